@@ -1,0 +1,30 @@
+// Converts one preset folder into one Live project folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace tessel {
+
+struct ConversionSummary {
+  std::filesystem::path set_path;
+  std::string tempo;  // globtempo exactly as stored
+  std::vector<std::string> missing_samples;
+  std::vector<std::string> silent_tracks;
+  std::uint64_t scenes = 0;
+  std::uint64_t dropped_notes = 0;
+  std::uint64_t pad_count = 0;
+};
+
+// Returns the summary of converting `preset_folder` into `output_folder` (or "<name> Project"
+// beside the preset folder), or the first error text.
+Result<ConversionSummary> convert_preset(const std::filesystem::path& preset_folder,
+                                         const std::optional<std::filesystem::path>& output_folder,
+                                         const std::optional<std::string>& name_override);
+
+}  // namespace tessel

@@ -1,0 +1,21 @@
+// Finds preset folders in a location given to app mode: a preset folder, a folder of presets,
+// or a folder with a Presets folder (a whole card).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+struct DiscoveredPreset {
+  std::filesystem::path path;
+  std::optional<std::string> name_override;
+};
+
+// Returns the preset folders found for `argument` ("location" or "location::project name").
+std::vector<DiscoveredPreset> discover_presets(std::string_view argument);
+
+}  // namespace tessel

@@ -1,0 +1,23 @@
+// The app-mode event stream: one compact JSON object per line, keys in byte order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/convert.h"
+
+namespace tessel {
+
+inline constexpr std::string_view kNothingFound =
+    "No Blackbox preset found (drop a folder that contains preset.xml).";
+
+// Returns `text` as a JSON string literal with the converter's escapes.
+std::string json_string(std::string_view text);
+
+// Each returns one line including its final line feed.
+std::string converting_line(std::string_view name);
+std::string failure_line(std::string_view name, std::string_view error);
+std::string result_line(std::string_view name, const ConversionSummary& summary);
+std::string nothing_found_line();
+
+}  // namespace tessel

@@ -1,0 +1,11 @@
+// tesselconv: converts Blackbox presets into Ableton Live sets.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/cli.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return tessel::run_cli(args, stdout, stderr);
+}

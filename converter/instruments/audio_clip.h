@@ -1,0 +1,16 @@
+// Warped, looping session audio clips for pads in clip mode.
+#pragma once
+
+#include <filesystem>
+
+#include "common/result.h"
+#include "liveset/xml_tree.h"
+#include "preset/model.h"
+
+namespace tessel {
+
+// Returns the AudioClip pattern `clip` filled from `pad`, playing the copy at `sample`.
+Result<Fragment> build_audio_clip(Fragment clip, const Pad& pad, const std::filesystem::path& sample,
+                                  const std::filesystem::path& project_folder, double tempo);
+
+}  // namespace tessel

@@ -1,0 +1,13 @@
+// The preset's delay settings carried over to the set's Delay return device.
+#pragma once
+
+#include "common/result.h"
+#include "liveset/xml_tree.h"
+#include "preset/model.h"
+
+namespace tessel {
+
+// Edits the Delay device in place from the "delay.*" settings in `globals`.
+Result<void> apply_delay(Element delay, const ParamMap& globals, double tempo);
+
+}  // namespace tessel

@@ -1,0 +1,28 @@
+// Assembles the Live set of one preset: a track per pad, scenes, clips, instruments, tempo and
+// the Delay return, all from fresh copies of the templates.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/copied_samples.h"
+#include "common/result.h"
+#include "preset/model.h"
+#include "liveset/xml_tree.h"
+
+namespace tessel {
+
+struct LiveSetBuild {
+  pugi::xml_document document;  // root element Ableton
+  std::vector<std::string> silent_tracks;
+  std::uint64_t scene_count = 0;
+  std::uint64_t dropped_notes = 0;
+};
+
+// Returns the finished set of `preset`, whose samples were copied into `project_folder`.
+Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
+                                    const CopiedSamples& copied);
+
+}  // namespace tessel

@@ -1,0 +1,19 @@
+// One-shot pads: either played in one-shot mode or their notes lengthened to the sample's
+// playing time, never past the next note of the same key nor the end of the clip.
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "common/copied_samples.h"
+#include "liveset/sequences.h"
+#include "preset/model.h"
+
+namespace tessel {
+
+// Lengthens notes in `scenes` in place; returns the pads to build in one-shot mode.
+std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
+                                const CopiedSamples& copied, double tempo);
+
+}  // namespace tessel

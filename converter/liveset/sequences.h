@@ -1,0 +1,43 @@
+// Turns the preset's note sequences into the scene plan: one record per sub-layer that plays
+// notes, holding each pad's notes in beats, with swing applied and lengths merged.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "preset/model.h"
+
+namespace tessel {
+
+struct Note {
+  double start = 0;     // beats from the clip start
+  double duration = 0;  // beats
+  std::int64_t velocity = 0;
+  std::int64_t pitch = 0;
+};
+
+struct NoteClip {
+  std::vector<Note> notes;
+  double length = 0;  // beats
+};
+
+struct SceneClips {
+  std::string name;                  // "Main", "Variation 2", …
+  std::map<PadIndex, NoteClip> clips;  // ascending pad index
+  bool no_stop = false;
+};
+
+struct DecodedScenes {
+  std::vector<SceneClips> scenes;  // ascending sub-layer
+  std::uint64_t dropped_notes = 0;
+};
+
+// Returns the scene plan of `sequences`, or an error naming a sequence whose merged clip would
+// exceed the limits on clip length or note count.
+Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
+                                       const std::vector<NoteSequence>& sequences, double swing);
+
+}  // namespace tessel

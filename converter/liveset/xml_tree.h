@@ -1,0 +1,102 @@
+// The element tree a Live set is built in: pugixml nodes plus the few operations every builder
+// uses on them (path lookups, Value setters, searches, copies).
+//
+// A path is element names separated by "/", relative to a given element. Each segment takes the
+// first child element of that name; an empty segment matches nothing.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "common/result.h"
+
+namespace tessel {
+
+using Element = pugi::xml_node;
+
+// An element that owns its subtree: a deep copy kept in a document of its own until it is
+// inserted somewhere. Builders take one of these by value, edit it and return it.
+class Fragment {
+ public:
+  Fragment() = default;
+  // Returns an independent deep copy of `source` (which may live in any document).
+  static Fragment copy_of(Element source);
+
+  Element root() const { return doc_.document_element(); }
+  explicit operator bool() const { return !root().empty(); }
+
+ private:
+  pugi::xml_document doc_;
+};
+
+// The text written into a Value attribute: texts unchanged, integers in decimal, reals as the
+// shortest round-trip decimal without exponent. Flags go through Value::flag.
+class Value {
+ public:
+  Value(std::string_view text) : text_(text) {}
+  Value(const char* text) : text_(text) {}
+  Value(const std::string& text) : text_(text) {}
+  Value(double real);
+  template <std::integral I>
+    requires(!std::same_as<I, bool>)
+  Value(I integer) : text_(std::to_string(integer)) {}
+  Value(bool) = delete;
+
+  // Returns "true" or "false".
+  static Value flag(bool on) { return Value(on ? "true" : "false"); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Returns the shortest decimal text that reads back to `value`, never with an exponent and
+// without a fraction when the value is whole ("120", "0.25", "0.0000001").
+std::string format_real(double value);
+
+// Returns the element at `path` below `element`, or an empty element.
+Element find_path(Element element, std::string_view path);
+
+// Returns the element at `path`, or "element {path} not found".
+Result<Element> require_path(Element element, std::string_view path);
+
+// Returns the first element named `name` below `element` (depth-first, not `element` itself).
+Element find_descendant(Element element, std::string_view name);
+
+// Returns the Value attribute text of the element at `path`, or nothing.
+std::optional<std::string> child_value(Element element, std::string_view path);
+
+// Sets the Value attribute of the element at `path`; fails like require_path.
+Result<void> set_value(Element element, std::string_view path, const Value& value);
+
+// Sets an attribute, keeping its position when it exists and appending it otherwise.
+void set_attribute(Element element, std::string_view name, const Value& value);
+
+// Returns the attribute text, or nothing when the element has no such attribute.
+std::optional<std::string> attribute(Element element, std::string_view name);
+
+// Sets the Value of every FloatEvent at or below `element` to `text`.
+void set_float_events(Element element, std::string_view text);
+
+// Removes every text node that is blank after trimming, at every depth.
+void strip_blank_text(Element element);
+
+// Removes all children of `element`.
+void clear_children(Element element);
+
+// Appends a deep copy of `child` to `parent` and returns the copy.
+Element append_copy(Element parent, Element child);
+
+// Inserts a deep copy of `child` before position `index` (at most the child count); returns it.
+Element insert_copy(Element parent, std::size_t index, Element child);
+
+// Appends a new element with the given attributes, in order, and returns it.
+Element append_element(Element parent, std::string_view name,
+                       std::initializer_list<std::pair<std::string_view, Value>> attributes = {});
+
+}  // namespace tessel

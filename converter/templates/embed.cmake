@@ -1,0 +1,16 @@
+# Writes OUT, a C++ source holding each file of FILES as a byte array.
+# Run as: cmake -DOUT=file.cpp -DFILES="a;b" -P embed.cmake
+set(body "// Generated from converter/templates at build time.\n#include \"liveset/templates.h\"\n\nnamespace tessel {\nnamespace {\n")
+set(index 0)
+set(table "")
+foreach(f IN LISTS FILES)
+  file(READ ${f} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR len "${hexlen} / 2")
+  string(APPEND body "constexpr char data${index}[] = {${bytes}};\n")
+  string(APPEND table "    std::string_view(data${index}, ${len}),\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nEmbeddedTemplates embedded_templates() {\n  return {\n${table}  };\n}\n\n}  // namespace tessel\n")
+file(WRITE ${OUT} "${body}")
