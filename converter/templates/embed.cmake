@@ -1,6 +1,7 @@
 # Writes OUT, a C++ source holding each file of FILES as a byte array.
-# Run as: cmake -DOUT=file.cpp -DFILES="a;b" -P embed.cmake
+# Run as: cmake -DOUT=file.cpp -DFILES="a|b" -P embed.cmake
 set(body "// Generated from converter/templates at build time.\n#include \"liveset/templates.h\"\n\nnamespace tessel {\nnamespace {\n")
+string(REPLACE "|" ";" FILES "${FILES}")
 set(index 0)
 set(table "")
 foreach(f IN LISTS FILES)
