@@ -10,6 +10,7 @@
 #include "common/copied_samples.h"
 #include "common/result.h"
 #include "preset/model.h"
+#include "liveset/templates.h"
 #include "liveset/xml_tree.h"
 
 namespace tessel {
@@ -24,5 +25,9 @@ struct LiveSetBuild {
 // Returns the finished set of `preset`, whose samples were copied into `project_folder`.
 Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
                                     const CopiedSamples& copied);
+
+// The same, from the given template documents instead of the ones compiled in.
+Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
+                                    const std::filesystem::path& project_folder, const CopiedSamples& copied);
 
 }  // namespace tessel

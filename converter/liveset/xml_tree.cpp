@@ -134,6 +134,13 @@ void strip_blank_text(Element element) {
   }
 }
 
+Element first_element(Element element) {
+  for (Element child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) return child;
+  }
+  return {};
+}
+
 void clear_children(Element element) { element.remove_children(); }
 
 Element append_copy(Element parent, Element child) { return parent.append_copy(child); }

@@ -1,0 +1,286 @@
+#include "liveset/build_live_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "instruments/audio_clip.h"
+#include "instruments/delay.h"
+#include "instruments/instrument.h"
+#include "instruments/sample_file.h"
+#include "liveset/ids.h"
+#include "liveset/midi_clip.h"
+#include "liveset/one_shot.h"
+#include "liveset/sequences.h"
+
+namespace tessel {
+namespace {
+
+// Live accepts tempos from 20 to 999 BPM; anything outside (or not a number) cannot be written.
+constexpr double kMinTempo = 20, kMaxTempo = 999, kDefaultTempo = 120;
+constexpr double kDefaultSwing = 50;
+constexpr double kMinSendLevel = 0.0003162277571;  // -70 dB, Live's lowest send level
+
+// Everything one build shares between its steps.
+struct Build {
+  const Preset& preset;
+  const std::filesystem::path& project_folder;
+  const CopiedSamples& copied;
+  const DeviceTemplates& devices;
+  const Fragment& audio_clip;
+  const Fragment& midi_clip;
+  double tempo;
+  std::vector<SceneClips> scenes;
+  std::set<PadIndex> one_shot_pads;
+  std::size_t slot_count = 1;
+  std::int64_t next_pointee_id = 0;
+  std::vector<std::string> silent_tracks;
+};
+
+double set_tempo_of(const ParamMap& globals) {
+  const double tempo = param_real(globals, "globtempo", kDefaultTempo);
+  if (!std::isfinite(tempo) || tempo <= 0) return kDefaultTempo;
+  return std::clamp(tempo, kMinTempo, kMaxTempo);
+}
+
+double set_swing_of(const ParamMap& globals) {
+  const double swing = param_real(globals, "swing", kDefaultSwing);
+  if (!std::isfinite(swing)) return kDefaultSwing;
+  return std::clamp(swing, 0.0, 100.0);
+}
+
+bool is_clip_pad(const Pad& pad) { return param_text(pad.params, "cellmode") == "1"; }
+
+bool is_present(const CopiedSamples& copied, const std::string& sample) { return copied.contains(sample); }
+
+bool any_sample_present(const Pad& pad, const CopiedSamples& copied) {
+  if (pad.assets.empty()) return is_present(copied, pad.sample);
+  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(copied, a.sample); });
+}
+
+std::string track_name(PadIndex index, const Pad& pad, const CopiedSamples& copied) {
+  std::string name = pad_label(index) + " " + sample_name(std::filesystem::path(pad.sample));
+  if (!any_sample_present(pad, copied)) name += " (missing sample)";
+  return name;
+}
+
+// Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
+void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads) {
+  SceneClips extra{.name = "", .clips = {}, .no_stop = true};
+  for (const auto& [index, pad] : pads) {
+    if (!is_clip_pad(pad)) continue;
+    const bool played = std::ranges::any_of(scenes, [&](const SceneClips& s) { return s.clips.contains(index); });
+    if (!played) extra.clips.emplace(index, NoteClip{});
+  }
+  if (!extra.clips.empty()) scenes.push_back(std::move(extra));
+}
+
+double level(const ParamMap& params, std::string_view name, double lo, double hi) {
+  return std::clamp(static_cast<double>(param_int(params, name, 0)) / 1000.0, lo, hi);
+}
+
+Result<void> set_mixer(Element track, const Pad& pad) {
+  auto mixer = require_path(track, "DeviceChain/Mixer");
+  if (!mixer) return fail(mixer.error());
+  if (auto set = set_value(*mixer, "Pan/Manual", level(pad.params, "panpos", -1, 1)); !set) return set;
+  auto sends = require_path(*mixer, "Sends");
+  if (!sends) return fail(sends.error());
+  for (Element holder : sends->children()) {
+    if (holder.type() != pugi::node_element) continue;
+    // The holder with Id 0 feeds the first return (the reverb), every other one the delay.
+    const std::string_view param = attribute(holder, "Id") == "0" ? "fx2send" : "fx1send";
+    if (auto set = set_value(holder, "Send/Manual", level(pad.params, param, kMinSendLevel, 1)); !set) return set;
+  }
+  return {};
+}
+
+// Returns the filled clip for one slot of the main list, or nothing when the slot stays empty.
+Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pad, const SceneClips& record) {
+  const auto notes = record.clips.find(index);
+  if (notes == record.clips.end()) return std::nullopt;
+  const auto sample = b.copied.find(pad.sample);
+  if (is_clip_pad(pad) && sample == b.copied.end()) return std::nullopt;
+  auto clip = is_clip_pad(pad) ? build_audio_clip(Fragment::copy_of(b.audio_clip.root()), pad, sample->second,
+                                                  b.project_folder, b.tempo)
+                               : write_midi_clip(Fragment::copy_of(b.midi_clip.root()), notes->second, record.name);
+  if (!clip) return fail(clip.error());
+  renumber_ids(clip->root(), b.next_pointee_id);
+  return std::optional<Fragment>(std::move(*clip));
+}
+
+Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path, bool main_list, PadIndex index,
+                            const Pad& pad) {
+  auto list = require_path(track, list_path);
+  if (!list) return fail(list.error());
+  const Element pattern_source = first_element(*list);
+  if (!pattern_source) return fail("ClipSlot template");
+  const Fragment pattern = Fragment::copy_of(pattern_source);
+  auto pattern_value = require_path(pattern.root(), "ClipSlot/Value");
+  if (!pattern_value) return fail(pattern_value.error());
+  clear_children(*pattern_value);
+  clear_children(*list);
+
+  for (std::size_t s = 0; s < b.slot_count; ++s) {
+    Element slot = append_copy(*list, pattern.root());
+    set_attribute(slot, "Id", s);
+    const SceneClips* record = s < b.scenes.size() ? &b.scenes[s] : nullptr;
+    std::optional<Fragment> clip;
+    if (main_list && record) {
+      auto made = clip_for(b, index, pad, *record);
+      if (!made) return fail(made.error());
+      clip = std::move(*made);
+    }
+    if (clip) {
+      auto value = require_path(slot, "ClipSlot/Value");
+      if (!value) return fail(value.error());
+      append_copy(*value, clip->root());
+    } else if (record && record->no_stop) {
+      if (auto set = set_value(slot, "HasStop", Value::flag(false)); !set) return set;
+    }
+  }
+  return {};
+}
+
+Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& pad, const std::string& name) {
+  const bool clip_pad = is_clip_pad(pad);
+  const bool playable = clip_pad ? is_present(b.copied, pad.sample)
+                                 : !pad.assets.empty() || is_present(b.copied, pad.sample);
+  if (clip_pad || !playable) {
+    if (!playable) b.silent_tracks.push_back(name);
+    return {};
+  }
+  auto device = build_instrument(b.devices, pad, b.copied, b.project_folder, b.one_shot_pads.contains(index));
+  if (!device) return fail(device.error());
+  if (!*device) {
+    b.silent_tracks.push_back(name);
+    return {};
+  }
+  renumber_ids((*device)->root(), b.next_pointee_id);
+  auto devices = require_path(track, "DeviceChain/DeviceChain/Devices");
+  if (!devices) return fail(devices.error());
+  append_copy(*devices, (*device)->root());
+  return {};
+}
+
+Result<void> add_track(Build& b, Element tracks, const Fragment& pattern, std::size_t position, PadIndex index,
+                       const Pad& pad) {
+  Element track = insert_copy(tracks, position, pattern.root());
+  renumber_ids(track, b.next_pointee_id);
+  set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
+  const std::string name = track_name(index, pad, b.copied);
+  for (const std::string_view path : {"Name/EffectiveName", "Name/UserName"}) {
+    if (auto set = set_value(track, path, name); !set) return set;
+  }
+  if (auto mixed = set_mixer(track, pad); !mixed) return mixed;
+  if (auto filled = fill_slot_list(b, track, "DeviceChain/MainSequencer/ClipSlotList", true, index, pad); !filled)
+    return filled;
+  if (auto filled = fill_slot_list(b, track, "DeviceChain/FreezeSequencer/ClipSlotList", false, index, pad); !filled)
+    return filled;
+  return add_instrument(b, track, index, pad, name);
+}
+
+Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
+  auto tracks = require_path(live_set, "Tracks");
+  if (!tracks) return fail(tracks.error());
+  for (Element child = tracks->first_child(); child;) {
+    const Element next = child.next_sibling();
+    const std::string_view name = child.name();
+    if (name == "MidiTrack" || name == "AudioTrack") tracks->remove_child(child);
+    child = next;
+  }
+  std::size_t position = 0;
+  for (const auto& [index, pad] : b.preset.pads) {
+    const Fragment& pattern = is_clip_pad(pad) ? t.audio_track : t.midi_track;
+    if (auto added = add_track(b, *tracks, pattern, position++, index, pad); !added) return added;
+  }
+  return {};
+}
+
+Result<void> configure_returns(Element live_set, const ParamMap& globals, double tempo) {
+  if (!globals.contains("delay.feedback")) return {};
+  const Element tracks = find_path(live_set, "Tracks");
+  for (Element track : tracks.children("ReturnTrack")) {
+    if (const Element delay = find_path(track, "DeviceChain/DeviceChain/Devices/Delay")) {
+      if (auto applied = apply_delay(delay, globals, tempo); !applied) return applied;
+    }
+  }
+  return {};
+}
+
+Result<void> rebuild_scenes(const Build& b, Element live_set, const Fragment& pattern) {
+  auto scenes = require_path(live_set, "Scenes");
+  if (!scenes) return fail(scenes.error());
+  clear_children(*scenes);
+  for (std::size_t s = 0; s < b.slot_count; ++s) {
+    Element scene = append_copy(*scenes, pattern.root());
+    set_attribute(scene, "Id", s);
+    const std::string name = s < b.scenes.size() ? b.scenes[s].name : "";
+    if (auto set = set_value(scene, "Name", name); !set) return set;
+  }
+  return {};
+}
+
+Result<void> write_tempo(Element live_set, double tempo) {
+  const std::string master = find_path(live_set, "MainTrack") ? "MainTrack" : "MasterTrack";
+  auto tempo_element = require_path(live_set, master + "/DeviceChain/Mixer/Tempo");
+  if (!tempo_element) return fail(tempo_element.error());
+  if (auto set = set_value(*tempo_element, "Manual", tempo); !set) return set;
+  const Element target = find_path(*tempo_element, "AutomationTarget");
+  const auto target_id = target ? attribute(target, "Id") : std::nullopt;
+  if (!target_id) return fail("tempo target");
+  auto envelopes = require_path(live_set, master + "/AutomationEnvelopes/Envelopes");
+  if (!envelopes) return fail(envelopes.error());
+  for (Element envelope : envelopes->children("AutomationEnvelope")) {
+    if (child_value(envelope, "EnvelopeTarget/PointeeId") == target_id) set_float_events(envelope, format_real(tempo));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
+                                    const std::filesystem::path& project_folder, const CopiedSamples& copied) {
+  auto templates = load_templates(sources);
+  if (!templates) return fail(templates.error());
+  SetTemplates& t = *templates;
+
+  Build b{.preset = preset,
+          .project_folder = project_folder,
+          .copied = copied,
+          .devices = t.devices,
+          .audio_clip = t.audio_clip,
+          .midi_clip = t.midi_clip,
+          .tempo = set_tempo_of(preset.globals),
+          .scenes = {},
+          .one_shot_pads = {},
+          .slot_count = 1,
+          .next_pointee_id = t.first_id,
+          .silent_tracks = {}};
+
+  auto decoded = decode_sequences(preset.pads, preset.sequences, set_swing_of(preset.globals));
+  if (!decoded) return fail(decoded.error());
+  b.scenes = std::move(decoded->scenes);
+  b.one_shot_pads = extend_notes(b.scenes, preset.pads, copied, b.tempo);
+  add_clip_pad_scene(b.scenes, preset.pads);
+  b.slot_count = std::max<std::size_t>(1, b.scenes.size());
+
+  if (auto added = add_tracks(b, t.live_set, t); !added) return fail(added.error());
+  if (auto returns = configure_returns(t.live_set, preset.globals, b.tempo); !returns) return fail(returns.error());
+  if (auto scenes = rebuild_scenes(b, t.live_set, t.scene); !scenes) return fail(scenes.error());
+  if (auto tempo = write_tempo(t.live_set, b.tempo); !tempo) return fail(tempo.error());
+  if (auto next = set_value(t.live_set, "NextPointeeId", b.next_pointee_id); !next) return fail(next.error());
+
+  LiveSetBuild build;
+  build.document = std::move(t.document);
+  build.silent_tracks = std::move(b.silent_tracks);
+  build.scene_count = b.scenes.size();
+  build.dropped_notes = decoded->dropped_notes;
+  return build;
+}
+
+Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
+                                    const CopiedSamples& copied) {
+  return build_live_set(embedded_templates(), preset, project_folder, copied);
+}
+
+}  // namespace tessel

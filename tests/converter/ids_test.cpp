@@ -1,0 +1,33 @@
+// Pointee-id renumbering.
+#include <gtest/gtest.h>
+
+#include "liveset/ids.h"
+#include "liveset/templates.h"
+#include "liveset/xml_writer.h"
+
+namespace tessel {
+namespace {
+
+TEST(RenumberIds, OnlyPointeeBearingElementsInDocumentOrder) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(parse_template(R"(<AutomationTarget Id="5">
+      <Pointee Id="9" /><Pointee /><ModulationTarget />
+      <Target Id="1" /><Targets Id="1" /><ControllerTargetsX Id="1" /><ControllerTargets.0 Id="1" />
+      <VolumeModulationTarget Id="1"><LockEnvelope Value="0" /></VolumeModulationTarget>
+      <MidiTrack Id="3" /><ClipSlot Id="0" /><Arget Id="2" />
+    </AutomationTarget>)", doc).has_value());
+  std::int64_t next = 100;
+  renumber_ids(doc.document_element(), next);
+  EXPECT_EQ(next, 106);
+  const std::string written = write_document(doc.document_element());
+  EXPECT_NE(written.find(R"(<AutomationTarget Id="100"><Pointee Id="101" /><Pointee /><ModulationTarget />)"),
+            std::string::npos) << written;
+  EXPECT_NE(written.find(R"(<Target Id="102" /><Targets Id="1" /><ControllerTargetsX Id="103" />)"),
+            std::string::npos) << written;
+  EXPECT_NE(written.find(R"(<ControllerTargets.0 Id="104" /><VolumeModulationTarget Id="105">)"),
+            std::string::npos) << written;
+  EXPECT_NE(written.find(R"(<MidiTrack Id="3" /><ClipSlot Id="0" /><Arget Id="2" />)"), std::string::npos) << written;
+}
+
+}  // namespace
+}  // namespace tessel

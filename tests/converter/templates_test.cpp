@@ -1,0 +1,100 @@
+// Loading the template documents and cutting out the patterns.
+#include <gtest/gtest.h>
+
+#include "liveset/ids.h"
+#include "liveset/templates.h"
+#include "support/mini_templates.h"
+
+namespace tessel {
+namespace {
+
+void replace(std::string& text, std::string_view from, std::string_view to) {
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(LoadTemplates, CutsEveryPatternFromMiniTemplates) {
+  const auto t = testing::mini_templates();
+  auto loaded = load_templates(t.sources());
+  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  EXPECT_EQ(loaded->first_id, 1000);
+  EXPECT_STREQ(loaded->midi_track.root().name(), "MidiTrack");
+  EXPECT_STREQ(loaded->audio_track.root().name(), "AudioTrack");
+  EXPECT_STREQ(loaded->scene.root().name(), "Scene");
+  EXPECT_STREQ(loaded->midi_clip.root().name(), "MidiClip");
+  EXPECT_STREQ(loaded->audio_clip.root().name(), "AudioClip");
+  EXPECT_STREQ(loaded->devices.sample_part.root().name(), "MultiSamplePart");
+  // The MIDI track pattern still holds its example clip: it was copied before any edit.
+  EXPECT_TRUE(find_descendant(loaded->midi_track.root(), "MidiClip"));
+}
+
+TEST(LoadTemplates, MissingPatternsGiveTheirTexts) {
+  using Doc = std::string testing::MiniTemplates::*;
+  const struct {
+    Doc doc;
+    std::string_view from, to;
+    const char* error;
+  } cases[] = {
+      {&testing::MiniTemplates::simpler, "OriginalSimpler", "Simpler2", "Simpler template"},
+      {&testing::MiniTemplates::sampler, "MultiSampler", "Sampler2", "Sampler template"},
+      {&testing::MiniTemplates::simpler_with_sample, "MultiSamplePart", "Part2", "MultiSamplePart template"},
+      {&testing::MiniTemplates::live_empty, "MidiClip", "Clip2", "MidiClip template"},
+      {&testing::MiniTemplates::live_empty, "LiveSet", "Set2", "element LiveSet not found"},
+      {&testing::MiniTemplates::live_empty, "MidiTrack", "Track2", "MidiTrack template"},
+      {&testing::MiniTemplates::live_empty, "AudioTrack", "Track3", "AudioTrack template"},
+      {&testing::MiniTemplates::live_empty, "Scene", "Stage", "Scene template"},
+      {&testing::MiniTemplates::live_empty, "NextPointeeId", "NextId", "NextPointeeId"},
+  };
+  for (const auto& c : cases) {
+    auto t = testing::mini_templates();
+    std::string& text = t.*c.doc;
+    while (text.find(c.from) != std::string::npos) replace(text, c.from, c.to);
+    const auto loaded = load_templates(t.sources());
+    ASSERT_FALSE(loaded.has_value()) << c.error;
+    EXPECT_EQ(loaded.error(), c.error);
+  }
+}
+
+TEST(LoadTemplates, FirstMidiTrackIsFoundWhereverItStands) {
+  auto t = testing::mini_templates();
+  // Move the audio track in front of the MIDI track.
+  const auto audio_at = t.live_empty.find("<AudioTrack");
+  const auto audio_end = t.live_empty.find("</AudioTrack>") + std::string_view("</AudioTrack>").size();
+  const std::string audio = t.live_empty.substr(audio_at, audio_end - audio_at);
+  t.live_empty.erase(audio_at, audio.size());
+  t.live_empty.insert(t.live_empty.find("<MidiTrack"), audio);
+  auto loaded = load_templates(t.sources());
+  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  EXPECT_EQ(attribute(loaded->midi_track.root(), "Id"), "10");
+}
+
+TEST(LoadTemplates, NextPointeeIdAcceptsSignButNoFraction) {
+  const struct {
+    const char* value;
+    std::optional<std::int64_t> id;
+  } cases[] = {{"+22153", 22153}, {"-5", -5}, {"22153.0", std::nullopt}, {"", std::nullopt},
+               {"+-1", std::nullopt}, {"12a", std::nullopt}, {" 1", std::nullopt}};
+  for (const auto& c : cases) {
+    auto t = testing::mini_templates();
+    replace(t.live_empty, "<NextPointeeId Value=\"1000\" />", std::string("<NextPointeeId Value=\"") + c.value + "\" />");
+    const auto loaded = load_templates(t.sources());
+    if (c.id) {
+      ASSERT_TRUE(loaded.has_value()) << c.value;
+      EXPECT_EQ(loaded->first_id, *c.id);
+    } else {
+      EXPECT_EQ(loaded.error(), "NextPointeeId") << c.value;
+    }
+  }
+}
+
+TEST(LoadTemplates, MalformedDocumentGivesReaderText) {
+  auto t = testing::mini_templates();
+  t.audio_clip = "<AudioClip>";
+  const auto loaded = load_templates(t.sources());
+  ASSERT_FALSE(loaded.has_value());
+  EXPECT_FALSE(loaded.error().empty());
+}
+
+}  // namespace
+}  // namespace tessel

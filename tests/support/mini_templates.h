@@ -1,0 +1,25 @@
+// Small template documents for tests: just the elements the set builder relies on.
+#pragma once
+
+#include <string>
+
+#include "liveset/templates.h"
+
+namespace tessel::testing {
+
+// Owns the template texts; `sources()` points into them.
+struct MiniTemplates {
+  std::string live_empty;
+  std::string simpler;
+  std::string sampler;
+  std::string simpler_with_sample;
+  std::string audio_clip;
+
+  EmbeddedTemplates sources() const { return {live_empty, simpler, sampler, simpler_with_sample, audio_clip}; }
+};
+
+// Returns a minimal but complete set of templates (one MIDI and one audio track pattern,
+// a Reverb and a Delay return, eight scenes, master tempo with its envelope).
+MiniTemplates mini_templates();
+
+}  // namespace tessel::testing
