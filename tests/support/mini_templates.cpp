@@ -62,7 +62,16 @@ MiniTemplates mini_templates() {
   t.simpler = R"(<Ableton><OriginalSimpler Id="0"><Player><MultiSampleMap><SampleParts /></MultiSampleMap></Player></OriginalSimpler></Ableton>)";
   t.sampler = R"(<Ableton><MultiSampler Id="0"><Player><MultiSampleMap><SampleParts /></MultiSampleMap></Player></MultiSampler></Ableton>)";
   t.simpler_with_sample = R"(<Ableton><OriginalSimpler Id="0"><Player><MultiSampleMap><SampleParts><MultiSamplePart Id="0" /></SampleParts></MultiSampleMap></Player></OriginalSimpler></Ableton>)";
-  t.audio_clip = R"(<AudioClip Id="4" Time="0"><Name Value="" /></AudioClip>)";
+  t.audio_clip = R"(<AudioClip Id="4" Time="0"><CurrentStart Value="0" /><CurrentEnd Value="4" />)"
+                 R"(<Loop><LoopStart Value="0" /><LoopEnd Value="4" /><StartRelative Value="0" /><LoopOn Value="false" />)"
+                 R"(<OutMarker Value="4" /><HiddenLoopStart Value="0" /><HiddenLoopEnd Value="4" /></Loop><Name Value="" />)"
+                 R"(<SampleRef><FileRef><RelativePathType Value="0" /><RelativePath Value="" /><Path Value="" />)"
+                 R"(<Type Value="1" /><LivePackName Value="" /><LivePackId Value="" /><OriginalFileSize Value="0" />)"
+                 R"(<OriginalCrc Value="0" /></FileRef><LastModDate Value="0" /><SourceContext /><SampleUsageHint Value="0" />)"
+                 R"(<DefaultDuration Value="0" /><DefaultSampleRate Value="44100" /></SampleRef><Onsets><UserOnsets />)"
+                 R"(<HasUserOnsets Value="true" /></Onsets><WarpMode Value="4" /><IsWarped Value="false" />)"
+                 R"(<WarpMarkers><WarpMarker Id="0" SecTime="0" BeatTime="0" /></WarpMarkers><LaunchMode Value="0" />)"
+                 R"(<PitchCoarse Value="0" /><PitchFine Value="0" /><SampleVolume Value="1" /></AudioClip>)";
   return t;
 }
 
