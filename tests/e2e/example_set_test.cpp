@@ -1,0 +1,128 @@
+// Converts the bundled example preset with the built tesselconv and checks the set it writes:
+// consistent ids, only plain finite numbers, the same content on every run, and the structure
+// that Live's own documents have.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "driver/gzip.h"
+#include "liveset/ids.h"
+#include "liveset/xml_tree.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class ExampleSet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out_ = fs::temp_directory_path() / ("tessel-example-" + std::to_string(::getpid()));
+    fs::remove_all(out_);
+    const std::string command = std::string(TESSELCONV_PATH) + " " + quoted(EXAMPLE_PRESET_DIR) + " " +
+                                quoted(out_) + " > " + quoted(out_.string() + ".summary");
+    status_ = std::system(command.c_str());
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(out_);
+    fs::remove(out_.string() + ".summary");
+  }
+
+  static std::string set_xml() {
+    auto xml = gzip_decompress(read_file(out_ / "Demo Kit.als"));
+    EXPECT_TRUE(xml.has_value());
+    return xml.value_or("");
+  }
+
+  static inline fs::path out_;
+  static inline int status_ = -1;
+};
+
+TEST_F(ExampleSet, ConvertsWithEveryPadSounding) {
+  ASSERT_EQ(status_, 0);
+  const std::string summary = read_file(out_.string() + ".summary");
+  EXPECT_NE(summary.find("  pads: 16  scenes: "), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("missing samples"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("silent tracks"), std::string::npos) << summary;
+  EXPECT_TRUE(fs::is_directory(out_ / "Ableton Project Info"));
+}
+
+TEST_F(ExampleSet, PointeeIdsAreUniqueAndBelowNextPointeeId) {
+  ASSERT_EQ(status_, 0);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(set_xml().c_str()));
+  const auto next = child_value(find_path(doc.document_element(), "LiveSet"), "NextPointeeId");
+  ASSERT_TRUE(next.has_value());
+  const long long limit = std::stoll(*next);
+  std::set<long long> seen;
+  std::vector<Element> pending{doc.document_element()};
+  while (!pending.empty()) {
+    const Element e = pending.back();
+    pending.pop_back();
+    if (is_pointee_bearing(e)) {
+      const long long id = std::stoll(*attribute(e, "Id"));
+      EXPECT_LT(id, limit) << e.name();
+      EXPECT_TRUE(seen.insert(id).second) << "duplicate id " << id << " on " << e.name();
+    }
+    for (Element c : e.children()) pending.push_back(c);
+  }
+  EXPECT_GT(seen.size(), 1000u);
+}
+
+TEST_F(ExampleSet, NumbersAreFiniteWithoutExponent) {
+  ASSERT_EQ(status_, 0);
+  const std::string xml = set_xml();
+  const std::regex bad(R"re(="[-+]?(?:[0-9]+\.?[0-9]*[eE][-+]?[0-9]+|(?:nan|inf|infinity))")re", std::regex::icase);
+  std::smatch m;
+  EXPECT_FALSE(std::regex_search(xml, m, bad)) << m.str();
+}
+
+TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
+  ASSERT_EQ(status_, 0);
+  const std::regex dates(R"(<LastModDate Value="[0-9]+" />)");
+  const std::string first = std::regex_replace(set_xml(), dates, "<LastModDate />");
+  const std::string command = std::string(TESSELCONV_PATH) + " " + quoted(EXAMPLE_PRESET_DIR) + " " + quoted(out_) + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string second = std::regex_replace(set_xml(), dates, "<LastModDate />");
+  EXPECT_TRUE(first == second);
+}
+
+// Runs one of the Live format checkers next to the repository, when it is there.
+int run_checker(const char* tool, const fs::path& set, std::string& output) {
+  const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
+  if (!fs::exists(checker)) return -1;
+  const fs::path log = set.string() + "." + tool + ".log";
+  const std::string command = "python3 " + quoted(checker) + " " + quoted(set) + " > " + quoted(log) + " 2>&1";
+  const int status = std::system(command.c_str());
+  output = read_file(log);
+  fs::remove(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
+  ASSERT_EQ(status_, 0);
+  std::string output;
+  const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output);
+  if (skeleton < 0) GTEST_SKIP() << "the Live format checkers are not available here";
+  EXPECT_EQ(skeleton, 0) << output;
+  EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
+}
+
+}  // namespace
+}  // namespace tessel
