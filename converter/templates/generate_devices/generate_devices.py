@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the three instrument device presets the converter embeds.
 
-    generate_devices.py [OUTPUT_FOLDER]
+    generate_devices.py [--check] [OUTPUT_FOLDER]
 
 OUTPUT_FOLDER defaults to converter/templates (the folder above this script). It writes
 simpler_default.adv.xml (a Simpler without a sample), sampler_default.adv.xml (a Sampler
 without samples) and simpler_with_sample.adv.xml (a Simpler holding one sample, from which
-the converter takes its sample-part pattern). All three are fresh devices at their factory
+the converter takes its sample-part pattern). With --check nothing is written: the script
+lists the files whose content differs from what it would write and exits with 1 if any does.
+All three are fresh devices at their factory
 settings, in the form Live 11.3 writes a device preset: an Ableton root with the device as
 its only child, tab indentation, one element per line.
 
@@ -53,8 +55,8 @@ def text(value):
         if value == int(value):
             return str(int(value))
         out = repr(value)
-        if "e" in out or "E" in out:
-            out = format(value, ".17f").rstrip("0")
+        if "e" in out:
+            raise ValueError(f"number needs an exponent: {value}")
         return out
     return str(value)
 
@@ -478,13 +480,35 @@ def documents():
     }
 
 
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", newline="") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = argv[1] if len(argv) > 1 else os.path.dirname(here)
+    args = argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    if len(args) > 1:
+        print(__doc__.split("\n\n")[1].strip(), file=sys.stderr)
+        return 2
+    out_dir = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    stale = []
     for file_name, root in documents().items():
-        with open(os.path.join(out_dir, file_name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(render(root, ROOT_ATTRS))
-    return 0
+        path = os.path.join(out_dir, file_name)
+        content = render(root, ROOT_ATTRS)
+        if check:
+            if read_text(path) != content:
+                stale.append(path)
+            continue
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(content)
+    for path in stale:
+        print(f"{path}: differs from the generated preset", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
