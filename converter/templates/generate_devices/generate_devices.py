@@ -473,7 +473,9 @@ def documents():
         "simpler_default.adv.xml":
             device("OriginalSimpler", loop_on=True, pitch_env=True, lfo=True),
         "sampler_default.adv.xml":
-            device("MultiSampler", loop_on=False, resonance="0.09090908617"),
+            # Live's Sampler carries the same LFO and pitch envelope sections as the Simpler.
+            device("MultiSampler", loop_on=False, resonance="0.09090908617", pitch_env=True,
+                   lfo=True),
         "simpler_with_sample.adv.xml":
             device("OriginalSimpler", parts=[sample_part()], loop_on=True, pitch_env=True,
                    lfo=True),
