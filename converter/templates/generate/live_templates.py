@@ -47,10 +47,18 @@ class El:
 
 
 def text(value):
+    """Live's text for a setting: flags as true/false, whole reals without a fraction."""
     if value is True:
         return "true"
     if value is False:
         return "false"
+    if isinstance(value, float):
+        if value.is_integer():
+            return str(int(value))
+        formatted = repr(value)
+        if "e" in formatted:
+            raise ValueError(f"{value} needs an exponent; write it as text")
+        return formatted
     return str(value)
 
 
@@ -543,7 +551,7 @@ def midi_clip():
 
 
 # The sample the pattern audio clip refers to until the builder points it at a pad's sample:
-# two seconds at 44.1 kHz, spanning four beats at 120 BPM.
+# two seconds at 44.1 kHz, spanning four beats at 120 BPM, in a project at the root folder.
 PATTERN_SAMPLE_PATH = "/Samples/Pattern/loop.wav"
 PATTERN_SAMPLE_FRAMES = 88200
 PATTERN_SAMPLE_RATE = 44100
@@ -559,7 +567,7 @@ def file_ref(relative_path, path):
 
 def sample_ref():
     return node("SampleRef",
-                file_ref("Samples/Pattern/loop.wav", PATTERN_SAMPLE_PATH),
+                file_ref(PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
                 v("LastModDate", 0),
                 El("SourceContext"),
                 v("SampleUsageHint", 0),
@@ -571,7 +579,7 @@ def audio_clip():
     seconds = PATTERN_SAMPLE_FRAMES / PATTERN_SAMPLE_RATE
     markers = El("WarpMarkers", (), [
         El("WarpMarker", [("Id", "0"), ("SecTime", "0"), ("BeatTime", "0")]),
-        El("WarpMarker", [("Id", "1"), ("SecTime", text(int(seconds))),
+        El("WarpMarker", [("Id", "1"), ("SecTime", text(seconds)),
                           ("BeatTime", str(PATTERN_BEATS))]),
     ])
     fades = node("Fades",
