@@ -1,0 +1,755 @@
+#!/usr/bin/env python3
+"""Writes the two Live 11 documents the set builder starts from.
+
+    python3 converter/templates/generate/live_templates.py [OUTPUT_DIR]
+
+live_empty.als.xml is a fresh Live 11 set: two MIDI tracks, two audio tracks, the returns
+"A-Reverb" and "B-Delay", a master track with tempo automation and eight scenes. Its first MIDI
+track carries an example clip in its first slot; the builder copies tracks, slots, the clip and a
+scene from it as patterns. audio_clip.xml is one session audio clip pointing at a sample, the
+pattern for clip-mode pads. OUTPUT_DIR defaults to the templates folder above this script.
+
+Pointee ids (the Id of every *Target, Pointee and ControllerTargets.N element) are handed out in
+document order from FIRST_POINTEE_ID; the master tempo and time signature keep the fixed ids the
+tempo envelope refers to. Everything is written in the layout Live itself uses: tab indentation,
+one element per line, empty elements closed with " />".
+"""
+import os
+import sys
+
+NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
+FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
+TEMPO_TARGET_ID = 8
+TEMPO_MODULATION_ID = 9
+TIME_SIGNATURE_TARGET_ID = 10
+
+SCENE_COUNT = 8
+RETURN_COUNT = 2
+MIDI_CONTROLLER_COUNT = 131    # ControllerTargets.0 .. .130 of a MIDI track's sequencer
+MIN_GAIN = "0.0003162277571"   # -70 dB, the bottom of every send and volume fader
+MAX_VOLUME = "1.99526238"      # +6 dB
+TIME_SIGNATURE_4_4 = 201       # Live's enum value for 4/4
+BEGINNING_OF_TIME = -63072000  # time of the default event of every automation envelope
+LIVE_11_PROTECTION = 2816      # OverwriteProtectionNumber Live 11.0 writes
+
+
+class El:
+    """One XML element: tag, ordered attributes and child elements."""
+
+    def __init__(self, tag, attrs=(), children=()):
+        self.tag = tag
+        self.attrs = list(attrs)
+        self.children = list(children)
+
+    def add(self, *children):
+        self.children.extend(children)
+        return self
+
+
+def text(value):
+    """Live's text for a setting: flags as true/false, whole reals without a fraction."""
+    if value is True:
+        return "true"
+    if value is False:
+        return "false"
+    if isinstance(value, float):
+        if value.is_integer():
+            return str(int(value))
+        formatted = repr(value)
+        if "e" in formatted:
+            raise ValueError(f"{value} needs an exponent; write it as text")
+        return formatted
+    return str(value)
+
+
+def v(tag, value):
+    """An element holding one setting in its Value attribute."""
+    return El(tag, [("Value", text(value))])
+
+
+def node(tag, *children):
+    return El(tag, (), children)
+
+
+def escape(s):
+    return (s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;"))
+
+
+def write_element(el, depth, out):
+    indent = "\t" * depth
+    attrs = "".join(f' {k}="{escape(val)}"' for k, val in el.attrs)
+    if not el.children:
+        out.append(f"{indent}<{el.tag}{attrs} />")
+        return
+    out.append(f"{indent}<{el.tag}{attrs}>")
+    for child in el.children:
+        write_element(child, depth + 1, out)
+    out.append(f"{indent}</{el.tag}>")
+
+
+def document(root):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>']
+    write_element(root, 0, out)
+    return "\n".join(out) + "\n"
+
+
+class PointeeIds:
+    """Hands out pointee ids in the order elements are created."""
+
+    def __init__(self, first):
+        self.next = first
+
+    def take(self):
+        taken = self.next
+        self.next += 1
+        return taken
+
+
+# --- Parameters ------------------------------------------------------------------------------
+
+def target(tag, pointee_id):
+    return El(tag, [("Id", str(pointee_id))], [v("LockEnvelope", 0)])
+
+
+def float_param(ids, tag, manual, low, high, modulated=True, target_id=None, modulation_id=None):
+    """A continuous parameter: automatable and, unless told otherwise, modulatable."""
+    el = El(tag, (), [
+        v("LomId", 0),
+        v("Manual", manual),
+        node("MidiControllerRange", v("Min", low), v("Max", high)),
+        target("AutomationTarget", target_id if target_id is not None else ids.take()),
+    ])
+    if modulated:
+        el.add(target("ModulationTarget", modulation_id if modulation_id is not None else ids.take()))
+    return el
+
+
+def bool_param(ids, tag, manual):
+    return El(tag, (), [
+        v("LomId", 0),
+        v("Manual", manual),
+        target("AutomationTarget", ids.take()),
+        node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)),
+    ])
+
+
+def enum_param(ids, tag, manual, target_id=None):
+    return El(tag, (), [
+        v("LomId", 0),
+        v("Manual", manual),
+        target("AutomationTarget", target_id if target_id is not None else ids.take()),
+    ])
+
+
+def empty_value(tag):
+    return node(tag, El("Value"))
+
+
+def device_header(ids):
+    """The elements every device (mixer, sequencers, effects) starts with."""
+    return [
+        v("LomId", 0),
+        v("LomIdView", 0),
+        v("IsExpanded", True),
+        bool_param(ids, "On", True),
+        v("ModulationSourceCount", 0),
+        El("ParametersListWrapper", [("LomId", "0")]),
+        El("Pointee", [("Id", str(ids.take()))]),
+        v("LastSelectedTimeableIndex", 0),
+        v("LastSelectedClipEnvelopeIndex", 0),
+        empty_value("LastPresetRef"),
+        El("LockedScripts"),
+        v("IsFolded", False),
+        v("ShouldShowPresetName", False),
+        v("UserName", ""),
+        v("Annotation", ""),
+        empty_value("SourceContext"),
+    ]
+
+
+def arranger_automation():
+    return node("ArrangerAutomation", El("Events"), transform_view_state())
+
+
+def transform_view_state():
+    return node("AutomationTransformViewState",
+                v("IsTransformPending", False), El("TimeAndValueTransforms"))
+
+
+# --- Clip slots and sequencers ---------------------------------------------------------------
+
+def clip_slot(index, clip=None):
+    value = El("Value", (), [clip] if clip is not None else [])
+    return El("ClipSlot", [("Id", str(index))], [
+        v("LomId", 0),
+        node("ClipSlot", value),
+        v("HasStop", True),
+        v("NeedRefreeze", True),
+    ])
+
+
+def clip_slot_list(count, first_clip=None):
+    slots = [clip_slot(i, first_clip if i == 0 else None) for i in range(count)]
+    return El("ClipSlotList", (), slots)
+
+
+def recorder(take_counter):
+    return node("Recorder", v("IsArmed", False), v("TakeCounter", take_counter))
+
+
+def audio_sequencer(ids, tag, slots, attrs=()):
+    """The sequencer of an audio track, and the freeze sequencer of every track."""
+    el = El(tag, attrs, device_header(ids))
+    el.add(slots, v("MonitoringEnum", 1), node("Sample", arranger_automation()))
+    for name in ("Volume", "Transposition", "GrainSize", "Flux", "SampleOffset"):
+        el.add(target(f"{name}ModulationTarget", ids.take()))
+    el.add(v("PitchViewScrollPosition", -1073741824),
+           v("SampleOffsetModulationScrollPosition", -1073741824),
+           recorder(0))
+    return el
+
+
+def midi_sequencer(ids, slots):
+    el = El("MainSequencer", (), device_header(ids))
+    el.add(slots, v("MonitoringEnum", 1), node("ClipTimeable", arranger_automation()), recorder(0))
+    controllers = El("MidiControllers")
+    for i in range(MIDI_CONTROLLER_COUNT):
+        controllers.add(target(f"ControllerTargets.{i}", ids.take()))
+    return el.add(controllers)
+
+
+# --- Mixer -----------------------------------------------------------------------------------
+
+def send_holder(ids, index, active):
+    return El("TrackSendHolder", [("Id", str(index))], [
+        float_param(ids, "Send", MIN_GAIN, MIN_GAIN, 1),
+        v("Active", active),
+    ])
+
+
+def mixer(ids, sends, sends_active=True, track_width=93, master=False):
+    el = El("Mixer", (), device_header(ids))
+    el.add(El("Sends", (), [send_holder(ids, i, sends_active) for i in range(sends)]),
+           bool_param(ids, "Speaker", True),
+           v("SoloSink", False),
+           v("PanMode", 0),
+           float_param(ids, "Pan", 0, -1, 1),
+           float_param(ids, "SplitStereoPanL", -1, -1, 1),
+           float_param(ids, "SplitStereoPanR", 1, -1, 1),
+           float_param(ids, "Volume", 1, MIN_GAIN, MAX_VOLUME),
+           v("ViewStateSesstionTrackWidth", track_width),
+           enum_param(ids, "CrossFadeState", 1),
+           El("SendsListWrapper", [("LomId", "0")]))
+    if master:
+        el.add(float_param(ids, "Tempo", 120, 60, 200,
+                           target_id=TEMPO_TARGET_ID, modulation_id=TEMPO_MODULATION_ID),
+               enum_param(ids, "TimeSignature", TIME_SIGNATURE_4_4,
+                          target_id=TIME_SIGNATURE_TARGET_ID),
+               float_param(ids, "GlobalGrooveAmount", 100, 0, 131.25),
+               float_param(ids, "CrossFade", 0, -1, 1),
+               v("TempoAutomationViewBottom", 60),
+               v("TempoAutomationViewTop", 200))
+    return el
+
+
+# --- Tracks ----------------------------------------------------------------------------------
+
+def routing(tag, target_value, upper, lower=""):
+    return node(tag, v("Target", target_value), v("UpperDisplayString", upper),
+                v("LowerDisplayString", lower))
+
+
+def routings(output):
+    if output == "master":
+        out = routing("AudioOutputRouting", "AudioOut/Master", "Master")
+    else:
+        out = routing("AudioOutputRouting", "AudioOut/External/S0", "Ext. Out", "1/2")
+    return [
+        routing("AudioInputRouting", "AudioIn/External/S0", "Ext. In", "1/2"),
+        routing("MidiInputRouting", "MidiIn/External.All/-1", "Ext: All Ins"),
+        out,
+        routing("MidiOutputRouting", "MidiOut/None", "None"),
+    ]
+
+
+def chain_views(lane_height):
+    lane = El("AutomationLane", [("Id", "0")], [
+        v("SelectedDevice", 0),
+        v("SelectedEnvelope", 0),
+        v("IsContentSelectedInDocument", False),
+        v("LaneHeight", lane_height),
+    ])
+    return [
+        node("AutomationLanes", node("AutomationLanes", lane),
+             v("AreAdditionalAutomationLanesFolded", False)),
+        node("ClipEnvelopeChooserViewState", v("SelectedDevice", 0), v("SelectedEnvelope", 0),
+             v("PreferModulationVisible", False)),
+    ]
+
+
+def devices(*items):
+    return node("DeviceChain", El("Devices", (), items), El("SignalModulations"))
+
+
+def track_header(name, color, unfolded, envelopes=()):
+    return [
+        v("LomId", 0),
+        v("LomIdView", 0),
+        v("IsContentSelectedInDocument", False),
+        v("PreferredContentViewMode", 0),
+        node("TrackDelay", v("Value", 0), v("IsValueSampleBased", False)),
+        node("Name", v("EffectiveName", name), v("UserName", ""), v("Annotation", ""),
+             v("MemorizedFirstClipName", "")),
+        v("Color", color),
+        node("AutomationEnvelopes", El("Envelopes", (), envelopes)),
+        v("TrackGroupId", -1),
+        v("TrackUnfolded", unfolded),
+        El("DevicesListWrapper", [("LomId", "0")]),
+        El("ClipSlotsListWrapper", [("LomId", "0")]),
+        v("ViewData", "{}"),
+        node("TakeLanes", El("TakeLanes"), v("AreTakeLanesFolded", True)),
+        v("LinkedTrackGroupId", -1),
+    ]
+
+
+def playing_state():
+    """Session playback and freeze state of a MIDI or audio track."""
+    return [
+        v("SavedPlayingSlot", -1),
+        v("SavedPlayingOffset", 0),
+        v("Freeze", False),
+        v("VelocityDetail", 0),
+        v("NeedArrangerRefreeze", True),
+        v("PostProcessFreezeClips", 0),
+    ]
+
+
+def midi_track(ids, track_id, name, color, first_clip=None):
+    chain = node("DeviceChain", *chain_views(68), *routings("master"),
+                 mixer(ids, RETURN_COUNT),
+                 midi_sequencer(ids, clip_slot_list(SCENE_COUNT, first_clip)),
+                 audio_sequencer(ids, "FreezeSequencer", clip_slot_list(SCENE_COUNT)),
+                 devices())
+    return El("MidiTrack", [("Id", str(track_id))],
+              [*track_header(name, color, True), *playing_state(), chain,
+               v("ReWireSlaveMidiTargetId", 0), v("PitchbendRange", 96)])
+
+
+def audio_track(ids, track_id, name, color):
+    chain = node("DeviceChain", *chain_views(68), *routings("master"),
+                 mixer(ids, RETURN_COUNT),
+                 audio_sequencer(ids, "MainSequencer", clip_slot_list(SCENE_COUNT)),
+                 audio_sequencer(ids, "FreezeSequencer", clip_slot_list(SCENE_COUNT)),
+                 devices())
+    return El("AudioTrack", [("Id", str(track_id))],
+              [*track_header(name, color, True), *playing_state(), chain])
+
+
+def return_track(ids, track_id, name, color, device):
+    chain = node("DeviceChain", *chain_views(68), *routings("master"),
+                 mixer(ids, RETURN_COUNT, sends_active=False),
+                 devices(device),
+                 audio_sequencer(ids, "FreezeSequencer", El("ClipSlotList")))
+    return El("ReturnTrack", [("Id", str(track_id))], [*track_header(name, color, False), chain])
+
+
+def envelope(envelope_id, pointee_id, event):
+    return El("AutomationEnvelope", [("Id", str(envelope_id))], [
+        node("EnvelopeTarget", v("PointeeId", pointee_id)),
+        node("Automation", node("Events", event), transform_view_state()),
+    ])
+
+
+def master_track(ids):
+    time_signature = envelope(0, TIME_SIGNATURE_TARGET_ID, El("EnumEvent", [
+        ("Id", "1"), ("Time", str(BEGINNING_OF_TIME)), ("Value", str(TIME_SIGNATURE_4_4))]))
+    tempo = envelope(1, TEMPO_TARGET_ID, El("FloatEvent", [
+        ("Id", "2"), ("Time", str(BEGINNING_OF_TIME)), ("Value", "120")]))
+    freeze = node("FreezeSequencer",
+                  audio_sequencer(ids, "AudioSequencer", El("ClipSlotList"), [("Id", "0")]))
+    chain = node("DeviceChain", *chain_views(68), *routings("external"),
+                 mixer(ids, 0, master=True), freeze, devices())
+    return node("MasterTrack", *track_header("Master", 13, False, [time_signature, tempo]), chain)
+
+
+def prehear_track(ids):
+    chain = node("DeviceChain", *chain_views(68), *routings("external"),
+                 mixer(ids, 0, track_width=74), devices())
+    return node("PreHearTrack", *track_header("Master", -1, False), chain)
+
+
+# --- Devices on the returns ------------------------------------------------------------------
+
+def reverb(ids):
+    el = El("Reverb", [("Id", "0")], device_header(ids))
+    el.add(v("OverwriteProtectionNumber", LIVE_11_PROTECTION),
+           float_param(ids, "PreDelay", 2.5, 0.5, 250),
+           bool_param(ids, "BandHighOn", True),
+           bool_param(ids, "BandLowOn", True),
+           float_param(ids, "BandFreq", 830, 50, 18000),
+           float_param(ids, "BandWidth", 5.85, 0.5, 9),
+           bool_param(ids, "SpinOn", True),
+           float_param(ids, "EarlyReflectModFreq", 0.25, 0.074, 1.3),
+           float_param(ids, "EarlyReflectModDepth", 3, 2, 55),
+           float_param(ids, "DiffuseDelay", 0.5, 0, 1),
+           bool_param(ids, "ShelfHighOn", True),
+           float_param(ids, "ShelfHiFreq", 4500, 20, 16000),
+           float_param(ids, "ShelfHiGain", 0.7, 0.2, 1),
+           bool_param(ids, "ShelfLowOn", False),
+           float_param(ids, "ShelfLoFreq", 90, 20, 15000),
+           float_param(ids, "ShelfLoGain", 0.75, 0.2, 1),
+           bool_param(ids, "ChorusOn", True),
+           float_param(ids, "SizeModFreq", 0.02, 0.01, 8),
+           float_param(ids, "SizeModDepth", 0.02, 0.01, 4),
+           float_param(ids, "DecayTime", 2000, 200, 60000),
+           float_param(ids, "AllPassGain", 0.6, 0.001, 0.96),
+           float_param(ids, "AllPassSize", 0.4, 0.05, 1),
+           bool_param(ids, "FreezeOn", False),
+           bool_param(ids, "FlatOn", True),
+           bool_param(ids, "CutOn", True),
+           float_param(ids, "RoomSize", 100, 0.222, 500),
+           float_param(ids, "StereoSeparation", 100, 0, 120),
+           v("StereoSeparationOnDrySignal", False),
+           enum_param(ids, "RoomType", 2),
+           float_param(ids, "MixReflect", 1, 0.03, 1.9953),
+           float_param(ids, "MixDiffuse", 1, 0.03, 1.9953),
+           float_param(ids, "MixDirect", 1, 0, 1))
+    return el
+
+
+def delay(ids):
+    el = El("Delay", [("Id", "0")], device_header(ids))
+    el.add(v("OverwriteProtectionNumber", LIVE_11_PROTECTION),
+           enum_param(ids, "DelayLine_SmoothingMode", 1),
+           bool_param(ids, "DelayLine_Link", True),
+           bool_param(ids, "DelayLine_PingPong", False))
+    for side in "LR":
+        el.add(bool_param(ids, f"DelayLine_Sync{side}", True))
+    for side in "LR":
+        el.add(float_param(ids, f"DelayLine_Time{side}", 0.1, 0.001, 5))
+    for side in "LR":
+        el.add(float_param(ids, f"DelayLine_SimpleDelayTime{side}", 100, 1, 300))
+    for side in "LR":
+        el.add(float_param(ids, f"DelayLine_PingPongDelayTime{side}", 1, 1, 999))
+    for side in "LR":
+        el.add(enum_param(ids, f"DelayLine_SyncedSixteenth{side}", 2))
+    for side in "LR":
+        el.add(float_param(ids, f"DelayLine_Offset{side}", 0, -0.333, 0.333))
+    el.add(v("DelayLine_CompatibilityMode", 0),
+           float_param(ids, "Feedback", 0.5, 0, 0.95),
+           bool_param(ids, "Freeze", False),
+           bool_param(ids, "Filter_On", True),
+           float_param(ids, "Filter_Frequency", 1000, 50, 18000),
+           float_param(ids, "Filter_Bandwidth", 8, 0.5, 9),
+           float_param(ids, "Modulation_Frequency", 0.5, 0.01, 40),
+           float_param(ids, "Modulation_AmountTime", 0, 0, 1),
+           float_param(ids, "Modulation_AmountFilter", 0, 0, 1),
+           float_param(ids, "DryWet", 1, 0, 1),
+           v("DryWetMode", 1))
+    return el
+
+
+# --- Clips -----------------------------------------------------------------------------------
+
+def loop_block(start, end):
+    return node("Loop", v("LoopStart", start), v("LoopEnd", end), v("StartRelative", 0),
+                v("LoopOn", True), v("OutMarker", end), v("HiddenLoopStart", start),
+                v("HiddenLoopEnd", end))
+
+
+def follow_action(jump_index):
+    return node("FollowAction",
+                v("FollowTime", 4), v("IsLinked", True), v("LoopIterations", 1),
+                v("FollowActionA", 4), v("FollowActionB", 0),
+                v("FollowChanceA", 100), v("FollowChanceB", 0),
+                v("JumpIndexA", jump_index), v("JumpIndexB", jump_index),
+                v("FollowActionEnabled", False))
+
+
+def grid(tag, snap, fixed):
+    return node(tag, v("FixedNumerator", 1), v("FixedDenominator", 16),
+                v("GridIntervalPixel", 20), v("Ntoles", 2), v("SnapToGrid", snap),
+                v("Fixed", fixed))
+
+
+def clip_common(length, color, take_id, grid_fixed):
+    """The elements MIDI and audio clips share, from LomId to TakeId."""
+    return [
+        v("LomId", 0),
+        v("LomIdView", 0),
+        v("CurrentStart", 0),
+        v("CurrentEnd", length),
+        loop_block(0, length),
+        v("Name", ""),
+        v("Annotation", ""),
+        v("Color", color),
+        v("LaunchMode", 0),
+        v("LaunchQuantisation", 0),
+        node("TimeSignature", node("TimeSignatures", El("RemoteableTimeSignature", [("Id", "0")], [
+            v("Numerator", 4), v("Denominator", 4), v("Time", 0)]))),
+        node("Envelopes", El("Envelopes")),
+        node("ScrollerTimePreserver", v("LeftTime", 0), v("RightTime", length)),
+        node("TimeSelection", v("AnchorTime", 0), v("OtherTime", 0)),
+        v("Legato", False),
+        v("Ram", False),
+        node("GrooveSettings", v("GrooveId", -1)),
+        v("Disabled", False),
+        v("VelocityAmount", 0),
+        follow_action(1),
+        grid("Grid", True, grid_fixed),
+        v("FreezeStart", 0),
+        v("FreezeEnd", 0),
+        v("IsWarped", True),
+        v("TakeId", take_id),
+    ]
+
+
+# The example notes of the pattern clip: (pitch, start, duration, velocity), one bar of a beat.
+EXAMPLE_NOTES = [
+    (36, 0, 0.5, 110), (36, 2.5, 0.5, 96), (38, 1, 0.5, 100), (38, 3, 0.5, 100),
+    (42, 0.5, 0.25, 80), (42, 1.5, 0.25, 80), (42, 2.5, 0.25, 80), (42, 3.5, 0.25, 80),
+]
+
+
+def key_tracks(notes):
+    tracks = El("KeyTracks")
+    note_id = 1
+    for index, pitch in enumerate(sorted({n[0] for n in notes})):
+        events = El("Notes")
+        for _, start, duration, velocity in sorted(n for n in notes if n[0] == pitch):
+            events.add(El("MidiNoteEvent", [
+                ("Time", text(start)), ("Duration", text(duration)), ("Velocity", str(velocity)),
+                ("VelocityDeviation", "0"), ("OffVelocity", "64"), ("Probability", "1"),
+                ("IsEnabled", "true"), ("NoteId", str(note_id))]))
+            note_id += 1
+        tracks.add(El("KeyTrack", [("Id", str(index))], [events, v("MidiKey", pitch)]))
+    return tracks, note_id
+
+
+def midi_clip():
+    tracks, next_note_id = key_tracks(EXAMPLE_NOTES)
+    return El("MidiClip", [("Id", "0"), ("Time", "0")], [
+        *clip_common(4, 16, 0, True),
+        node("Notes", tracks, node("PerNoteEventStore", El("EventLists")),
+             node("NoteIdGenerator", v("NextId", next_note_id))),
+        v("BankSelectCoarse", -1),
+        v("BankSelectFine", -1),
+        v("ProgramChange", -1),
+        v("NoteEditorFoldInZoom", -1),
+        v("NoteEditorFoldInScroll", 0),
+        v("NoteEditorFoldOutZoom", -1),
+        v("NoteEditorFoldOutScroll", 0),
+        v("NoteEditorFoldScaleZoom", -1),
+        v("NoteEditorFoldScaleScroll", 0),
+        node("ScaleInformation", v("RootNote", 0), v("Name", "Major")),
+        v("IsInKey", False),
+        v("NoteSpellingPreference", 3),
+        v("PreferFlatRootNote", False),
+        grid("ExpressionGrid", False, False),
+    ])
+
+
+# The sample the pattern audio clip refers to until the builder points it at a pad's sample:
+# two seconds at 44.1 kHz, spanning four beats at 120 BPM, in a project at the root folder.
+PATTERN_SAMPLE_PATH = "/Samples/Pattern/loop.wav"
+PATTERN_SAMPLE_FRAMES = 88200
+PATTERN_SAMPLE_RATE = 44100
+PATTERN_BEATS = 4
+
+
+def file_ref(relative_path, path):
+    return node("FileRef",
+                v("RelativePathType", 3), v("RelativePath", relative_path), v("Path", path),
+                v("Type", 2), v("LivePackName", ""), v("LivePackId", ""),
+                v("OriginalFileSize", 0), v("OriginalCrc", 0))
+
+
+def sample_ref():
+    return node("SampleRef",
+                file_ref(PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
+                v("LastModDate", 0),
+                El("SourceContext"),
+                v("SampleUsageHint", 0),
+                v("DefaultDuration", PATTERN_SAMPLE_FRAMES),
+                v("DefaultSampleRate", PATTERN_SAMPLE_RATE))
+
+
+def audio_clip():
+    seconds = PATTERN_SAMPLE_FRAMES / PATTERN_SAMPLE_RATE
+    markers = El("WarpMarkers", (), [
+        El("WarpMarker", [("Id", "0"), ("SecTime", "0"), ("BeatTime", "0")]),
+        El("WarpMarker", [("Id", "1"), ("SecTime", text(seconds)),
+                          ("BeatTime", str(PATTERN_BEATS))]),
+    ])
+    fades = node("Fades",
+                 v("FadeInLength", 0), v("FadeOutLength", 0), v("ClipFadesAreInitialized", True),
+                 v("CrossfadeInState", 0), v("FadeInCurveSkew", 0), v("FadeInCurveSlope", 0),
+                 v("FadeOutCurveSkew", 0), v("FadeOutCurveSlope", 0),
+                 v("IsDefaultFadeIn", True), v("IsDefaultFadeOut", True))
+    return El("AudioClip", [("Id", "4"), ("Time", "0")], [
+        *clip_common(PATTERN_BEATS, 3, -1, False),
+        sample_ref(),
+        node("Onsets", El("UserOnsets"), v("HasUserOnsets", False)),
+        v("WarpMode", 0),
+        v("GranularityTones", 30),
+        v("GranularityTexture", 65),
+        v("FluctuationTexture", 25),
+        v("TransientResolution", 6),
+        v("TransientLoopMode", 2),
+        v("TransientEnvelope", 100),
+        v("ComplexProFormants", 100),
+        v("ComplexProEnvelope", 128),
+        v("Sync", True),
+        v("HiQ", True),
+        v("Fade", True),
+        fades,
+        v("PitchCoarse", 0),
+        v("PitchFine", 0),
+        v("SampleVolume", 1),
+        v("MarkerDensity", 2),
+        v("AutoWarpTolerance", 4),
+        markers,
+        El("SavedWarpMarkersForStretched"),
+        v("MarkersGenerated", False),
+        v("IsSongTempoMaster", False),
+    ])
+
+
+# --- The set ---------------------------------------------------------------------------------
+
+def scene(index):
+    return El("Scene", [("Id", str(index))], [
+        follow_action(0),
+        v("Name", ""),
+        v("Annotation", ""),
+        v("Color", -1),
+        v("Tempo", 120),
+        v("IsTempoEnabled", False),
+        v("TimeSignatureId", TIME_SIGNATURE_4_4),
+        v("IsTimeSignatureEnabled", False),
+        v("LomId", 0),
+        El("ClipSlotsListWrapper", [("LomId", "0")]),
+    ])
+
+
+def expression_lane(index, lane_type, size, minimized):
+    return El("ExpressionLane", [("Id", str(index))], [
+        v("Type", lane_type), v("Size", size), v("IsMinimized", minimized)])
+
+
+def song_settings():
+    """Transport, grid, view and editing state of a fresh set, after the scenes."""
+    view_states = node("ViewStates", *(v(name, value) for name, value in [
+        ("SessionIO", 1), ("SessionSends", 1), ("SessionReturns", 1), ("SessionMixer", 1),
+        ("SessionTrackDelay", 0), ("SessionCrossFade", 0), ("SessionShowOverView", 0),
+        ("ArrangerIO", 1), ("ArrangerReturns", 1), ("ArrangerMixer", 1),
+        ("ArrangerTrackDelay", 0), ("ArrangerShowOverView", 1)]))
+    corner = "-2147483648"
+    return [
+        node("Transport",
+             v("PhaseNudgeTempo", 10), v("LoopOn", False), v("LoopStart", 0),
+             v("LoopLength", 16), v("LoopIsSongStart", False), v("CurrentTime", 0),
+             v("PunchIn", False), v("PunchOut", False), v("MetronomeTickDuration", 0),
+             v("DrawMode", False)),
+        node("SongMasterValues", El("SessionScrollerPos", [("X", "0"), ("Y", "0")])),
+        El("SignalModulations"),
+        v("GlobalQuantisation", 4),
+        v("AutoQuantisation", 0),
+        grid("Grid", True, False),
+        node("ScaleInformation", v("RootNote", 0), v("Name", "Major")),
+        v("InKey", False),
+        v("SmpteFormat", 0),
+        node("TimeSelection", v("AnchorTime", 0), v("OtherTime", 0)),
+        node("SequencerNavigator",
+             node("BeatTimeHelper", v("CurrentZoom", 0.25)),
+             El("ScrollerPos", [("X", "0"), ("Y", "0")]),
+             El("ClientSize", [("X", "800"), ("Y", "600")])),
+        v("IsContentSplitterOpen", True),
+        v("IsExpressionSplitterOpen", True),
+        node("ExpressionLanes",
+             expression_lane(0, 0, 41, False), expression_lane(1, 1, 41, False),
+             expression_lane(2, 2, 41, True), expression_lane(3, 3, 41, True)),
+        node("ContentLanes", expression_lane(0, 4, 41, False), expression_lane(1, 5, 25, True)),
+        v("ViewStateFxSlotCount", 4),
+        v("ViewStateSessionMixerHeight", 120),
+        node("Locators", El("Locators")),
+        El("DetailClipKeyMidis"),
+        El("TracksListWrapper", [("LomId", "0")]),
+        El("VisibleTracksListWrapper", [("LomId", "0")]),
+        El("ReturnTracksListWrapper", [("LomId", "0")]),
+        El("ScenesListWrapper", [("LomId", "0")]),
+        El("CuePointsListWrapper", [("LomId", "0")]),
+        v("ChooserBar", 0),
+        v("Annotation", ""),
+        v("SoloOrPflSavedValue", True),
+        v("SoloInPlace", True),
+        v("CrossfadeCurve", 2),
+        v("LatencyCompensation", 2),
+        v("HighlightedTrackIndex", 0),
+        node("GroovePool", v("LomId", 0), El("Grooves")),
+        v("AutomationMode", False),
+        v("SnapAutomationToGrid", True),
+        v("ArrangementOverdub", False),
+        v("ColorSequenceIndex", 0),
+        node("AutoColorPickerForPlayerAndGroupTracks", v("NextColorIndex", 4)),
+        node("AutoColorPickerForReturnAndMasterTracks", v("NextColorIndex", 2)),
+        v("ViewData", "{}"),
+        v("ResetNonautomatedMidiControllersOnClipStarts", False),
+        v("MidiFoldIn", False),
+        v("MidiFoldMode", 0),
+        v("MultiClipFocusMode", False),
+        v("MultiClipLoopBarHeight", 0),
+        v("MidiPrelisten", False),
+        El("LinkedTrackGroups"),
+        v("AccidentalSpellingPreference", 3),
+        v("PreferFlatRootNote", False),
+        v("UseWarperLegacyHiQMode", False),
+        El("VideoWindowRect", [("Top", corner), ("Left", corner), ("Bottom", corner),
+                               ("Right", corner)]),
+        v("ShowVideoWindow", True),
+        v("TrackHeaderWidth", 93),
+        v("ViewStateArrangerHasDetail", True),
+        v("ViewStateSessionHasDetail", True),
+        v("ViewStateDetailIsSample", False),
+        view_states,
+    ]
+
+
+def live_set():
+    ids = PointeeIds(FIRST_POINTEE_ID)
+    tracks = node("Tracks",
+                  midi_track(ids, 4, "1-MIDI", 16, first_clip=midi_clip()),
+                  midi_track(ids, 5, "2-MIDI", 16),
+                  audio_track(ids, 6, "3-Audio", 3),
+                  audio_track(ids, 7, "4-Audio", 3),
+                  return_track(ids, 2, "A-Reverb", 20, reverb(ids)),
+                  return_track(ids, 3, "B-Delay", 20, delay(ids)))
+    master = master_track(ids)
+    prehear = prehear_track(ids)
+    if ids.next > NEXT_POINTEE_ID:
+        raise SystemExit(f"pointee ids reach {ids.next}, above NextPointeeId {NEXT_POINTEE_ID}")
+    sends_pre = node("SendsPre", *(El("SendPreBool", [("Id", str(i)), ("Value", "false")])
+                                   for i in range(RETURN_COUNT)))
+    body = node("LiveSet",
+                v("NextPointeeId", NEXT_POINTEE_ID),
+                v("OverwriteProtectionNumber", LIVE_11_PROTECTION),
+                v("LomId", 0),
+                v("LomIdView", 0),
+                tracks, master, prehear, sends_pre,
+                node("Scenes", *(scene(i) for i in range(SCENE_COUNT))),
+                *song_settings())
+    return El("Ableton", [("MajorVersion", "5"), ("MinorVersion", "11.0_434"),
+                          ("Creator", "Ableton Live 11.1d1")], [body])
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(here)
+    for name, root in (("live_empty.als.xml", live_set()), ("audio_clip.xml", audio_clip())):
+        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(document(root))
+
+
+if __name__ == "__main__":
+    main()
