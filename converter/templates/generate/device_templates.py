@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the three instrument device presets the converter embeds.
 
-    generate_devices.py [--check] [OUTPUT_FOLDER]
+    device_templates.py [--check] [OUTPUT_FOLDER]
 
 OUTPUT_FOLDER defaults to converter/templates (the folder above this script). It writes
 simpler_default.adv.xml (a Simpler without a sample), sampler_default.adv.xml (a Sampler
