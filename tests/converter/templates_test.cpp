@@ -98,3 +98,48 @@ TEST(LoadTemplates, MalformedDocumentGivesReaderText) {
 
 }  // namespace
 }  // namespace tessel
+
+namespace tessel {
+namespace {
+
+std::int64_t pointee_count(Element root) {
+  std::int64_t next = 0;
+  Fragment copy = Fragment::copy_of(root);
+  renumber_ids(copy.root(), next);
+  return next;
+}
+
+TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
+  auto t = load_templates(embedded_templates());
+  ASSERT_TRUE(t.has_value()) << t.error();
+  EXPECT_EQ(t->first_id, 22153);
+  const Element root = t->document.document_element();
+  EXPECT_EQ(attribute(root, "MinorVersion"), "11.0_434");
+  EXPECT_EQ(attribute(root, "Creator"), "Ableton Live 11.1d1");
+
+  const struct {
+    const char* what;
+    Element pattern;
+    std::int64_t pointees;
+  } cases[] = {
+      {"MIDI track", t->midi_track.root(), 156},      {"audio track", t->audio_track.root(), 30},
+      {"Simpler", t->devices.simpler.root(), 191},    {"Sampler", t->devices.sampler.root(), 191},
+      {"sample part", t->devices.sample_part.root(), 0}, {"MIDI clip", t->midi_clip.root(), 0},
+      {"audio clip", t->audio_clip.root(), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pointee_count(c.pattern), c.pointees) << c.what;
+
+  // Every pointee id of the empty set is below NextPointeeId.
+  std::int64_t highest = 0;
+  std::vector<Element> pending{root};
+  while (!pending.empty()) {
+    const Element e = pending.back();
+    pending.pop_back();
+    if (is_pointee_bearing(e)) highest = std::max<std::int64_t>(highest, std::stoll(*attribute(e, "Id")));
+    for (Element c : e.children()) pending.push_back(c);
+  }
+  EXPECT_LT(highest, t->first_id);
+}
+
+}  // namespace
+}  // namespace tessel
