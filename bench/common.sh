@@ -14,11 +14,11 @@ tessel_converter() {
   fi
   local build=${BUILD_DIR:-$tessel_root/build}
   if [[ -f $build/CMakeCache.txt ]]; then
-    cmake -S "$tessel_root" -B "$build" -DCMAKE_BUILD_TYPE=Release >&2
+    cmake -S "$tessel_root" -B "$build" -DCMAKE_BUILD_TYPE=Release >&2 || return 1
   else
-    cmake -S "$tessel_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_APP=OFF >&2
+    cmake -S "$tessel_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_APP=OFF >&2 || return 1
   fi
-  cmake --build "$build" --target tesselconv >&2
+  cmake --build "$build" --target tesselconv >&2 || return 1
   printf '%s\n' "$build/bin/tesselconv"
 }
 
