@@ -251,7 +251,7 @@ PADS = [
     (1, 2, ".\\Toms\\Tom Mid.wav", {"pitch": "-500"}),
     (1, 3, ".\\Toms\\Tom High.wav", {"pitch": "1500", "panpos": "350"}),
     (2, 0, "./Bass C1.wav", {"rootnote": "36", "loopmodes": "1", "samtrigtype": "1",
-                             "loopstart": str(seconds(0.1)), "loopend": str(seconds(0.1) + 5394),
+                             "loopstart": str(seconds(0.1)), "loopend": str(seconds(0.1) + round(8 * RATE / midi_hz(36))),
                              "envrel": "120"}),
     (2, 1, "./Stab Cm7.wav", {"rootnote": "60", "samtrigtype": "1", "envattack": "20", "envdecay": "300",
                               "envsus": "400", "envrel": "250", "dualfilcutoff": "-350", "res": "400",
@@ -287,8 +287,9 @@ def pad_channel(row, column):
     return str(256 + row * 4 + column)
 
 
-# (row, column, sub-layer, sequence params, events as (strtks, lentks, pitch, velocity, chan or None)).
 def sequences():
+    """(row, column, sub-layer, params, events) per sequence cell; an event is
+    (strtks, lentks, pitch, velocity, chan or None for the sequence's own pad)."""
     step_params = {"notesteplen": "5", "notestepcount": "16", "seqstepmode": "1"}
 
     def drum(row, column, pattern):
