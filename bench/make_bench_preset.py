@@ -90,7 +90,7 @@ def preset_xml(variations):
         if pad == SLICED_PAD:
             for k in range(16):
                 ET.SubElement(slices, "slice", {"pos": str(k * RATE * SECONDS // 16)})
-    for k, source in enumerate((0, 4, 8)):
+    for k, source in enumerate((MULTISAMPLE_PAD, 4, 8)):  # every sample file is used
         cell(session, {"type": "asset", "filename": "./" + sample_name(source)},
              {"asssrcrow": str(MULTISAMPLE_PAD // 4), "asssrccol": str(MULTISAMPLE_PAD % 4),
               "rootnote": str(48 + 12 * k), "keyrangebottom": str(42 + 12 * k if k else 0),
