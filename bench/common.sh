@@ -1,0 +1,59 @@
+# shellcheck shell=bash
+# Helpers shared by scripts/bench.sh and scripts/bench-card.sh. Source it; it defines
+# functions only. Needs python3; the timing helpers need hyperfine and /usr/bin/time.
+
+tessel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Prints the path of the converter to time: $TESSELCONV when set, otherwise
+# $BUILD_DIR/bin/tesselconv (default build/), built in Release first.
+tessel_converter() {
+  if [[ -n ${TESSELCONV:-} ]]; then
+    [[ -x $TESSELCONV ]] || { echo "bench: TESSELCONV=$TESSELCONV is not an executable" >&2; return 1; }
+    printf '%s\n' "$TESSELCONV"
+    return
+  fi
+  local build=${BUILD_DIR:-$tessel_root/build}
+  if [[ -f $build/CMakeCache.txt ]]; then
+    cmake -S "$tessel_root" -B "$build" -DCMAKE_BUILD_TYPE=Release >&2 || return 1
+  else
+    cmake -S "$tessel_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BUILD_APP=OFF >&2 || return 1
+  fi
+  cmake --build "$build" --target tesselconv >&2 || return 1
+  printf '%s\n' "$build/bin/tesselconv"
+}
+
+# Exits with a message unless every named program is on the PATH.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 1; }
+  done
+}
+
+# Prints the medians of the two commands in hyperfine's JSON export $1 and their
+# ratio, first over second, against the goal $2.
+report_medians() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+for r in results:
+    print(f"  median {r['median'] * 1000:9.1f} ms  {r['command']}")
+ratio = results[0]["median"] / results[1]["median"]
+print(f"  ratio {ratio:.2f} (goal <= {sys.argv[2]})")
+PY
+}
+
+# Runs the command "$@" once (output discarded) and prints its peak resident
+# memory in MB against the goal $PEAK_GOAL_MB when set.
+report_peak_memory() {
+  local log
+  log=$(mktemp)
+  if ! /usr/bin/time -v -o "$log" "$@" >/dev/null; then
+    rm -f "$log"
+    echo "bench: $* failed" >&2
+    return 1
+  fi
+  awk -F': ' -v goal="${PEAK_GOAL_MB:-}" '/Maximum resident set size/ {
+      printf "  peak memory %.1f MB%s\n", $2 / 1024, goal ? " (goal < " goal " MB)" : "" }' "$log"
+  rm -f "$log"
+}
