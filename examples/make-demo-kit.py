@@ -266,12 +266,12 @@ PADS = [
                            "panpos": "300", "fx1send": "500", "fx2send": "500"}),
 ]
 
-# Zones of the multisample pad at row 2, column 2. The top zone gives no rootnote.
+# Zones of the multisample pad at row 2, column 2, each with its root and key range.
 ASSETS = [
     ("./Keys/Keys C2.wav", {"rootnote": "48", "keyrangebottom": "0", "keyrangetop": "54"}),
     ("./Keys/Keys C3.wav", {"rootnote": "60", "keyrangebottom": "55", "keyrangetop": "66",
                             "velrangebottom": "0", "velrangetop": "127"}),
-    ("./Keys/Keys C4.wav", {"keyrangebottom": "67", "keyrangetop": "127"}),
+    ("./Keys/Keys C4.wav", {"rootnote": "72", "keyrangebottom": "67", "keyrangetop": "127"}),
 ]
 
 # The break's slices: one per sixteenth note.

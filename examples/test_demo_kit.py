@@ -83,14 +83,16 @@ class DemoKitTest(unittest.TestCase):
         total = sum(f.stat().st_size for f in KIT.rglob("*.wav"))
         self.assertLess(total, 512 * 1024)
 
-    def test_multisample_pad_has_three_zones_with_and_without_rootnote(self):
+    def test_multisample_zones_play_at_their_own_pitch(self):
         owners = {int(a["params"]["asssrcrow"]) * 4 + int(a["params"]["asssrccol"]) for a in self.assets}
         self.assertEqual(len(self.assets), 3)
         self.assertEqual(len(owners), 1)
         self.assertIn(owners.pop(), self.pads)
-        has_root = ["rootnote" in a["params"] for a in self.assets]
-        self.assertIn(True, has_root)
-        self.assertIn(False, has_root)
+        # A zone without a root key would play at key 0 next to zones that give theirs.
+        for a in self.assets:
+            p = a["params"]
+            self.assertLessEqual(int(p["keyrangebottom"]), int(p["rootnote"]))
+            self.assertLessEqual(int(p["rootnote"]), int(p["keyrangetop"]))
 
     def test_sliced_pad_slices_lie_inside_its_sample(self):
         pad = self.pad_with("cellmode", "2")
