@@ -35,9 +35,21 @@ struct DecodedScenes {
   std::uint64_t dropped_notes = 0;
 };
 
+// Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
+struct PlanLimits {
+  std::int64_t max_clip_64ths = std::int64_t{1} << 20;  // 16384 beats
+  std::uint64_t max_notes = 200'000;                     // all clips of all scenes together
+  std::uint64_t max_clips = 4096;                        // all scenes together
+};
+
 // Returns the scene plan of `sequences`, or an error naming a sequence whose merged clip would
 // exceed the limits on clip length or note count.
 Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
-                                       const std::vector<NoteSequence>& sequences, double swing);
+                                       const std::vector<NoteSequence>& sequences, double swing,
+                                       const PlanLimits& limits = {});
+
+// Returns the positions of `notes` ordered by pitch, then by start (total order), ties kept in
+// list order: the order of key tracks in a clip and of note lengthening.
+std::vector<std::size_t> notes_by_key(const std::vector<Note>& notes);
 
 }  // namespace tessel
