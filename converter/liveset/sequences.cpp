@@ -123,7 +123,7 @@ DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<Pad
 
 std::string too_long(const Entry& entry, PadIndex pad, double beats, const PlanLimits& limits) {
   return describe(*entry.source) + ": clip for pad " + pad_label(pad) + " would last " + format_real(beats) +
-         " beats, more than " + format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat);
+         " beats, more than " + format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat) + " beats";
 }
 
 // Returns each entry's length in 64ths of a beat, or an error when one exceeds the limit.
