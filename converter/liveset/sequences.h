@@ -38,8 +38,8 @@ struct DecodedScenes {
 // Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
 struct PlanLimits {
   std::int64_t max_clip_64ths = std::int64_t{1} << 20;  // 16384 beats
-  std::uint64_t max_notes = 200'000;                     // all clips of all scenes together
-  std::uint64_t max_clips = 4096;                        // all scenes together
+  std::uint64_t max_notes = 100'000;                     // all clips of all scenes together
+  std::uint64_t max_clips = 1024;                        // all scenes together
 };
 
 // Returns the scene plan of `sequences`, or an error naming a sequence whose merged clip would

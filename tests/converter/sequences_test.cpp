@@ -364,10 +364,10 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
 // of building thousands of scenes.
 TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
   std::vector<NoteSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
-  for (std::int64_t sublayer = 1; sublayer <= 5000; ++sublayer) sequences.push_back(sequence(3, 3, sublayer, {}));
+  for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer) sequences.push_back(sequence(3, 3, sublayer, {}));
   const auto decoded = decode_sequences(pads_at({0}), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
-  EXPECT_EQ(decoded.error(), "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 4096 clips");
+  EXPECT_EQ(decoded.error(), "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
 }
 
 TEST(NotesByKey, OrdersByPitchThenStartKeepingTies) {
