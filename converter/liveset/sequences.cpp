@@ -5,8 +5,8 @@
 #include <cmath>
 #include <compare>
 #include <deque>
+#include <map>
 #include <numeric>
-#include <set>
 #include <utility>
 
 #include "liveset/xml_tree.h"

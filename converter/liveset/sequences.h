@@ -2,6 +2,7 @@
 // notes, holding each pad's notes in beats, with swing applied and lengths merged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,8 +43,8 @@ struct PlanLimits {
   std::uint64_t max_clips = 1024;                        // all scenes together
 };
 
-// Returns the scene plan of `sequences`, or an error naming a sequence whose merged clip would
-// exceed the limits on clip length or note count.
+// Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan
+// past `limits` (clip length, notes or clips).
 Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
                                        const std::vector<NoteSequence>& sequences, double swing,
                                        const PlanLimits& limits = {});
