@@ -71,7 +71,8 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
       continue;
     }
     for (SceneClips& scene : scenes) {
-      if (const auto clip = scene.clips.find(index); clip != scene.clips.end()) lengthen(clip->second, pad->second, len);
+      if (const auto clip = scene.clips.find(index); clip != scene.clips.end())
+        lengthen(clip->second, pad->second, len);
     }
   }
   return one_shot_pads;

@@ -15,8 +15,8 @@ namespace tessel {
 namespace {
 
 constexpr double kTicksPerStep = 960;  // also per beat when seqstepmode is "0"
-constexpr std::array<double, 15> kStepLengths{32,   16,   8,    4,    2,     0.25, 1,     0.25,
-                                              0.5,  0.25, 0.25, 0.25, 0.125, 0.25, 0.0625};
+constexpr std::array<double, 15> kStepLengths{32,  16,   8,    4,    2,     0.25, 1,     0.25,
+                                              0.5, 0.25, 0.25, 0.25, 0.125, 0.25, 0.0625};
 constexpr double kDefaultStepLength = 0.25;
 constexpr std::int64_t kDefaultStepCount = 16;
 constexpr std::int64_t kSixtyFourthsPerBeat = 64;
@@ -58,7 +58,7 @@ std::string describe(const NoteSequence& sequence) {
 double step_length(const ParamMap& params) {
   const std::int64_t code = param_int(params, "notesteplen", -1);
   return code >= 0 && code < static_cast<std::int64_t>(kStepLengths.size()) ? kStepLengths[code]
-                                                                           : kDefaultStepLength;
+                                                                            : kDefaultStepLength;
 }
 
 // A sequence of no steps would have no clip length to repeat or merge; it counts as one step.
@@ -123,7 +123,8 @@ DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<Pad
 
 std::string too_long(const Entry& entry, PadIndex pad, double beats, const PlanLimits& limits) {
   return describe(*entry.source) + ": clip for pad " + pad_label(pad) + " would last " + format_real(beats) +
-         " beats, more than " + format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat) + " beats";
+         " beats, more than " +
+         format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat) + " beats";
 }
 
 // Returns each entry's length in 64ths of a beat, or an error when one exceeds the limit.
@@ -148,7 +149,8 @@ Result<std::int64_t> common_length(PadIndex pad, const std::vector<Entry>& entri
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const std::int64_t factor = common / std::gcd(common, lengths[k]);
     if (factor > limits.max_clip_64ths / lengths[k]) {
-      const double beats = static_cast<double>(factor) * static_cast<double>(lengths[k]) / kSixtyFourthsPerBeat;
+      const double beats =
+          static_cast<double>(factor) * static_cast<double>(lengths[k]) / kSixtyFourthsPerBeat;
       return fail(too_long(entries[k], pad, beats, limits));
     }
     common = factor * lengths[k];

@@ -26,7 +26,7 @@ struct NoteClip {
 };
 
 struct SceneClips {
-  std::string name;                  // "Main", "Variation 2", …
+  std::string name;                    // "Main", "Variation 2", …
   std::map<PadIndex, NoteClip> clips;  // ascending pad index
   bool no_stop = false;
 };
@@ -39,8 +39,8 @@ struct DecodedScenes {
 // Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
 struct PlanLimits {
   std::int64_t max_clip_64ths = std::int64_t{1} << 20;  // 16384 beats
-  std::uint64_t max_notes = 100'000;                     // all clips of all scenes together
-  std::uint64_t max_clips = 1024;                        // all scenes together
+  std::uint64_t max_notes = 100'000;                    // all clips of all scenes together
+  std::uint64_t max_clips = 1024;                       // all scenes together
 };
 
 // Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan

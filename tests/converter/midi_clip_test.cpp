@@ -1,9 +1,9 @@
 #include "liveset/midi_clip.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace tessel {
 namespace {
@@ -48,10 +48,17 @@ TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
   const Element root = clip->root();
 
   const std::vector<std::pair<const char*, const char*>> values = {
-      {"CurrentStart", "0"},          {"CurrentEnd", "4"},          {"Loop/LoopStart", "0"},
-      {"Loop/LoopEnd", "4"},          {"Loop/StartRelative", "0"},  {"Loop/OutMarker", "4"},
-      {"Loop/HiddenLoopStart", "0"},  {"Loop/HiddenLoopEnd", "4"},  {"Loop/LoopOn", "true"},
-      {"Name", "Main"},               {"Notes/NoteIdGenerator/NextId", "4"},
+      {"CurrentStart", "0"},
+      {"CurrentEnd", "4"},
+      {"Loop/LoopStart", "0"},
+      {"Loop/LoopEnd", "4"},
+      {"Loop/StartRelative", "0"},
+      {"Loop/OutMarker", "4"},
+      {"Loop/HiddenLoopStart", "0"},
+      {"Loop/HiddenLoopEnd", "4"},
+      {"Loop/LoopOn", "true"},
+      {"Name", "Main"},
+      {"Notes/NoteIdGenerator/NextId", "4"},
   };
   for (const auto& [path, value] : values) EXPECT_EQ(value_at(root, path), value) << path;
 

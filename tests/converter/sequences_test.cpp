@@ -1,10 +1,10 @@
 #include "liveset/sequences.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tessel {
 namespace {
@@ -23,8 +23,8 @@ ParamMap note_at(std::string strtks, ParamMap extra = {}) {
   return extra;
 }
 
-NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublayer, std::vector<ParamMap> events,
-                      ParamMap params = {}) {
+NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublayer,
+                      std::vector<ParamMap> events, ParamMap params = {}) {
   NoteSequence s;
   s.row = row;
   s.column = column;
@@ -129,19 +129,20 @@ TEST(DecodeSequences, SwingDelaysOddSixteenths) {
     double start;
   };
   const std::vector<Case> cases = {
-      {66, "960", 0.33},     // odd sixteenth
-      {66, "0", 0},          // even
-      {66, "1920", 0.5},     // even
-      {66, "480", 0.125},    // between sixteenths
-      {66, "2880", 0.83},    // third sixteenth
-      {40, "960", 0.2},      // swing below 50 pulls notes earlier
+      {66, "960", 0.33},   // odd sixteenth
+      {66, "0", 0},        // even
+      {66, "1920", 0.5},   // even
+      {66, "480", 0.125},  // between sixteenths
+      {66, "2880", 0.83},  // third sixteenth
+      {40, "960", 0.2},    // swing below 50 pulls notes earlier
       {50, "960", 0.25},
-      {NAN, "960", 0.25},    // unreadable swing plays straight
+      {NAN, "960", 0.25},  // unreadable swing plays straight
       {INFINITY, "960", 0.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.swing) + " at " + c.strtks);
-    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at(c.strtks)})}, c.swing));
+    const NoteClip clip =
+        only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at(c.strtks)})}, c.swing));
     ASSERT_FALSE(clip.notes.empty());
     EXPECT_NEAR(clip.notes[0].start, c.start, 1e-12);
   }
@@ -177,8 +178,9 @@ TEST(DecodeSequences, MissingPitchComesFromTheTargetPad) {
 
 TEST(DecodeSequences, VelocityComesAsStored) {
   const NoteClip clip = only_clip(decode_ok(
-      pads_at({0}), {sequence(0, 0, 0, {note_at("0"), note_at("0", {{"velocity", "300"}}),
-                                        note_at("0", {{"velocity", "-4"}})})}));
+      pads_at({0}),
+      {sequence(0, 0, 0,
+                {note_at("0"), note_at("0", {{"velocity", "300"}}), note_at("0", {{"velocity", "-4"}})})}));
   ASSERT_EQ(clip.notes.size(), 3u);
   EXPECT_EQ(clip.notes[0].velocity, 100);
   EXPECT_EQ(clip.notes[1].velocity, 300);
@@ -242,11 +244,12 @@ TEST(DecodeSequences, VariationsFallBackOnTheMainSequence) {
 }
 
 TEST(DecodeSequences, AVariationWithoutNotesSilencesItsPosition) {
-  const DecodedScenes decoded = decode_ok(pads_at({0, 1}), {
-                                                               sequence(0, 0, 0, {note_at("0")}),
-                                                               sequence(0, 0, 1, {note_at("0", {{"chan", "3"}})}),
-                                                               sequence(0, 1, 0, {note_at("0")}),
-                                                           });
+  const DecodedScenes decoded =
+      decode_ok(pads_at({0, 1}), {
+                                     sequence(0, 0, 0, {note_at("0")}),
+                                     sequence(0, 0, 1, {note_at("0", {{"chan", "3"}})}),
+                                     sequence(0, 1, 0, {note_at("0")}),
+                                 });
   ASSERT_EQ(decoded.scenes.size(), 2u);
   EXPECT_EQ(decoded.scenes[1].name, "Variation 2");
   EXPECT_EQ(decoded.scenes[1].clips.count(0), 0u);
@@ -274,8 +277,8 @@ TEST(DecodeSequences, ALaterSequenceAtTheSameCellReplacesTheEarlier) {
 }
 
 TEST(DecodeSequences, NotesKeepEventOrderWithinASequence) {
-  const NoteClip clip =
-      only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("1920"), note_at("0"), note_at("960")})}));
+  const NoteClip clip = only_clip(
+      decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("1920"), note_at("0"), note_at("960")})}));
   EXPECT_EQ(starts_of(clip), (std::vector<double>{0.5, 0, 0.25}));
 }
 
@@ -294,9 +297,10 @@ TEST(DecodeSequences, ClipsOfOnePadMergeToTheirCommonLength) {
 
 TEST(DecodeSequences, HugeTickCountsStayFinite) {
   const NoteClip clip = only_clip(decode_ok(
-      pads_at({0}), {sequence(0, 0, 0, {note_at("1e300", {{"lentks", "1e300"}}),
-                                        note_at("-1e300", {{"lentks", "-1e300"}})},
-                              {{"notesteplen", "0"}, {"notestepcount", "1"}})}, 1e308));
+      pads_at({0}),
+      {sequence(0, 0, 0, {note_at("1e300", {{"lentks", "1e300"}}), note_at("-1e300", {{"lentks", "-1e300"}})},
+                {{"notesteplen", "0"}, {"notestepcount", "1"}})},
+      1e308));
   ASSERT_EQ(clip.notes.size(), 2u);
   for (const Note& note : clip.notes) {
     EXPECT_TRUE(std::isfinite(note.start));
@@ -323,7 +327,8 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
        "sequence at row 1, column 2, sub-layer 0: clip for pad B3 would last 288000000000000000000 beats, "
        "more than 16384 beats"},
       {"common length too long",
-       {sequence(0, 0, 0, {note_at("0")}, six_beats), sequence(0, 1, 3, {note_at("0", {{"chan", "256"}})}, five_beats)},
+       {sequence(0, 0, 0, {note_at("0")}, six_beats),
+        sequence(0, 1, 3, {note_at("0", {{"chan", "256"}})}, five_beats)},
        tight,
        "sequence at row 0, column 1, sub-layer 3: clip for pad A1 would last 30 beats, more than 16 beats"},
       {"too many notes from repeats",
@@ -331,11 +336,13 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
        tight,
        "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 10 notes"},
       {"too many notes over all scenes",
-       {sequence(0, 0, 0, std::vector<ParamMap>(6, note_at("0"))), sequence(0, 0, 1, std::vector<ParamMap>(5, note_at("0")))},
+       {sequence(0, 0, 0, std::vector<ParamMap>(6, note_at("0"))),
+        sequence(0, 0, 1, std::vector<ParamMap>(5, note_at("0")))},
        tight,
        "sequence at row 0, column 0, sub-layer 1: the scenes would hold more than 10 notes"},
       {"too many clips",
-       {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0")}), sequence(0, 2, 0, {note_at("0")})},
+       {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0")}),
+        sequence(0, 2, 0, {note_at("0")})},
        tight,
        "sequence at row 0, column 2, sub-layer 0: the scenes would hold more than 2 clips"},
   };
@@ -352,10 +359,11 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
   limits.max_clip_64ths = 64 * 12;
   limits.max_notes = 7;
   limits.max_clips = 1;
-  const auto decoded = decode_sequences(
-      pads_at({0, 1}),
-      {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {{"notestepcount", "12"}})},
-      50, limits);
+  const auto decoded =
+      decode_sequences(pads_at({0, 1}),
+                       {sequence(0, 0, 0, {note_at("0")}),
+                        sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {{"notestepcount", "12"}})},
+                       50, limits);
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_EQ(only_clip(*decoded).notes.size(), 7u);
 }
@@ -364,16 +372,19 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
 // of building thousands of scenes.
 TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
   std::vector<NoteSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
-  for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer) sequences.push_back(sequence(3, 3, sublayer, {}));
+  for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer)
+    sequences.push_back(sequence(3, 3, sublayer, {}));
   const auto decoded = decode_sequences(pads_at({0}), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
-  EXPECT_EQ(decoded.error(), "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
+  EXPECT_EQ(decoded.error(),
+            "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
 }
 
 TEST(NotesByKey, OrdersByPitchThenStartKeepingTies) {
   const std::vector<Note> notes = {
-      {.start = 1, .pitch = 64}, {.start = 0, .pitch = 60}, {.start = 0.5, .pitch = 64},
-      {.start = 0.5, .velocity = 1, .pitch = 64}, {.start = 0.0, .pitch = 60}, {.start = -0.0, .pitch = 60},
+      {.start = 1, .pitch = 64},   {.start = 0, .pitch = 60},
+      {.start = 0.5, .pitch = 64}, {.start = 0.5, .velocity = 1, .pitch = 64},
+      {.start = 0.0, .pitch = 60}, {.start = -0.0, .pitch = 60},
   };
   EXPECT_EQ(notes_by_key(notes), (std::vector<std::size_t>{5, 1, 4, 2, 3, 0}));
 }
