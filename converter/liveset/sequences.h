@@ -2,6 +2,7 @@
 // notes, holding each pad's notes in beats, with swing applied and lengths merged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,7 +26,7 @@ struct NoteClip {
 };
 
 struct SceneClips {
-  std::string name;                  // "Main", "Variation 2", …
+  std::string name;                    // "Main", "Variation 2", …
   std::map<PadIndex, NoteClip> clips;  // ascending pad index
   bool no_stop = false;
 };
@@ -35,9 +36,21 @@ struct DecodedScenes {
   std::uint64_t dropped_notes = 0;
 };
 
-// Returns the scene plan of `sequences`, or an error naming a sequence whose merged clip would
-// exceed the limits on clip length or note count.
+// Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
+struct PlanLimits {
+  std::int64_t max_clip_64ths = std::int64_t{1} << 20;  // 16384 beats
+  std::uint64_t max_notes = 100'000;                    // all clips of all scenes together
+  std::uint64_t max_clips = 1024;                       // all scenes together
+};
+
+// Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan
+// past `limits` (clip length, notes or clips).
 Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
-                                       const std::vector<NoteSequence>& sequences, double swing);
+                                       const std::vector<NoteSequence>& sequences, double swing,
+                                       const PlanLimits& limits = {});
+
+// Returns the positions of `notes` ordered by pitch, then by start (total order), ties kept in
+// list order: the order of key tracks in a clip and of note lengthening.
+std::vector<std::size_t> notes_by_key(const std::vector<Note>& notes);
 
 }  // namespace tessel

@@ -1,0 +1,125 @@
+#include "liveset/one_shot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel {
+namespace {
+
+constexpr PadIndex kPad = 0;
+constexpr PadIndex kBystander = 1;  // a pad with no one-shot length, sharing every scene
+
+Note note(double start, std::int64_t pitch, double duration = 0.25) {
+  return {.start = start, .duration = duration, .velocity = 100, .pitch = pitch};
+}
+
+NoteClip clip(std::vector<Note> notes, double length = 4) {
+  return {.notes = std::move(notes), .length = length};
+}
+
+struct Case {
+  const char* label;
+  ParamMap params;
+  bool has_assets = false;
+  std::optional<double> len;
+  std::vector<NoteClip> clips;  // one scene each
+  bool one_shot;
+  std::vector<std::vector<double>> durations;  // per scene, in list order
+};
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::int64_t kMaxPitch = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMinPitch = std::numeric_limits<std::int64_t>::min();
+
+TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
+  const ParamMap held = {{"envsus", "999"}};
+  const ParamMap no_sustain = {{"envsus", "0"}};
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"one key plays as one-shot", {}, false, 4,
+       {clip({note(0, 60), note(1, 60)})}, true, {{0.25, 0.25}}},
+      {"sustain below full lengthens to the clip end", held, false, 4,
+       {clip({note(0, 60)})}, false, {{4}}},
+      {"the next note of the key limits", held, false, 4,
+       {clip({note(0, 60), note(2, 60)})}, false, {{2, 2}}},
+      {"same-key notes listed out of order", held, false, 4,
+       {clip({note(2, 60), note(0, 60)})}, false, {{2, 2}}},
+      {"other keys within len overlap", {}, false, 4,
+       {clip({note(0, 60), note(1, 64)})}, false, {{4, 3}}},
+      {"overlap found whatever the list order", {}, false, 4,
+       {clip({note(1, 64), note(0, 60)})}, false, {{3, 4}}},
+      {"other keys len apart do not overlap", {}, false, 1,
+       {clip({note(0, 60), note(1, 64)})}, true, {{0.25, 0.25}}},
+      {"a later note of another key listed first does not overlap", {}, false, 1,
+       {clip({note(5, 64), note(0, 60)}, 8)}, true, {{0.25, 0.25}}},
+      {"overlap in one scene lengthens every scene", {}, false, 4,
+       {clip({note(0, 60)}), clip({note(0, 60), note(0.5, 62)})}, false, {{4}, {4, 3.5}}},
+      {"an octave above the root halves the cap", held, false, 1,
+       {clip({note(0, 72)})}, false, {{0.5}}},
+      {"an octave below the root doubles the cap", held, false, 1,
+       {clip({note(0, 48)})}, false, {{2}}},
+      {"rootnote sets the root", {{"envsus", "0"}, {"rootnote", "48"}}, false, 1,
+       {clip({note(0, 60)})}, false, {{0.5}}},
+      {"rootnote 0 means 60", {{"envsus", "0"}, {"rootnote", "0"}}, false, 1,
+       {clip({note(0, 72)})}, false, {{0.5}}},
+      {"a multisample pad is never one-shot; its cap ignores pitch", {}, true, 1,
+       {clip({note(0, 72)})}, false, {{1}}},
+      {"a longer note keeps its duration", no_sustain, false, 1,
+       {clip({note(0, 60, 3)})}, false, {{3}}},
+      {"a note with a same-key note at its start keeps its duration", held, false, 4,
+       {clip({note(1, 60), note(1, 60)})}, false, {{0.25, 3}}},
+      {"the cap stops short of the clip end", held, false, 1.5,
+       {clip({note(0, 60)})}, false, {{1.5}}},
+      {"no one-shot length: untouched", held, false, std::nullopt,
+       {clip({note(0, 60)})}, false, {{0.25}}},
+      // Playing times from absurd tempos or pitches must not put NaN or infinity into a note.
+      {"infinite len, extreme pitches", held, false, kInf,
+       {clip({note(0, kMinPitch), note(0, kMaxPitch)})}, false, {{4, 0.25}}},
+      {"NaN len lengthens nothing", held, false, std::nan(""),
+       {clip({note(0, 60), note(1, 64)})}, false, {{0.25, 0.25}}},
+      {"negative len lengthens nothing", held, false, -2,
+       {clip({note(0, 60)})}, false, {{0.25}}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::map<PadIndex, Pad> pads;
+    pads[kPad].params = c.params;
+    if (c.has_assets) pads[kPad].assets.push_back({.sample = "a.wav", .params = {}});
+    pads[kBystander] = Pad{};
+    std::map<PadIndex, double> lengths;
+    if (c.len) lengths[kPad] = *c.len;
+
+    std::vector<SceneClips> scenes;
+    for (const NoteClip& pad_clip : c.clips) {
+      SceneClips scene;
+      scene.clips[kPad] = pad_clip;
+      scene.clips[kBystander] = clip({note(0, 60)});
+      scenes.push_back(std::move(scene));
+    }
+
+    const std::set<PadIndex> one_shot = extend_notes_with(scenes, pads, lengths);
+    EXPECT_EQ(one_shot.contains(kPad), c.one_shot);
+    EXPECT_FALSE(one_shot.contains(kBystander));
+    ASSERT_EQ(scenes.size(), c.durations.size());
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+      std::vector<double> durations;
+      for (const Note& n : scenes[s].clips.at(kPad).notes) durations.push_back(n.duration);
+      ASSERT_EQ(durations.size(), c.durations[s].size());
+      for (std::size_t i = 0; i < durations.size(); ++i) EXPECT_NEAR(durations[i], c.durations[s][i], 1e-12);
+      EXPECT_EQ(scenes[s].clips.at(kBystander).notes[0].duration, 0.25);
+      EXPECT_EQ(scenes[s].clips.at(kPad).notes.size(), c.clips[s].notes.size());
+      for (std::size_t i = 0; i < durations.size(); ++i) {
+        EXPECT_EQ(scenes[s].clips.at(kPad).notes[i].start, c.clips[s].notes[i].start);  // order kept
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessel
