@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "liveset/templates.h"
 #include "liveset/xml_tree.h"
@@ -78,6 +79,22 @@ inline DeviceTemplates device_templates() {
 // Returns the Value attribute at `path`, or "<missing>".
 inline std::string value_at(Element element, std::string_view path) {
   return child_value(element, path).value_or("<missing>");
+}
+
+// Returns every attribute text at or below `element` that spells an infinity or NaN.
+inline std::vector<std::string> non_finite_values(Element element) {
+  std::vector<std::string> found;
+  const auto check = [&](Element e) {
+    for (pugi::xml_attribute a : e.attributes()) {
+      const std::string text = a.value();
+      if (text.find("inf") != std::string::npos || text.find("nan") != std::string::npos) {
+        found.push_back(std::string(e.name()) + "@" + a.name() + "=" + text);
+      }
+    }
+  };
+  check(element);
+  for (const pugi::xpath_node& node : element.select_nodes(".//*")) check(node.node());
+  return found;
 }
 
 inline Pad pad_with(std::string sample, ParamMap params = {}) {
