@@ -58,7 +58,7 @@ Result<Fragment> build_audio_clip(Fragment clip, const Pad& pad, const std::file
   const Element root = clip.root();
   const auto info = read_sample_info(sample);
   if (!info) return fail(info.error());
-  const ClipSpan span = clip_span(pad, *info, tempo);
+  const ClipSpan span = clip_span(pad, *info, instruments::usable_tempo(tempo));
 
   auto sample_ref = require_path(root, "SampleRef");
   if (!sample_ref) return fail(sample_ref.error());

@@ -2,6 +2,7 @@
 // small pieces of arithmetic they share with the clip and Delay builders.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -29,6 +30,10 @@ inline std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
   if (!__builtin_sub_overflow(a, b, &difference)) return difference;
   return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
+
+// Returns `tempo` when it is a positive finite number of beats per minute, else 120, so that no
+// time computed from it can become infinite or NaN.
+inline double usable_tempo(double tempo) { return std::isfinite(tempo) && tempo > 0 ? tempo : 120; }
 
 // The pass band of a filter sweep: position −1 … 0 is a low-pass from 20000 Hz down to 20 Hz,
 // 0 … 1 a high-pass from 20 Hz up to 20000 Hz.

@@ -83,7 +83,7 @@ Result<void> apply_delay(Element delay, const ParamMap& globals, double tempo) {
   if (auto done = set_manual(delay, "DelayLine_PingPong", Value::flag(ping_pong)); !done) return done;
   if (auto done = set_manual(delay, "DelayLine_Link", Value::flag(true)); !done) return done;
   if (param_text(globals, "delay.dealybeatsync") != "0") {
-    if (auto done = apply_time(delay, globals, tempo); !done) return done;
+    if (auto done = apply_time(delay, globals, instruments::usable_tempo(tempo)); !done) return done;
   }
   return apply_filter_band(delay, globals);
 }

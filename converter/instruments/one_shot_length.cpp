@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "instruments/instrument.h"
+#include "instruments/builders.h"
 #include "instruments/sample_file.h"
 
 namespace tessel {
@@ -47,7 +47,8 @@ std::optional<double> one_shot_length(const Pad& pad, const CopiedSamples& copie
   if (param_int(pad.params, "loopmodes", 0) != 0) return std::nullopt;
   const double seconds = played_seconds(pad, copied);
   if (!(seconds > 0)) return std::nullopt;
-  const double beats = tempo * (seconds / std::exp2(double(param_int(pad.params, "pitch", 0)) / 1000 / 12)) / 60;
+  const double octaves = double(param_int(pad.params, "pitch", 0)) / 1000 / 12;
+  const double beats = instruments::usable_tempo(tempo) * (seconds / std::exp2(octaves)) / 60;
   // An absurd pitch overflows the ratio to 0 or infinity: such a pad has no usable length.
   if (!std::isfinite(beats) || !(beats > 0)) return std::nullopt;
   return beats;

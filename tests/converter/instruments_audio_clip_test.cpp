@@ -2,6 +2,8 @@
 // including samples with no frames to stretch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "instruments/audio_clip.h"
 #include "instruments_fixtures.h"
 #include "support/wav.h"
@@ -127,6 +129,17 @@ TEST_F(AudioClipTest, AbsurdParametersStayFinite) {
     auto clip = build(sample, params);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(test::non_finite_values(clip->root()), std::vector<std::string>{});
+  }
+}
+
+TEST_F(AudioClipTest, UnusableTempoCountsAs120) {
+  for (const double tempo : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    auto empty = build(wav(0), {}, tempo);
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_EQ(markers(empty->root()), "0:0s=0 1:0.5s=1 ") << tempo;
+    auto two_seconds = build(wav(88200), {}, tempo);
+    ASSERT_TRUE(two_seconds) << two_seconds.error();
+    EXPECT_EQ(markers(two_seconds->root()), "0:0s=0 1:2s=4 ") << tempo;
   }
 }
 

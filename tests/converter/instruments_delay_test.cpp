@@ -1,6 +1,8 @@
 // The Delay return: feedback, ping-pong, the delay time table (synced or free) and the filter band.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "instruments/delay.h"
 #include "instruments_fixtures.h"
 
@@ -99,6 +101,13 @@ TEST(Delay, FreeTimeFollowsTheTempo) {
   const Fragment delay = applied({{"delay.delaymustime", "1"}, {"delay.dealybeatsync", "1"}}, 90);
   EXPECT_EQ(manual(delay, "DelayLine_TimeR"), "0.08333333333333333");
   EXPECT_EQ(manual(delay, "DelayLine_SimpleDelayTimeR"), "83.33333333333333");
+}
+
+TEST(Delay, UnusableTempoCountsAs120) {
+  for (const double tempo : {0.0, -90.0, std::nan(""), HUGE_VAL}) {
+    const Fragment delay = applied({{"delay.delaymustime", "0"}}, tempo);
+    EXPECT_EQ(manual(delay, "DelayLine_TimeL"), "0.03125") << tempo;
+  }
 }
 
 TEST(Delay, UnsyncedPresetKeepsTheDeviceTime) {

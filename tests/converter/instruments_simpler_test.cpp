@@ -303,6 +303,9 @@ TEST_F(SimplerTest, OneShotLength) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(one_shot_length(c.pad, copied, 120), c.beats);
   }
+  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, std::nan("")), 4);
+  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, 0), 4);
+  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, 60), 2);
   const auto deep = one_shot_length(test::pad_with("two.wav", {{"pitch", "-12000000"}}), copied, 120);
   ASSERT_TRUE(deep);
   EXPECT_TRUE(std::isfinite(*deep));
