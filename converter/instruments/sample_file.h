@@ -25,7 +25,7 @@ struct SampleInfo {
 Result<SampleInfo> read_sample_info(const std::filesystem::path& path);
 
 // Fills a SampleRef block for `sample` below `project_folder`; fails with
-// "sample outside the project" or a system error text.
+// "sample outside the project", a missing-element text, or a system error naming the file.
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
                               const std::filesystem::path& project_folder, std::int64_t default_duration,
                               std::uint32_t default_sample_rate);
