@@ -7,7 +7,8 @@
 
 namespace tessel {
 
-// Edits the Delay device in place from the "delay.*" settings in `globals`.
+// Edits the Delay device in place from the "delay.*" settings in `globals`; a free delay time is
+// computed at `tempo`, or at 120 when that is not a positive finite number.
 Result<void> apply_delay(Element delay, const ParamMap& globals, double tempo);
 
 }  // namespace tessel

@@ -24,6 +24,7 @@ struct SampleZone {
   std::int64_t sample_length = 0;  // 0: to the end of the sample
 };
 
+// A built MultiSamplePart and the sample rate measured for its sample.
 struct SamplePart {
   Fragment part;  // a MultiSamplePart
   std::uint32_t sample_rate = 44100;
@@ -44,8 +45,9 @@ Result<void> apply_filter(Element device, const Pad& pad);
 // Sets the classic envelope, or the one-shot envelope and playback mode.
 Result<void> apply_envelope(Element device, const Pad& pad, bool one_shot);
 
-// Returns how many beats one trigger of the pad sounds at `tempo`, or nothing for pads that do
-// not play once through. Never fails.
+// Returns how many beats one trigger of the pad sounds at `tempo` (120 when not a positive
+// finite number), or nothing for pads that do not play once through or whose pitch leaves no
+// finite length. Never fails.
 std::optional<double> one_shot_length(const Pad& pad, const CopiedSamples& copied, double tempo);
 
 }  // namespace tessel

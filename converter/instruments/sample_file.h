@@ -19,11 +19,13 @@ struct SampleInfo {
 };
 
 // Returns the frame count and rate read from the RIFF/WAVE chunk headers; a file that is not
-// WAV measures as no frame count at 44100 Hz. Fails when the file cannot be opened or read.
+// WAV measures as no frame count at 44100 Hz. A "fmt " chunk with rate 0 counts as 44100 Hz, and
+// one shorter than 14 bytes (no block alignment) is skipped. Fails, naming the file, when it
+// cannot be opened or read or its "fmt " chunk runs past the end of the file.
 Result<SampleInfo> read_sample_info(const std::filesystem::path& path);
 
 // Fills a SampleRef block for `sample` below `project_folder`; fails with
-// "sample outside the project" or a system error text.
+// "sample outside the project", a missing-element text, or a system error naming the file.
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
                               const std::filesystem::path& project_folder, std::int64_t default_duration,
                               std::uint32_t default_sample_rate);

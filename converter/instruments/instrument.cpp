@@ -1,0 +1,68 @@
+// Chooses a pad's instrument shape (Sampler, sliced Simpler or plain Simpler) and applies the
+// settings every shape shares.
+#include <algorithm>
+#include <string>
+
+#include "instruments/builders.h"
+#include "instruments/sample_file.h"
+
+namespace tessel {
+namespace {
+
+// Returns the pad's sample parts, or an empty list when no zone has its sample.
+Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates& templates, const Pad& pad,
+                                          const CopiedSamples& copied,
+                                          const std::filesystem::path& project_folder) {
+  if (!pad.assets.empty()) return instruments::build_sampler_parts(templates, pad, copied, project_folder);
+  const auto sample = copied.find(pad.sample);
+  if (sample == copied.end()) return std::vector<Fragment>{};
+
+  const auto slices = param_text(pad.params, "cellmode") == "2" ? instruments::normalised_slices(pad)
+                                                                : std::vector<std::int64_t>{};
+  auto part = slices.empty()
+                  ? instruments::build_plain_part(device, templates, pad, sample->second, project_folder)
+                  : instruments::build_sliced_part(device, templates, pad, slices, sample->second, project_folder);
+  if (!part) return fail(part.error());
+  std::vector<Fragment> parts;
+  parts.push_back(std::move(*part));
+  return parts;
+}
+
+// Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
+Result<void> apply_pad_settings(Element device, const Pad& pad, bool one_shot) {
+  const auto [coarse, fine] = split_pitch(param_int(pad.params, "pitch", 0));
+  if (auto done = set_value(device, "Pitch/TransposeKey/Manual", Value(coarse)); !done) return done;
+  if (auto done = set_value(device, "Pitch/TransposeFine/Manual", Value(fine)); !done) return done;
+  // The pad's 0 dB plays at −12 dB in the device.
+  const double volume = std::clamp(double(param_int(pad.params, "gaindb", 0)) / 1000 - 12, -36.0, 36.0);
+  if (auto done = set_value(device, "VolumeAndPan/Volume/Manual", Value(volume)); !done) return done;
+  if (auto done = apply_filter(device, pad); !done) return done;
+  return apply_envelope(device, pad, one_shot);
+}
+
+Result<void> add_parts(Element device, const std::vector<Fragment>& parts) {
+  auto sample_parts = require_path(device, "Player/MultiSampleMap/SampleParts");
+  if (!sample_parts) return fail(sample_parts.error());
+  for (std::size_t position = 0; position < parts.size(); ++position) {
+    const Element part = append_copy(*sample_parts, parts[position].root());
+    set_attribute(part, "Id", Value(position));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
+                                                 const CopiedSamples& copied,
+                                                 const std::filesystem::path& project_folder, bool one_shot) {
+  Fragment device = Fragment::copy_of(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
+  const auto parts = build_parts(device.root(), templates, pad, copied, project_folder);
+  if (!parts) return fail(parts.error());
+  if (parts->empty()) return std::nullopt;
+  if (auto done = apply_pad_settings(device.root(), pad, one_shot); !done) return fail(done.error());
+  set_attribute(device.root(), "Id", Value(0));
+  if (auto done = add_parts(device.root(), *parts); !done) return fail(done.error());
+  return std::optional<Fragment>(std::move(device));
+}
+
+}  // namespace tessel
