@@ -20,6 +20,9 @@ namespace {
 constexpr double kMinTempo = 20, kMaxTempo = 999, kDefaultTempo = 120;
 constexpr double kDefaultSwing = 50;
 constexpr double kMinSendLevel = 0.0003162277571;  // -70 dB, Live's lowest send level
+// The Blackbox has 16 pads; pads outside its grid are kept, but a file claiming thousands of them
+// would make a set of gigabytes (every track has a clip slot per scene).
+constexpr std::size_t kMaxPads = 64;
 
 // Everything one build shares between its steps.
 struct Build {
@@ -240,6 +243,10 @@ Result<void> write_tempo(Element live_set, double tempo) {
 
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
                                     const std::filesystem::path& project_folder, const CopiedSamples& copied) {
+  if (preset.pads.size() > kMaxPads) {
+    return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads; a set takes at most " +
+                std::to_string(kMaxPads));
+  }
   auto templates = load_templates(sources);
   if (!templates) return fail(templates.error());
   SetTemplates& t = *templates;

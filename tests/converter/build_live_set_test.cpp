@@ -281,3 +281,17 @@ TEST_F(BuildLiveSet, SameInputGivesSameDocument) {
 
 }  // namespace
 }  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(BuildLiveSetLimits, TooManyPadsIsAnErrorNotAHugeSet) {
+  Preset preset;
+  for (PadIndex i = 0; i < 65; ++i) preset.pads[i * 1000].sample = "/x.wav";
+  const auto b = build_live_set(testing::mini_templates().sources(), preset, "/tmp", {});
+  ASSERT_FALSE(b.has_value());
+  EXPECT_EQ(b.error(), "preset.xml has 65 pads; a set takes at most 64");
+}
+
+}  // namespace
+}  // namespace tessel
