@@ -168,6 +168,9 @@ Result<Preset> parse_preset(std::string_view content) {
   if (!parsed)
     return fail("unreadable preset.xml: " + std::string(parsed.description()) + " at byte " +
                 std::to_string(parsed.offset));
+  // pugixml accepts several top-level elements; XML does not.
+  if (std::ranges::count(document.children(), pugi::node_element, &pugi::xml_node::type) > 1)
+    return fail("unreadable preset.xml: more than one root element");
   const pugi::xml_node session = first_child_element(document.document_element(), "session");
   if (!session) return fail("no <session> in preset.xml");
   PresetBuilder builder;
