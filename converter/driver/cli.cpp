@@ -30,7 +30,8 @@ std::string joined(const std::vector<std::string>& texts) {
   return out;
 }
 
-// Returns the single-mode summary: the set path, the counts, then the optional lines.
+}  // namespace
+
 std::string summary_text(const ConversionSummary& summary) {
   std::string text = path_text(summary.set_path) + "\n";
   text += "  pads: " + std::to_string(summary.pad_count) + "  scenes: " + std::to_string(summary.scenes) +
@@ -42,6 +43,8 @@ std::string summary_text(const ConversionSummary& summary) {
   if (!summary.silent_tracks.empty()) text += "  silent tracks: " + joined(summary.silent_tracks) + "\n";
   return text;
 }
+
+namespace {
 
 int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   std::optional<fs::path> output;
