@@ -30,6 +30,8 @@ Result<fs::path> real_path(const fs::path& path) {
 
 // Creates `folder`/Ableton Project Info and every missing parent; returns the system error text.
 Result<void> create_project_folder(const fs::path& folder) {
+  // An empty path names no folder; joined with a name it would mean the current folder.
+  if (folder.empty()) return fail(system_error_text(ENOENT));
   std::error_code ec;
   fs::create_directories(folder / "Ableton Project Info", ec);
   if (ec) return fail(system_error_text(ec));

@@ -130,6 +130,8 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
             "preset.xml: No such file or directory (os error 2)");
   EXPECT_TRUE(error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)), "Not a directory (os error 20)");
+  EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)), "No such file or directory (os error 2)");
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Ableton Project Info"));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "linked-set", std::nullopt)),
             "Too many levels of symbolic links (os error 40)");
   EXPECT_FALSE(fs::exists(dir / "elsewhere.als")) << "the set is never written through a link";
