@@ -140,8 +140,9 @@ double param_real(const ParamMap& map, std::string_view name, double fallback) {
 std::string pad_label(PadIndex index) {
   const PadIndex row = index / 4;
   const PadIndex column = index % 4;
-  const char* letter = row >= 0 && row <= 3 ? &"ABCD"[row] : "?";
-  return std::string(letter, 1) + std::to_string(column + 1);
+  std::string label(1, row >= 0 && row <= 3 ? "ABCD"[row] : '?');
+  label += std::to_string(column + 1);
+  return label;
 }
 
 }  // namespace tessel

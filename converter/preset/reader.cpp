@@ -189,8 +189,10 @@ std::string normalize_sample_name(std::string_view filename) {
   std::string name(filename);
   std::ranges::replace(name, '\\', '/');
   if (name.starts_with("./")) return name.substr(2);
-  const std::size_t first = name.find_first_not_of('/');
-  return "/" + (first == std::string::npos ? std::string() : name.substr(first));
+  std::string card_name = "/";
+  if (const std::size_t first = name.find_first_not_of('/'); first != std::string::npos)
+    card_name.append(name, first);
+  return card_name;
 }
 
 }  // namespace tessel
