@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "driver/gzip.h"
 #include "support/preset_folder.h"
 
@@ -133,7 +136,7 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)), "No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(fs::current_path() / "Ableton Project Info"));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "linked-set", std::nullopt)),
-            "Too many levels of symbolic links (os error 40)");
+            system_error_text(ELOOP));
   EXPECT_FALSE(fs::exists(dir / "elsewhere.als")) << "the set is never written through a link";
 }
 

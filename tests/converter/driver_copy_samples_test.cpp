@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "support/preset_folder.h"
 
 namespace tessel {
@@ -195,7 +198,10 @@ TEST(CopySamples, NeverWritesThroughLinksInsideTheProjectFolder) {
 
   const Result<SampleCopies> into_linked_folder =
       copy_samples(preset_of({{0, pad_playing("Drums/Kick.wav")}}), card.preset, card.project);
-  EXPECT_EQ(testing::error_of(into_linked_folder), "Not a directory (os error 20)");
+  // Linux reports the refused link as "not a directory", macOS as a loop.
+  EXPECT_TRUE(testing::error_of(into_linked_folder) == system_error_text(ENOTDIR) ||
+              testing::error_of(into_linked_folder) == system_error_text(ELOOP))
+      << testing::error_of(into_linked_folder);
   EXPECT_FALSE(fs::exists(card.root / "outside/Drums/Kick.wav"));
 
   const Result<SampleCopies> over_link =
