@@ -223,8 +223,11 @@ TEST(CopySamples, ReportsFailures) {
   fs::create_directories(card.project / "b.wav/inside");
   EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("b.wav")}}), card.preset, card.project)),
             "copying b.wav: Is a directory (os error 21)");
+}
 
+TEST(CopySamples, ReportsAnUnreadableSampleWithItsName) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+  Card card;
   write_file(card.preset / "locked.wav", "x");
   fs::permissions(card.preset / "locked.wav", fs::perms::none);
   EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), card.preset, card.project)),
