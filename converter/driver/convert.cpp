@@ -69,7 +69,8 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
 
   const std::string name = name_override ? *name_override : folder_name(*folder);
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
-  const fs::path requested_project = output_folder ? *output_folder : folder->parent_path() / (name + " Project");
+  const fs::path requested_project =
+      output_folder ? *output_folder : folder->parent_path() / (name + " Project");
   if (Result<void> created = create_project_folder(requested_project); !created)
     return fail(std::move(created.error()));
   const Result<fs::path> project = real_path(requested_project);

@@ -181,7 +181,9 @@ std::optional<Source> find_source(const std::string& name, const fs::path& prese
 // the preset's own files, which a copy must never replace.
 Result<fs::path> copy_one(const Source& source, const fs::path& project_folder,
                           const std::set<FileId>& protected_files) {
-  const auto failure = [&](int error) { return fail("copying " + source.name + ": " + system_error_text(error)); };
+  const auto failure = [&](int error) {
+    return fail("copying " + source.name + ": " + system_error_text(error));
+  };
   std::vector<std::string> components = destination_components(source.name);
   if (components.empty()) return failure(EISDIR);
   fs::path destination = project_folder;
