@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/convert.h"
+
 namespace tessel {
+
+// Returns the single-mode summary: the set path, the counts and tempo, then the dropped-notes,
+// missing-samples and silent-tracks lines when they have something to say.
+std::string summary_text(const ConversionSummary& summary);
 
 // Runs tesselconv with `args` (without the program name), writing to `out` and `err`;
 // returns the exit status.

@@ -18,4 +18,8 @@ struct DiscoveredPreset {
 // Returns the preset folders found for `argument` ("location" or "location::project name").
 std::vector<DiscoveredPreset> discover_presets(std::string_view argument);
 
+// Returns the last ordinary component of `path` as UTF-8 (invalid sequences replaced by
+// U+FFFD), or the empty text when it has none ("/", "..", ".").
+std::string folder_name(const std::filesystem::path& path);
+
 }  // namespace tessel

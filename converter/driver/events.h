@@ -11,7 +11,8 @@ namespace tessel {
 inline constexpr std::string_view kNothingFound =
     "No Blackbox preset found (drop a folder that contains preset.xml).";
 
-// Returns `text` as a JSON string literal with the converter's escapes.
+// Returns `text` as a JSON string literal with the converter's escapes; invalid UTF-8
+// sequences become U+FFFD.
 std::string json_string(std::string_view text);
 
 // Each returns one line including its final line feed.

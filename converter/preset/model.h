@@ -64,6 +64,9 @@ std::optional<double> parse_real(std::string_view text);
 // Returns the real number stored under `name` (text parsed untrimmed), or `fallback`.
 double param_real(const ParamMap& map, std::string_view name, double fallback);
 
+// Returns `text` without leading and trailing Unicode White_Space characters.
+std::string_view trim_white_space(std::string_view text);
+
 // Returns the label of a pad index: "A1" … "D4", "?" for rows outside the grid.
 std::string pad_label(PadIndex index);
 

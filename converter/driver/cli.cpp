@@ -1,0 +1,104 @@
+#include "driver/cli.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "common/text.h"
+#include "driver/convert.h"
+#include "driver/discovery.h"
+#include "driver/events.h"
+
+namespace tessel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage =
+    "Usage: tesselconv <preset folder> [output folder]\n"
+    "       tesselconv --app <output folder> <folder>...\n";
+
+// Writes `text` and flushes, so a reader on a pipe sees each line as soon as it is complete.
+void emit(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
+  return out;
+}
+
+}  // namespace
+
+std::string summary_text(const ConversionSummary& summary) {
+  std::string text = path_text(summary.set_path) + "\n";
+  text += "  pads: " + std::to_string(summary.pad_count) + "  scenes: " + std::to_string(summary.scenes) +
+          "  tempo: " + summary.tempo + "\n";
+  if (summary.dropped_notes != 0)
+    text += "  " + std::to_string(summary.dropped_notes) + " notes target an empty pad (ignored)\n";
+  if (!summary.missing_samples.empty())
+    text += "  missing samples: " + joined(summary.missing_samples) + "\n";
+  if (!summary.silent_tracks.empty()) text += "  silent tracks: " + joined(summary.silent_tracks) + "\n";
+  return text;
+}
+
+namespace {
+
+int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  std::optional<fs::path> output;
+  if (args.size() >= 2) output = fs::path(args[1]);
+  const Result<ConversionSummary> summary = convert_preset(fs::path(args[0]), output, std::nullopt);
+  if (!summary) {
+    emit(err, summary.error() + "\n");
+    return 1;
+  }
+  // Line by line, each flushed as soon as it is complete.
+  const std::string text = summary_text(*summary);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start) + 1;
+    emit(out, std::string_view(text).substr(start, end - start));
+    start = end;
+  }
+  return 0;
+}
+
+int run_app(const std::vector<std::string>& args, std::FILE* out) {
+  const fs::path output_root(args[1]);
+  std::vector<DiscoveredPreset> presets;
+  for (std::size_t i = 2; i < args.size(); ++i)
+    for (DiscoveredPreset& preset : discover_presets(args[i])) presets.push_back(std::move(preset));
+  if (presets.empty()) {
+    emit(out, nothing_found_line());
+    return 0;
+  }
+  for (const DiscoveredPreset& preset : presets) {
+    const std::string name = folder_name(preset.path);
+    const fs::path project = output_root / (preset.name_override.value_or(name) + " Project");
+    emit(out, converting_line(name));
+    const Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
+    emit(out, summary ? result_line(name, *summary) : failure_line(name, summary.error()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!is_valid_utf8(args[i])) {
+      emit(err, "tesselconv: argument " + std::to_string(i + 1) + " is not valid UTF-8: " +
+                    lossy_utf8(args[i]) + "\n");
+      return 2;
+    }
+  }
+  if (args.empty()) {
+    emit(err, kUsage);
+    return 2;
+  }
+  if (args.size() >= 3 && args[0] == "--app") return run_app(args, out);
+  return run_single(args, out, err);
+}
+
+}  // namespace tessel

@@ -1,0 +1,69 @@
+#include "driver/discovery.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "preset/model.h"
+
+namespace tessel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_preset_folder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "preset.xml", ec);
+}
+
+// Returns the preset folders directly inside `folder`, in byte order of their names.
+std::vector<fs::path> presets_inside(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    fs::path candidate = folder / it->path().filename();
+    if (is_preset_folder(candidate)) found.push_back(std::move(candidate));
+  }
+  std::ranges::sort(found, {}, [](const fs::path& p) -> const std::string& { return p.native(); });
+  return found;
+}
+
+// Returns the project name given after "::": trimmed, "/" and ":" replaced by "-", or nothing
+// when it is blank.
+std::optional<std::string> project_name(std::string_view text) {
+  std::string name(trim_white_space(text));
+  if (name.empty()) return std::nullopt;
+  std::ranges::replace(name, '/', '-');
+  std::ranges::replace(name, ':', '-');
+  return name;
+}
+
+}  // namespace
+
+std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
+  std::string_view location = argument;
+  std::optional<std::string> name;
+  if (const std::size_t split = argument.find("::"); split != std::string_view::npos) {
+    location = argument.substr(0, split);
+    name = project_name(argument.substr(split + 2));
+  }
+  const fs::path root{std::string(location)};
+  std::vector<fs::path> folders;
+  if (is_preset_folder(root)) folders.push_back(root);
+  else if (folders = presets_inside(root); folders.empty()) folders = presets_inside(root / "Presets");
+
+  std::vector<DiscoveredPreset> presets;
+  for (fs::path& folder : folders) presets.push_back({std::move(folder), std::nullopt});
+  if (presets.size() == 1) presets.front().name_override = std::move(name);
+  return presets;
+}
+
+std::string folder_name(const fs::path& path) {
+  fs::path last;
+  for (const fs::path& component : path)
+    if (!component.empty() && component != ".") last = component;
+  if (last.empty() || last == ".." || last.has_root_path()) return {};
+  return path_text(last);
+}
+
+}  // namespace tessel

@@ -1,0 +1,72 @@
+#include "driver/events.h"
+
+#include <vector>
+
+#include "common/text.h"
+
+namespace tessel {
+
+namespace {
+
+std::string json_list(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ',';
+    out += json_string(texts[i]);
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+std::string json_string(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  // Every line must be UTF-8, and texts from preset.xml can carry broken sequences.
+  const std::string valid = lossy_utf8(text);
+  std::string out = "\"";
+  for (char c : valid) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xF];
+          out += kHex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string converting_line(std::string_view name) {
+  return R"({"name":)" + json_string(name) + R"(,"status":"converting"})" + "\n";
+}
+
+std::string failure_line(std::string_view name, std::string_view error) {
+  return R"({"error":)" + json_string(error) + R"(,"name":)" + json_string(name) + R"(,"ok":false})" +
+         "\n";
+}
+
+std::string result_line(std::string_view name, const ConversionSummary& summary) {
+  return R"({"dropped":)" + std::to_string(summary.dropped_notes) +
+         R"(,"missing":)" + std::to_string(summary.missing_samples.size()) +
+         R"(,"missing_files":)" + json_list(summary.missing_samples) +
+         R"(,"name":)" + json_string(name) +
+         R"(,"no_sound":)" + json_list(summary.silent_tracks) +
+         R"(,"ok":true,"out":)" + json_string(path_text(summary.set_path)) +
+         R"(,"pads":)" + std::to_string(summary.pad_count) +
+         R"(,"scenes":)" + std::to_string(summary.scenes) +
+         R"(,"tempo":)" + json_string(summary.tempo) + "}\n";
+}
+
+std::string nothing_found_line() { return R"({"error":)" + json_string(kNothingFound) + "}\n"; }
+
+}  // namespace tessel

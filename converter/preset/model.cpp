@@ -1,0 +1,148 @@
+#include "preset/model.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tessel {
+
+namespace {
+
+// Every Unicode White_Space character, UTF-8 encoded.
+constexpr std::array<std::string_view, 25> kWhiteSpace = {
+    "\t", "\n", "\v", "\f", "\r", " ",
+    "\u0085", "\u00A0", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+    "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+// Returns the length of the white space character `text` starts with, or 0.
+std::size_t leading_space(std::string_view text) {
+  for (std::string_view space : kWhiteSpace)
+    if (text.starts_with(space)) return space.size();
+  return 0;
+}
+
+// Returns the length of the white space character `text` ends with, or 0.
+std::size_t trailing_space(std::string_view text) {
+  for (std::string_view space : kWhiteSpace)
+    if (text.ends_with(space)) return space.size();
+  return 0;
+}
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
+  return std::ranges::equal(text, lower_word, [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Returns true when `text` is a decimal number without sign: digits with an optional point and
+// fraction (at least one digit in all), then an optional exponent with at least one digit.
+bool is_unsigned_decimal(std::string_view text) {
+  std::size_t i = 0, digits = 0;
+  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent_start = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == exponent_start) return false;
+  }
+  return i == text.size();
+}
+
+// Returns true when a decimal number too large or too small for a double overflows (rather
+// than underflows): its leading digit sits at a positive decimal position.
+bool decimal_overflows(std::string_view text) {
+  const std::size_t exponent_at = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, exponent_at);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  // Position of the leading non-zero digit: 1 for units, 0 for tenths, -1 for hundredths …
+  const std::int64_t position = first < point ? static_cast<std::int64_t>(point - first)
+                                              : -static_cast<std::int64_t>(first - point - 1);
+  std::int64_t exponent = 0;
+  if (exponent_at != std::string_view::npos) {
+    std::string_view digits = text.substr(exponent_at + 1);
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('+') || negative) digits.remove_prefix(1);
+    for (char c : digits) exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  return position + exponent > 0;
+}
+
+}  // namespace
+
+PadIndex pad_index(std::int64_t row, std::int64_t column) {
+  const std::uint64_t wrapped = static_cast<std::uint64_t>(row) * 4u + static_cast<std::uint64_t>(column);
+  return static_cast<PadIndex>(wrapped);
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  while (const std::size_t n = leading_space(text)) text.remove_prefix(n);
+  while (const std::size_t n = trailing_space(text)) text.remove_suffix(n);
+  return text;
+}
+
+std::string param_text(const ParamMap& map, std::string_view name) {
+  const auto it = map.find(std::string(name));
+  return it == map.end() ? std::string() : it->second;
+}
+
+std::optional<double> parse_real(std::string_view text) {
+  bool negative = false;
+  if (text.starts_with('+') || text.starts_with('-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const double sign = negative ? -1.0 : 1.0;
+  if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity"))
+    return sign * std::numeric_limits<double>::infinity();
+  if (equals_ignoring_case(text, "nan")) return sign * std::numeric_limits<double>::quiet_NaN();
+  if (!is_unsigned_decimal(text)) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range)
+    value = decimal_overflows(text) ? std::numeric_limits<double>::infinity() : 0.0;
+  else if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return sign * value;
+}
+
+std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t fallback) {
+  const auto it = map.find(std::string(name));
+  if (it == map.end()) return fallback;
+  const std::optional<double> real = parse_real(trim_white_space(it->second));
+  if (!real) return fallback;
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (std::isnan(*real)) return 0;
+  if (*real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+  if (*real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(*real);
+}
+
+double param_real(const ParamMap& map, std::string_view name, double fallback) {
+  const auto it = map.find(std::string(name));
+  if (it == map.end()) return fallback;
+  return parse_real(it->second).value_or(fallback);
+}
+
+std::string pad_label(PadIndex index) {
+  const PadIndex row = index / 4;
+  const PadIndex column = index % 4;
+  std::string label(1, row >= 0 && row <= 3 ? "ABCD"[row] : '?');
+  label += std::to_string(column + 1);
+  return label;
+}
+
+}  // namespace tessel

@@ -1,0 +1,198 @@
+#include "preset/reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <pugixml.hpp>
+
+#include "common/text.h"
+
+namespace tessel {
+
+namespace {
+
+// A real preset.xml is tens of kilobytes; anything beyond this is not one, and parsing it would
+// cost memory in proportion.
+constexpr std::size_t kMaxPresetBytes = 16u << 20;
+
+// Returns the whole content of `path`, or "preset.xml: …". Reads at most kMaxPresetBytes + 1
+// bytes, so a device or endless file cannot hold the reader up.
+Result<std::string> read_preset_file(const std::filesystem::path& path) {
+  // O_NONBLOCK keeps a FIFO named preset.xml from blocking the open; it reads as empty.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail("preset.xml: " + system_error_text(errno));
+  std::string content;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail("preset.xml: " + system_error_text(error));
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+    if (content.size() > kMaxPresetBytes) {
+      ::close(fd);
+      return fail("preset.xml: too large (more than 16 MiB)");
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+// Returns the first child element of `node` named `name` (processing instructions, which also
+// carry names, do not count).
+pugi::xml_node first_child_element(pugi::xml_node node, std::string_view name) {
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element && name == child.name()) return child;
+  return {};
+}
+
+// Returns the attributes of `element` keyed by their names without namespace prefix; a later
+// duplicate replaces an earlier one.
+ParamMap attributes_of(pugi::xml_node element) {
+  ParamMap map;
+  for (pugi::xml_attribute attribute : element.attributes()) {
+    std::string_view name = attribute.name();
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+      name.remove_prefix(colon + 1);
+    map[std::string(name)] = attribute.value();
+  }
+  return map;
+}
+
+// Returns the attribute maps of every element child of `element`, in document order.
+std::vector<ParamMap> child_attributes(pugi::xml_node element) {
+  std::vector<ParamMap> maps;
+  for (pugi::xml_node child : element.children())
+    if (child.type() == pugi::node_element) maps.push_back(attributes_of(child));
+  return maps;
+}
+
+bool has_child_element(pugi::xml_node element) {
+  return std::ranges::any_of(element.children(),
+                             [](pugi::xml_node child) { return child.type() == pugi::node_element; });
+}
+
+// One cell of the session: its own attributes and its parameters.
+struct Cell {
+  pugi::xml_node element;
+  ParamMap attributes;
+  ParamMap params;
+};
+
+// The preset under construction plus the multisample zones waiting for their pads.
+struct PresetBuilder {
+  Preset preset;
+  std::map<PadIndex, std::vector<Asset>> zones;
+
+  void add_globals(const ParamMap& params, const std::string& prefix) {
+    for (const auto& [name, value] : params) preset.globals[prefix + name] = value;
+  }
+
+  void add_asset(Cell cell) {
+    const PadIndex index =
+        pad_index(param_int(cell.params, "asssrcrow", 0), param_int(cell.params, "asssrccol", 0));
+    zones[index].push_back(Asset{normalize_sample_name(param_text(cell.attributes, "filename")),
+                                 std::move(cell.params)});
+  }
+
+  void add_sample_pad(Cell cell) {
+    Pad pad;
+    pad.sample = normalize_sample_name(param_text(cell.attributes, "filename"));
+    if (const pugi::xml_node slices = first_child_element(cell.element, "slices"))
+      for (const ParamMap& slice : child_attributes(slices))
+        pad.slice_points.push_back(param_int(slice, "pos", 0));
+    pad.params = std::move(cell.params);
+    const PadIndex index =
+        pad_index(param_int(cell.attributes, "row", 0), param_int(cell.attributes, "column", 0));
+    preset.pads.insert_or_assign(index, std::move(pad));
+  }
+
+  void add_sequence(Cell cell) {
+    const pugi::xml_node events = first_child_element(cell.element, "sequence");
+    if (!events || !has_child_element(events)) return;
+    NoteSequence sequence;
+    sequence.row = param_int(cell.attributes, "row", 0);
+    sequence.column = param_int(cell.attributes, "column", 0);
+    sequence.seqsublayer = param_int(cell.attributes, "seqsublayer", 0);
+    if (sequence.column < 4) sequence.pad = pad_index(sequence.row, sequence.column);
+    sequence.events = child_attributes(events);
+    sequence.params = std::move(cell.params);
+    preset.sequences.push_back(std::move(sequence));
+  }
+
+  void add_cell(pugi::xml_node element) {
+    Cell cell{element, attributes_of(element), {}};
+    if (const pugi::xml_node params = first_child_element(element, "params"))
+      cell.params = attributes_of(params);
+    const std::string type = param_text(cell.attributes, "type");
+    const auto on_layer = [&](std::string_view layer) {
+      const auto it = cell.attributes.find("layer");
+      return it != cell.attributes.end() && it->second == layer;
+    };
+    if (type == "song") add_globals(cell.params, "");
+    else if (type == "delay" || type == "reverb") add_globals(cell.params, type + ".");
+    else if (type == "asset") add_asset(std::move(cell));
+    else if (type == "sample" && on_layer("0")) add_sample_pad(std::move(cell));
+    else if (type == "noteseq" && on_layer("1")) add_sequence(std::move(cell));
+  }
+
+  Preset finish() && {
+    for (auto& [index, assets] : zones)
+      if (const auto pad = preset.pads.find(index); pad != preset.pads.end())
+        pad->second.assets = std::move(assets);
+    std::ranges::stable_sort(preset.sequences, {}, [](const NoteSequence& s) {
+      return std::tuple(s.row, s.column, s.seqsublayer);
+    });
+    return std::move(preset);
+  }
+};
+
+}  // namespace
+
+Result<Preset> parse_preset(std::string_view content) {
+  while (content.ends_with('\0')) content.remove_suffix(1);
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed)
+    return fail("unreadable preset.xml: " + std::string(parsed.description()) + " at byte " +
+                std::to_string(parsed.offset));
+  // pugixml accepts several top-level elements; XML does not.
+  if (std::ranges::count(document.children(), pugi::node_element, &pugi::xml_node::type) > 1)
+    return fail("unreadable preset.xml: more than one root element");
+  const pugi::xml_node session = first_child_element(document.document_element(), "session");
+  if (!session) return fail("no <session> in preset.xml");
+  PresetBuilder builder;
+  for (pugi::xml_node cell : session.children())
+    if (cell.type() == pugi::node_element) builder.add_cell(cell);
+  return std::move(builder).finish();
+}
+
+Result<Preset> read_preset(const std::filesystem::path& folder) {
+  Result<std::string> content = read_preset_file(folder / "preset.xml");
+  if (!content) return fail(std::move(content.error()));
+  return parse_preset(*content);
+}
+
+std::string normalize_sample_name(std::string_view filename) {
+  std::string name(filename);
+  std::ranges::replace(name, '\\', '/');
+  if (name.starts_with("./")) return name.substr(2);
+  std::string card_name = "/";
+  if (const std::size_t first = name.find_first_not_of('/'); first != std::string::npos)
+    card_name.append(name, first);
+  return card_name;
+}
+
+}  // namespace tessel

@@ -1,0 +1,42 @@
+// Fuzzes the preset reader: any bytes as preset.xml, then every parameter read the converter
+// makes on what came out.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "preset/model.h"
+#include "preset/reader.h"
+
+namespace {
+
+// Reads every value of `map` with each parameter rule.
+// Sums wrap: unsigned.
+std::uint64_t read_all(const tessel::ParamMap& map) {
+  std::uint64_t sum = 0;
+  for (const auto& [name, text] : map) {
+    sum += static_cast<std::uint64_t>(tessel::param_int(map, name, 7));
+    const double real = tessel::param_real(map, name, 0.5);
+    sum += real == real ? 1 : 0;
+    sum += tessel::param_text(map, name).size();
+  }
+  return sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view content(reinterpret_cast<const char*>(data), size);
+  const tessel::Result<tessel::Preset> preset = tessel::parse_preset(content);
+  if (!preset) return 0;
+  std::uint64_t sum = read_all(preset->globals);
+  for (const auto& [index, pad] : preset->pads) {
+    sum += tessel::pad_label(index).size() + read_all(pad.params);
+    for (const tessel::Asset& asset : pad.assets) sum += read_all(asset.params);
+  }
+  for (const tessel::NoteSequence& sequence : preset->sequences) {
+    sum += read_all(sequence.params);
+    for (const tessel::ParamMap& event : sequence.events) sum += read_all(event);
+  }
+  sum += tessel::normalize_sample_name(content).size();
+  return sum == 42 ? 0 : 0;
+}

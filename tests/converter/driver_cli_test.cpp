@@ -1,0 +1,47 @@
+#include "driver/cli.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
+  ConversionSummary base;
+  base.set_path = "/card/Presets/Kit Project/Kit.als";
+  base.pad_count = 16;
+  base.scenes = 3;
+  base.tempo = "120.5";
+  const std::string head = "/card/Presets/Kit Project/Kit.als\n  pads: 16  scenes: 3  tempo: 120.5\n";
+
+  struct Case {
+    std::uint64_t dropped;
+    std::vector<std::string> missing;
+    std::vector<std::string> silent;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {0, {}, {}, ""},
+      {2, {}, {}, "  2 notes target an empty pad (ignored)\n"},
+      {0, {"/A.wav", "b.wav"}, {}, "  missing samples: /A.wav, b.wav\n"},
+      {0, {}, {"A1 A (missing sample)"}, "  silent tracks: A1 A (missing sample)\n"},
+      {1, {"/A.wav"}, {"B2 x (missing sample)", "C1 y"},
+       "  1 notes target an empty pad (ignored)\n  missing samples: /A.wav\n"
+       "  silent tracks: B2 x (missing sample), C1 y\n"},
+  };
+  for (const Case& c : cases) {
+    ConversionSummary summary = base;
+    summary.dropped_notes = c.dropped;
+    summary.missing_samples = c.missing;
+    summary.silent_tracks = c.silent;
+    EXPECT_EQ(summary_text(summary), head + c.tail);
+  }
+}
+
+TEST(SummaryText, ShowsAnAbsentTempoAsNothing) {
+  ConversionSummary summary;
+  summary.set_path = "/x/\xff.als";
+  EXPECT_EQ(summary_text(summary), "/x/\uFFFD.als\n  pads: 0  scenes: 0  tempo: \n");
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,0 +1,119 @@
+#include "driver/discovery.h"
+
+#include <gtest/gtest.h>
+
+#include "support/preset_folder.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+void make_preset(const fs::path& folder) { testing::write_file(folder / "preset.xml", "<document/>"); }
+
+// Returns the found paths relative to `base` (as generic text) with their project names.
+std::vector<std::pair<std::string, std::optional<std::string>>> found(const fs::path& base,
+                                                                      std::string_view suffix = "") {
+  std::vector<std::pair<std::string, std::optional<std::string>>> out;
+  for (const DiscoveredPreset& p : discover_presets(base.string() + std::string(suffix)))
+    out.emplace_back(p.path.lexically_relative(base.parent_path()).generic_string(), p.name_override);
+  return out;
+}
+
+using Found = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+TEST(DiscoverPresets, LocationThatIsAPresetYieldsOnlyItself) {
+  testing::TempDir dir;
+  const fs::path kit = dir / "Kit";
+  make_preset(kit);
+  make_preset(kit / "Inner");
+  make_preset(kit / "Presets/Deep");
+  EXPECT_EQ(found(kit), (Found{{"Kit", std::nullopt}}));
+}
+
+TEST(DiscoverPresets, FindsPresetsOneLevelDownInByteOrder) {
+  testing::TempDir dir;
+  const fs::path folder = dir / "Folder";
+  for (const char* name : {"b", "A", "a", "\xc3\xa9", "_"}) make_preset(folder / name);
+  make_preset(folder / "Presets/Ignored");
+  make_preset(folder / "deeper/Two");
+  fs::create_directories(folder / "not-a-preset");
+  fs::create_directories(folder / "xml-is-folder/preset.xml");
+  testing::write_file(folder / "plain-file", "");
+  fs::create_directory_symlink(folder / "b", folder / "linked");
+  EXPECT_EQ(found(folder), (Found{{"Folder/A", std::nullopt},
+                                  {"Folder/_", std::nullopt},
+                                  {"Folder/a", std::nullopt},
+                                  {"Folder/b", std::nullopt},
+                                  {"Folder/linked", std::nullopt},
+                                  {"Folder/\xc3\xa9", std::nullopt}}));
+}
+
+TEST(DiscoverPresets, FallsBackToThePresetsFolderOfACard) {
+  testing::TempDir dir;
+  const fs::path card = dir / "Card";
+  make_preset(card / "Presets/B");
+  make_preset(card / "Presets/A");
+  fs::create_directories(card / "Samples");
+  EXPECT_EQ(found(card), (Found{{"Card/Presets/A", std::nullopt}, {"Card/Presets/B", std::nullopt}}));
+}
+
+TEST(DiscoverPresets, FindsNothingWhereThereIsNoPreset) {
+  testing::TempDir dir;
+  testing::write_file(dir / "file", "");
+  fs::create_directories(dir / "empty/Presets/NoXml");
+  for (const fs::path& location : {dir / "missing", dir / "file", dir / "empty"})
+    EXPECT_TRUE(discover_presets(location.string()).empty()) << location;
+  EXPECT_TRUE(discover_presets("").empty());
+}
+
+TEST(DiscoverPresets, KeepsTheLocationAsPassed) {
+  testing::TempDir dir;
+  make_preset(dir / "Set/Kit");
+  const std::string location = (dir / "Set/./").string();
+  const std::vector<DiscoveredPreset> presets = discover_presets(location);
+  ASSERT_EQ(presets.size(), 1u);
+  EXPECT_EQ(presets[0].path.string(), location + "Kit");
+}
+
+TEST(DiscoverPresets, ReadsTheProjectNameAfterTheFirstDoubleColon) {
+  testing::TempDir dir;
+  const fs::path kit = dir / "Kit";
+  make_preset(kit);
+  struct Case {
+    const char* suffix;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"::  My Set  ", "My Set"},
+      {"::a/b:c", "a-b-c"},
+      {"::x::y", "x--y"},
+      {"::\u00a0\tSet\u3000", "Set"},
+      {"::", std::nullopt},
+      {"::   \t", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found(kit, c.suffix), (Found{{"Kit", c.name}})) << c.suffix;
+}
+
+TEST(DiscoverPresets, DropsTheProjectNameUnlessExactlyOnePresetIsFound) {
+  testing::TempDir dir;
+  make_preset(dir / "Two/A");
+  make_preset(dir / "Two/B");
+  make_preset(dir / "One/Presets/Only");
+  EXPECT_EQ(found(dir / "Two", "::Name"), (Found{{"Two/A", std::nullopt}, {"Two/B", std::nullopt}}));
+  EXPECT_EQ(found(dir / "One", "::Name"), (Found{{"One/Presets/Only", "Name"}}));
+}
+
+TEST(FolderName, IsTheLastOrdinaryComponent) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  const Case cases[] = {{"/a/Kit", "Kit"}, {"Kit/", "Kit"}, {"a/Kit/.", "Kit"}, {"/", ""},
+                        {".", ""},         {"a/..", ""},    {"", ""},          {"a\xff" "b", "a\uFFFDb"}};
+  for (const Case& c : cases) EXPECT_EQ(folder_name(c.path), c.name) << c.path;
+}
+
+}  // namespace
+}  // namespace tessel

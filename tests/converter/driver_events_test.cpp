@@ -1,0 +1,58 @@
+#include "driver/events.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+TEST(JsonString, EscapesOnlyQuoteBackslashAndControlCharacters) {
+  struct Case {
+    std::string text;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"Kit", R"("Kit")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"a\\b", R"("a\\b")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {std::string("\0\x01\x0b\x1f", 4), R"("\u0000\u0001\u000b\u001f")"},
+      {"/ \x7f", "\"/ \x7f\""},
+      {"Caf\u00e9 \U0001F941", "\"Caf\u00e9 \U0001F941\""},
+      {"bad \xff\xc3", "\"bad \uFFFD\uFFFD\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json_string(c.text), c.json);
+}
+
+TEST(EventLines, WriteKeysInByteOrder) {
+  EXPECT_EQ(converting_line("Kit"), "{\"name\":\"Kit\",\"status\":\"converting\"}\n");
+  EXPECT_EQ(failure_line("K\t1", "preset.xml: No such file or directory (os error 2)"),
+            "{\"error\":\"preset.xml: No such file or directory (os error 2)\",\"name\":\"K\\t1\",\"ok\":false}\n");
+  EXPECT_EQ(nothing_found_line(),
+            "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
+}
+
+TEST(EventLines, ResultLineCarriesTheSummary) {
+  ConversionSummary summary;
+  summary.set_path = "/out/Kit Project/Kit.als";
+  summary.tempo = "120";
+  summary.pad_count = 16;
+  summary.scenes = 4;
+  EXPECT_EQ(result_line("Kit", summary),
+            R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,)"
+            R"("out":"/out/Kit Project/Kit.als","pads":16,"scenes":4,"tempo":"120"})"
+            "\n");
+
+  summary.set_path = "/out/\xff.als";
+  summary.tempo = "120.5";
+  summary.missing_samples = {"/A.wav", "b\".wav"};
+  summary.silent_tracks = {"A1 A (missing sample)"};
+  summary.dropped_notes = 18446744073709551615u;
+  summary.pad_count = 0;
+  EXPECT_EQ(result_line("\u00e9", summary),
+            R"({"dropped":18446744073709551615,"missing":2,"missing_files":["/A.wav","b\".wav"],)"
+            "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],\"ok\":true,"
+            "\"out\":\"/out/\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
+}
+
+}  // namespace
+}  // namespace tessel
