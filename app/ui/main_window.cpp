@@ -150,12 +150,13 @@ QWidget* MainWindow::buildTablePage() {
   connect(columns, &QHeaderView::sectionClicked, this, &MainWindow::sortByColumn);
 
   connect(table_, &QTableView::doubleClicked, this, &MainWindow::openFirstConverted);
-  connect(table_, &QWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
+  connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    QMenu* menu = contextMenuAt(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(table_->viewport()->mapToGlobal(position));
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::refresh);
-  for (const QKeySequence& key : {QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)}) {
-    auto* shortcut = new QShortcut(key, table_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { removeRows(selectedIds()); });
-  }
+  table_->installEventFilter(this);  // the delete key
 
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
@@ -236,7 +237,7 @@ void MainWindow::openFirstConverted() {
     openInLive(out.toString(), std::nullopt);
 }
 
-void MainWindow::showContextMenu(const QPoint& position) {
+QMenu* MainWindow::contextMenuAt(const QPoint& position) {
   const QModelIndex clicked = table_->indexAt(position);
   QList<int> rows;
   if (clicked.isValid()) {
@@ -246,16 +247,16 @@ void MainWindow::showContextMenu(const QPoint& position) {
   QSet<QString> ids;
   for (int r : rows) ids.insert(converter_.rows()[r].id);
 
-  QMenu menu(this);
+  auto* menu = new QMenu(this);
   if (rows.size() == 1) {
     const Row row = converter_.rows()[rows.first()];
-    menu.addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { startRename(id); });
-    if (row.out) menu.addAction(QStringLiteral("Show in Finder"), this, [out = *row.out] { revealInFileManager(out); });
+    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { startRename(id); });
+    if (row.out) menu->addAction(QStringLiteral("Show in Finder"), this, [out = *row.out] { revealInFileManager(out); });
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
-  menu.addAction(remove, this, [this, ids] { removeRows(ids); });
-  menu.exec(table_->viewport()->mapToGlobal(position));
+  menu->addAction(remove, this, [this, ids] { removeRows(ids); });
+  return menu;
 }
 
 void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>& app) {
@@ -274,6 +275,17 @@ void MainWindow::startRename(const QString& id) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog, id] { converter_.rename(id, dialog->text()); });
   dialog->open();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
+      if (!selectedIds().isEmpty()) removeRows(selectedIds());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -13,6 +13,7 @@
 #include "model/row_sort.h"
 #include "runner/conversion_runner.h"
 
+class QMenu;
 class QStackedWidget;
 class QTableView;
 class QTimer;
@@ -39,10 +40,13 @@ class MainWindow : public QWidget {
   void startRename(const QString& id);
   // Returns the ids of the selected rows.
   QSet<QString> selectedIds() const;
+  // Returns the context menu for the rows at `position` in the table's viewport, selecting the row there.
+  QMenu* contextMenuAt(const QPoint& position);
   // Replaces the output folder dialog, for tests; it returns true when a folder was confirmed.
   void setOutputChooser(std::function<bool()> chooser) { chooseOutput_ = std::move(chooser); }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -54,7 +58,6 @@ class MainWindow : public QWidget {
   void sortByColumn(int column);
   void removeRows(const QSet<QString>& ids);
   void openFirstConverted();
-  void showContextMenu(const QPoint& position);
   void openInLive(const QString& setPath, const std::optional<LiveApp>& app);
 
   Converter& converter_;
