@@ -10,7 +10,11 @@ if [ ! -x "$app" ]; then
   exit 1
 fi
 mkdir -p "$out"
-for state in empty notice ready converting missing failed; do
-  QT_QPA_PLATFORM=offscreen "$app" --screenshot-state "$state" "$out/$state.png"
-  echo "$out/$state.png"
+shoot() {  # state, file name, optional WIDTHxHEIGHT
+  QT_QPA_PLATFORM=offscreen "$app" --screenshot-state "$1" "$out/$2.png" ${3:-}
+  echo "$out/$2.png"
+}
+for state in empty notice ready converting missing failed drop rename; do
+  shoot "$state" "$state"
 done
+shoot failed failed-minimum-size 720x440

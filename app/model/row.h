@@ -28,7 +28,7 @@ struct Row {
   int statusRank() const;
   // Returns the tempo read as a C-locale number, or 0 unless the whole text is one number.
   double bpm() const;
-  // Returns the row back in the ready state, keeping only id, path and name.
+  // Returns a fresh row in `newStatus` that keeps only id, path and name: no counts, tempo, set or error.
   Row resetTo(Status newStatus) const;
 };
 

@@ -1,7 +1,8 @@
 // Tessel: the desktop app that turns Blackbox presets into Ableton Live sets by running tesselconv.
 // Folders given on the command line, or opened with the app on macOS, are added to the list.
-// The hidden option --screenshot-state NAME OUT.png renders the window in a sample state.
+// The hidden option --screenshot-state NAME OUT.png [WIDTHxHEIGHT] renders the window in a sample state.
 #include <QApplication>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,24 +37,35 @@ class FileOpenHandler : public QObject {
   Converter& converter_;
 };
 
-// Renders the window in state `name` into `outPath`; returns the exit status.
-int renderScreenshot(const QString& name, const QString& outPath) {
+// Returns the list state behind screenshot `name`: the window-only states show a list state with
+// the drop outline or the rename dialog on top.
+QString listStateOf(const QString& name) {
+  if (name == QStringLiteral("drop")) return QStringLiteral("ready");
+  if (name == QStringLiteral("rename")) return QStringLiteral("missing");
+  return name;
+}
+
+// Renders the window in state `name` at `size` into `outPath`; returns the exit status.
+int renderScreenshot(const QString& name, const QString& outPath, const QSize& size) {
   QTemporaryDir scratch;  // keeps the user's settings out of it
   QSettings settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
   OutputFolder output(settings);
   Converter converter;
   ConversionRunner runner(converter, QString(), [&] { return output.outputRoot(); });
   LiveAppCatalog live(systemLiveEnumerator());
-  if (!stageState(name, converter)) {
-    std::fprintf(stderr, "unknown state %s; known: %s\n", qPrintable(name),
+  if (!stageState(listStateOf(name), converter)) {
+    std::fprintf(stderr, "unknown state %s; known: %s, drop, rename\n", qPrintable(name),
                  qPrintable(screenshotStates().join(QStringLiteral(", "))));
     return 2;
   }
   MainWindow window(converter, runner, output, live);
-  window.resize(860, 540);
+  window.resize(size);
   window.show();
+  if (name == QStringLiteral("drop")) window.setDropTargeted(true);
+  if (name == QStringLiteral("rename")) window.startRename(converter.rows()[1].id);
   QApplication::processEvents();
-  if (!window.grab().save(outPath)) {
+  QWidget* shown = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+  if (!shown->grab().save(outPath)) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(outPath));
     return 1;
   }
@@ -69,8 +81,10 @@ int main(int argc, char* argv[]) {
   applyDarkTheme(app);
 
   QStringList arguments = QApplication::arguments().mid(1);
-  if (arguments.size() == 3 && arguments[0] == QStringLiteral("--screenshot-state"))
-    return renderScreenshot(arguments[1], arguments[2]);
+  if (arguments.size() >= 3 && arguments[0] == QStringLiteral("--screenshot-state")) {
+    const QStringList size = arguments.value(3, QStringLiteral("860x540")).split(u'x');
+    return renderScreenshot(arguments[1], arguments[2], QSize(size.value(0).toInt(), size.value(1).toInt()));
+  }
 
   // The one list of the app, created here and handed to everything that works on it.
   Converter converter;
@@ -83,6 +97,10 @@ int main(int argc, char* argv[]) {
 
   MainWindow window(converter, runner, output, live);
   window.show();
-  if (!arguments.isEmpty()) converter.add(arguments);
+  QStringList locations;
+  for (const QString& argument : arguments)
+    if (!argument.startsWith(QStringLiteral("-psn_")))  // the process serial number older macOS passes
+      locations.append(QFileInfo(argument).absoluteFilePath());
+  if (!locations.isEmpty()) converter.add(locations);
   return app.exec();
 }

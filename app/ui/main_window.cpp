@@ -288,16 +288,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(targeted); }
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (localPaths(event->mimeData()).isEmpty()) return;
   event->acceptProposedAction();
-  highlight_->setTargeted(true);
+  setDropTargeted(true);
 }
 
-void MainWindow::dragLeaveEvent(QDragLeaveEvent*) { highlight_->setTargeted(false); }
+void MainWindow::dragLeaveEvent(QDragLeaveEvent*) { setDropTargeted(false); }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  highlight_->setTargeted(false);
+  setDropTargeted(false);
   event->acceptProposedAction();
   converter_.add(localPaths(event->mimeData()));
 }

@@ -42,6 +42,8 @@ class MainWindow : public QWidget {
   QSet<QString> selectedIds() const;
   // Returns the context menu for the rows at `position` in the table's viewport, selecting the row there.
   QMenu* contextMenuAt(const QPoint& position);
+  // Shows or hides the drop outline, as a drag with files over the window does.
+  void setDropTargeted(bool targeted);
   // Replaces the output folder dialog, for tests; it returns true when a folder was confirmed.
   void setOutputChooser(std::function<bool()> chooser) { chooseOutput_ = std::move(chooser); }
 
