@@ -42,10 +42,11 @@ class FakeLive final : public LiveEnumerator {
 
 // A window over a fresh list, with its settings in a temporary file and no converter beside it.
 struct Window {
-  explicit Window(QHash<QString, QString> liveVersions = {})
+  explicit Window(QHash<QString, QString> liveVersions = {}, const QString& converterPath = {})
       : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
         output(settings),
-        runner(converter, scratch.filePath(QStringLiteral("absent/tesselconv")), [this] { return output.outputRoot(); }),
+        runner(converter, converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
+               [this] { return output.outputRoot(); }),
         live(std::make_unique<FakeLive>(std::move(liveVersions))),
         window(converter, runner, output, live) {
     window.show();
@@ -309,6 +310,33 @@ class WindowTest : public QObject {
     w.button("convertButton")->click();
     QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("The converter is missing from the app."));
     QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
+  }
+
+  void aRunLocksTheControlsUntilTheConverterEnds() {
+    PresetTree tree;
+    const QString kit = tree.preset(QStringLiteral("Kit"));
+    const QString converter = tree.file(
+        QStringLiteral("bin/tesselconv"),
+        "#!/bin/sh\n"
+        "echo '{\"name\":\"Kit\",\"status\":\"converting\"}'\n"
+        "sleep 0.3\n"
+        "echo '{\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
+        "\"scenes\":4,\"tempo\":\"120\"}'\n");
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+    Window w({}, converter);
+    w.converter.add({kit});
+    w.window.setOutputChooser([] { return true; });
+    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
+    w.button("convertButton")->click();
+    QVERIFY(w.converter.running());
+    QCOMPARE(w.enabled(kControls), QStringLiteral("0000010"));
+    QTRY_COMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converting\u2026"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 converted"));
+    QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
+    QVERIFY(!w.child<QWidget>("spinner")->isVisible());
+    QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, RowTableModel::openColumn)));
   }
 
   void renamingAConvertedRowQueuesItAgain() {
