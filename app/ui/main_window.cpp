@@ -66,6 +66,11 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
   spinnerTimer_->setInterval(90);
   connect(spinnerTimer_, &QTimer::timeout, table_->viewport(), qOverload<>(&QWidget::update));
 
+  connectControls();
+  refresh();
+}
+
+void MainWindow::connectControls() {
   connect(header_, &HeaderBar::addRequested, this, [this] {
     if (const QStringList folders = pickFolders(this); !folders.isEmpty()) converter_.add(folders);
   });
@@ -93,7 +98,6 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
     connect(&converter_, signal, this, &MainWindow::refresh);
   connect(&converter_, &Converter::rowChanged, this, &MainWindow::refresh);
   connect(&converter_, &Converter::runningChanged, this, &MainWindow::refresh);
-  refresh();
 }
 
 QWidget* MainWindow::buildTablePage() {

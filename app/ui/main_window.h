@@ -55,6 +55,7 @@ class MainWindow : public QWidget {
 
  private:
   QWidget* buildTablePage();
+  void connectControls();
   void refresh();
   void syncOpenButtons();
   void sortByColumn(int column);

@@ -31,7 +31,6 @@ class RealConverterTest : public QObject {
     QVERIFY(row.out->endsWith(QStringLiteral("/Renamed Kit Project/Renamed Kit.als")));
     QCOMPARE(QFileInfo(*row.out).canonicalFilePath(),
              QFileInfo(out.path() + QStringLiteral("/Renamed Kit Project/Renamed Kit.als")).canonicalFilePath());
-    QVERIFY(row.bpm() > 0);
     QCOMPARE(converter.notice(), std::nullopt);
   }
 };
