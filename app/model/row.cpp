@@ -1,6 +1,6 @@
 #include "model/row.h"
 
-#include <charconv>
+#include <QLocale>
 #include <cmath>
 
 namespace tessel::app {
@@ -10,17 +10,15 @@ QString Row::title() const { return name.isEmpty() ? id : name; }
 int Row::statusRank() const { return tessel::app::statusRank(status); }
 
 double Row::bpm() const {
-  const QByteArray text = tempo.toUtf8();
-  const char* begin = text.constData();
-  const char* end = begin + text.size();
-  // from_chars neither skips blanks nor reads the locale, but it refuses a leading '+'.
-  if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-  if (begin == end) return 0;
-  double value = 0;
-  const auto [stop, error] = std::from_chars(begin, end, value);
+  // The whole text must be one number: no blanks around it, nothing after it, and never the
+  // user's locale. QLocale::c() alone would skip surrounding blanks and accept group separators.
+  if (tempo.isEmpty() || tempo.front().isSpace() || tempo.back().isSpace()) return 0;
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double value = c.toDouble(tempo, &ok);
   // A NaN would break every ordering by tempo, so it reads as no tempo.
-  if (error != std::errc() || stop != end || std::isnan(value)) return 0;
-  return value;
+  return ok && !std::isnan(value) ? value : 0;
 }
 
 Row Row::resetTo(Status newStatus) const {

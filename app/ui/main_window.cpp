@@ -234,10 +234,11 @@ void MainWindow::removeRows(const QSet<QString>& ids) {
 }
 
 void MainWindow::openFirstConverted() {
-  QModelIndexList chosen = table_->selectionModel()->selectedRows();
-  std::ranges::sort(chosen, {}, &QModelIndex::row);
+  const QModelIndexList chosen = table_->selectionModel()->selectedRows();
   if (chosen.isEmpty()) return;
-  if (const QVariant out = chosen.first().data(RowTableModel::outRole); out.isValid())
+  const QModelIndex first =
+      *std::ranges::min_element(chosen, [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  if (const QVariant out = first.data(RowTableModel::outRole); out.isValid())
     openInLive(out.toString(), std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPainter>
 #include <cmath>
+#include <numbers>
 
 namespace tessel::app {
 
@@ -14,7 +15,7 @@ void paintSpinner(QPainter& painter, const QRectF& box, const QColor& color) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   for (int i = 0; i < kSpokes; ++i) {
-    const qreal angle = 2 * M_PI * i / kSpokes;
+    const qreal angle = 2 * std::numbers::pi * i / kSpokes;
     const QPointF direction(std::sin(angle), -std::cos(angle));
     QColor spoke = color;
     const int age = int((step - i + kSpokes) % kSpokes);

@@ -63,7 +63,10 @@ class ModelTest : public QObject {
     QTest::newRow("leading blank") << " 120" << 0.0;
     QTest::newRow("leading tab") << "\t120" << 0.0;
     QTest::newRow("trailing word") << "120 bpm" << 0.0;
+    QTest::newRow("explicit sign") << "+120" << 120.0;
+    QTest::newRow("trailing blank") << "120 " << 0.0;
     QTest::newRow("comma is not a decimal point") << "98,5" << 0.0;
+    QTest::newRow("no group separators") << "1,200" << 0.0;
     QTest::newRow("not a number") << "nan" << 0.0;
   }
   void bpmReadsOnlyAWholeNumber() {
