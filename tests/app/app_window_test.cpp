@@ -2,7 +2,9 @@
 // failed): texts, enabled controls, sorting, selection, renaming, removing, drops and the
 // "Open in Live" control.
 #include <QAbstractItemModelTester>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 
 #include "live/live_apps.h"
 #include "runner/event.h"
+#include "ui/choose_output.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
@@ -89,6 +92,19 @@ struct Window {
   LiveAppCatalog live;
   MainWindow window;
 };
+
+// Calls `answer` with the folder dialog once it is up.
+void whenDialogShows(std::function<void(QFileDialog*)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(dialog);
+    }
+  });
+  poll->start(10);
+}
 
 void drop(QWidget* target, const QStringList& paths) {
   QMimeData data;
@@ -374,6 +390,35 @@ class WindowTest : public QObject {
     drop(&w.window, {one, nothing, tree.root() + QStringLiteral("/Card")});
     QCOMPARE(w.column(RowTableModel::presetColumn), (QStringList{"One", "Two"}));
     QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
+  }
+
+  void outputDialogStoresOnlyAConfirmedFolder() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    OutputFolder output(settings);
+    const QString current = dir.filePath(QStringLiteral("current/Tessel"));
+    output.store(current);
+
+    QString openedIn;
+    whenDialogShows([&](QFileDialog* dialog) {
+      openedIn = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    QVERIFY(!chooseOutput(nullptr, output));
+    QCOMPARE(output.outputRoot(), current);
+    QVERIFY(QFileInfo(current).isDir());  // made so the dialog could open inside it
+    QCOMPARE(openedIn, current);
+
+    const QString chosen = QDir(dir.path()).absolutePath();
+    QString confirm;
+    whenDialogShows([&](QFileDialog* dialog) {
+      confirm = dialog->labelText(QFileDialog::Accept);
+      dialog->setDirectory(chosen);  // with nothing selected inside, the folder shown is the choice
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() is protected
+    });
+    QVERIFY(chooseOutput(nullptr, output));
+    QCOMPARE(confirm, QStringLiteral("Save Here"));
+    QCOMPARE(output.outputRoot(), chosen);
   }
 
   void tableModelKeepsItsContract() {
