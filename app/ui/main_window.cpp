@@ -123,7 +123,7 @@ QWidget* MainWindow::buildTablePage() {
       "QTableView::item { padding: 0 8px; border: none; }"
       "QTableView::item:selected { background: #0a5fc8; }"
       "QHeaderView { background: transparent; }"
-      "QHeaderView::section { background: transparent; color: rgba(255,255,255,0.6); padding: 5px 8px;"
+      "QHeaderView::section { background: transparent; color: rgba(255,255,255,0.6); padding: 5px 11px;"
       "  border: none; border-bottom: 1px solid rgba(255,255,255,0.14); }"));
   table_->viewport()->setAutoFillBackground(false);
 
@@ -140,10 +140,11 @@ QWidget* MainWindow::buildTablePage() {
   // tempo such as 120.5, at this platform's font.
   const QFontMetrics titleMetrics(headerFont);
   const int tempoWidth = QFontMetrics(table_->font()).horizontalAdvance(QStringLiteral("888.88")) + 2 * 8 + 8;
-  const QList<int> widths{140, 220, 44, 54, 44, 58, 130};
+  // The "Open in Live" column takes its minimum, so Preset keeps 160 at the smallest window size.
+  const QList<int> widths{140, 220, 44, 54, 44, 58, 110};
   for (int c = 0; c < widths.size(); ++c) {
     const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    int width = std::max(widths[c], titleMetrics.horizontalAdvance(title) + 2 * 8 + 14);
+    int width = std::max(widths[c], titleMetrics.horizontalAdvance(title) + 2 * 11 + 14);
     if (c == RowTableModel::bpmColumn) width = std::max(width, tempoWidth);
     columns->resizeSection(c, width);
   }
