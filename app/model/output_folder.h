@@ -1,0 +1,30 @@
+// The folder the Live projects are written into: the "outputFolder" setting, its default
+// Music/Tessel in the home folder, and the form in which it is shown.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace tessel::app {
+
+class OutputFolder {
+ public:
+  // Reads and writes the setting in `settings`, which must outlive this object.
+  explicit OutputFolder(QSettings& settings) : settings_(settings) {}
+
+  // Returns Music/Tessel inside the user's music folder (home + /Music when the system names none).
+  static QString defaultOutput();
+  // Returns the stored folder exactly as stored, or defaultOutput() while none is stored.
+  QString outputRoot() const;
+  // Returns true when the user has confirmed a folder.
+  bool isStored() const;
+  // Stores `folder` as an absolute path without a trailing separator.
+  void store(const QString& folder);
+  // Returns `path` with the home folder at its start shown as "~".
+  static QString displayForm(const QString& path, const QString& home);
+
+ private:
+  QSettings& settings_;
+};
+
+}  // namespace tessel::app

@@ -1,0 +1,16 @@
+// The conversion state of one preset in the list, with the label and sort rank shown for it.
+#pragma once
+
+#include <QString>
+
+namespace tessel::app {
+
+enum class Status { ready, converting, done, missing, failed };
+
+// Returns the text shown for `status`, e.g. "Converted".
+QString statusLabel(Status status);
+
+// Returns the sort rank of `status`: ready, converting, failed, missing samples, converted.
+int statusRank(Status status);
+
+}  // namespace tessel::app

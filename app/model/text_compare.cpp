@@ -1,0 +1,20 @@
+#include "model/text_compare.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace tessel::app {
+
+bool textEqual(const QString& a, const QString& b) {
+  return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+int compareText(const QString& a, const QString& b) {
+  // UTF-16 code unit order differs from code point order above U+D7FF, so compare UCS-4.
+  const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
+  const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
+  if (std::ranges::lexicographical_compare(left, right)) return -1;
+  return std::ranges::lexicographical_compare(right, left) ? 1 : 0;
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,15 @@
+// Text comparison for preset names and paths: canonically equivalent texts are equal, and
+// ordering compares the code points of the canonically composed (NFC) form.
+#pragma once
+
+#include <QString>
+
+namespace tessel::app {
+
+// Returns true when `a` and `b` are canonically equivalent.
+bool textEqual(const QString& a, const QString& b);
+
+// Returns <0, 0 or >0 as `a` orders before, with or after `b` by composed code points.
+int compareText(const QString& a, const QString& b);
+
+}  // namespace tessel::app

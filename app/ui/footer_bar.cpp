@@ -1,0 +1,88 @@
+#include "ui/footer_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/palette.h"
+#include "ui/symbols.h"
+
+namespace tessel::app {
+namespace {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+}  // namespace
+
+FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("footerNotice"));
+  notice_->setFont(textFont(TextStyle::callout));
+  notice_->setWordWrap(true);
+  QPalette orange = notice_->palette();
+  orange.setColor(QPalette::WindowText, systemOrange());
+  notice_->setPalette(orange);
+  notice_->hide();
+
+  auto* saveTo = new QLabel(QStringLiteral("Save to"), this);
+  saveTo->setFont(textFont(TextStyle::caption));
+  QPalette dim = saveTo->palette();
+  dim.setColor(QPalette::WindowText, white(0.5));
+  saveTo->setPalette(dim);
+
+  folder_ = button(QString(), "folderButton", this);
+  folder_->setIcon(folderSymbol(white(0.85)));
+  folder_->setToolTip(QStringLiteral("Choose where the Live sets are saved"));
+  rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
+  remove_ = button(QStringLiteral("Remove"), "removeButton", this);
+  auto* show = button(QStringLiteral("Show in Finder"), "showButton", this);
+  clear_ = button(QStringLiteral("Clear list"), "clearButton", this);
+  connect(folder_, &QPushButton::clicked, this, &FooterBar::chooseFolderRequested);
+  connect(rename_, &QPushButton::clicked, this, &FooterBar::renameRequested);
+  connect(remove_, &QPushButton::clicked, this, &FooterBar::removeRequested);
+  connect(show, &QPushButton::clicked, this, &FooterBar::showFolderRequested);
+  connect(clear_, &QPushButton::clicked, this, &FooterBar::clearRequested);
+
+  QFont small = font();
+  small.setPixelSize(12);
+  for (QPushButton* b : {folder_, rename_, remove_, show, clear_}) {
+    b->setFont(small);
+    padButton(b);
+  }
+
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(8);
+  bar->addWidget(saveTo);
+  bar->addWidget(folder_);
+  bar->addStretch();
+  bar->addWidget(rename_);
+  bar->addWidget(remove_);
+  bar->addWidget(show);
+  bar->addWidget(clear_);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(8);
+  column->addWidget(notice_);
+  column->addLayout(bar);
+}
+
+void FooterBar::showTexts(const QString& notice, const QString& folder) {
+  notice_->setText(notice);
+  notice_->setVisible(!notice.isEmpty());
+  folder_->setText(folder);
+}
+
+void FooterBar::enableFor(int selected, bool running) {
+  folder_->setEnabled(!running);
+  rename_->setEnabled(!running && selected == 1);
+  remove_->setEnabled(!running && selected > 0);
+  clear_->setEnabled(!running);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,38 @@
+// The footer under the table: the notice in orange, then "Save to" with the output folder
+// button, and the buttons "Rename…", "Remove", "Show in Finder" and "Clear list".
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace tessel::app {
+
+class FooterBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FooterBar(QWidget* parent = nullptr);
+
+  // Shows `notice` (hidden when empty) and `folder` as the output folder.
+  void showTexts(const QString& notice, const QString& folder);
+  // Enables the buttons for `selected` selected rows and whether a run is on.
+  void enableFor(int selected, bool running);
+
+ Q_SIGNALS:
+  void chooseFolderRequested();
+  void renameRequested();
+  void removeRequested();
+  void showFolderRequested();
+  void clearRequested();
+
+ private:
+  QLabel* notice_;
+  QPushButton* folder_;
+  QPushButton* rename_;
+  QPushButton* remove_;
+  QPushButton* clear_;
+};
+
+}  // namespace tessel::app

@@ -1,0 +1,93 @@
+#include "ui/header_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/palette.h"
+#include "ui/spinner.h"
+
+namespace tessel::app {
+namespace {
+
+// Returns the logo resource at 40 by 40 with rounded corners, or a null pixmap without one.
+QPixmap roundedLogo(qreal devicePixelRatio) {
+  const QPixmap source(QStringLiteral(":/logo.png"));
+  if (source.isNull()) return {};
+  QPixmap logo(QSize(40, 40) * devicePixelRatio);
+  logo.setDevicePixelRatio(devicePixelRatio);
+  logo.fill(Qt::transparent);
+  QPainter p(&logo);
+  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(0, 0, 40, 40), 9, 9);
+  p.setClipPath(clip);
+  p.drawPixmap(QRectF(0, 0, 40, 40), source, source.rect());
+  return logo;
+}
+
+const char* kProminentStyle =
+    "QPushButton { background: #0a84ff; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
+    "QPushButton:hover { background: #2b95ff; }"
+    "QPushButton:pressed { background: #0870d8; }"
+    "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }";
+
+}  // namespace
+
+HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
+  auto* logo = new QLabel(this);
+  logo->setPixmap(roundedLogo(devicePixelRatioF()));
+  logo->setVisible(!logo->pixmap().isNull());
+
+  auto* title = new QLabel(QStringLiteral("Tessel"), this);
+  title->setFont(textFont(TextStyle::headline));
+  subtitle_ = new QLabel(this);
+  subtitle_->setObjectName(QStringLiteral("subtitle"));
+  subtitle_->setFont(textFont(TextStyle::caption));
+  QPalette dim = subtitle_->palette();
+  dim.setColor(QPalette::WindowText, white(0.6));
+  subtitle_->setPalette(dim);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  titles->addWidget(title);
+  titles->addWidget(subtitle_);
+
+  spinner_ = new Spinner(16, this);
+  spinner_->setObjectName(QStringLiteral("spinner"));
+  add_ = new QPushButton(QStringLiteral("Add presets\u2026"), this);
+  add_->setObjectName(QStringLiteral("addButton"));
+  padButton(add_);
+  convert_ = new QPushButton(this);
+  convert_->setObjectName(QStringLiteral("convertButton"));
+  convert_->setStyleSheet(QString::fromLatin1(kProminentStyle));
+  convert_->setDefault(true);
+  connect(add_, &QPushButton::clicked, this, &HeaderBar::addRequested);
+  connect(convert_, &QPushButton::clicked, this, &HeaderBar::convertRequested);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 14, 14, 14);
+  row->setSpacing(12);
+  row->addWidget(logo);
+  row->addLayout(titles);
+  row->addStretch();
+  row->addWidget(spinner_);
+  row->addWidget(add_);
+  row->addWidget(convert_);
+}
+
+QString HeaderBar::convertLabel(int readyCount) {
+  return readyCount < 2 ? QStringLiteral("Convert\u2026") : QStringLiteral("Convert %1 presets\u2026").arg(readyCount);
+}
+
+void HeaderBar::show(const QString& subtitle, int readyCount, bool running) {
+  subtitle_->setText(subtitle);
+  spinner_->setVisible(running);
+  add_->setEnabled(!running);
+  convert_->setText(convertLabel(readyCount));
+  convert_->setEnabled(!running && readyCount > 0);
+}
+
+}  // namespace tessel::app

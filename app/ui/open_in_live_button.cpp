@@ -1,0 +1,28 @@
+#include "ui/open_in_live_button.h"
+
+#include <QMenu>
+
+#include "live/live_apps.h"
+
+namespace tessel::app {
+
+OpenInLiveButton::OpenInLiveButton(const QList<LiveApp>& apps, QWidget* parent) : QToolButton(parent) {
+  setText(QStringLiteral("Open in Live"));
+  setToolTip(openInLiveHelp(apps));
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  setAutoRaise(false);
+  setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
+  connect(this, &QToolButton::clicked, this, [this] { Q_EMIT openRequested(std::nullopt); });
+  if (apps.size() < 2) return;
+  auto* menu = new QMenu(this);
+  for (const LiveApp& app : apps)
+    menu->addAction(versionMenuLabel(app), this, [this, app] { Q_EMIT openRequested(app); });
+  setMenu(menu);
+  setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,25 @@
+// The "Open in Live" control of a converted row: a plain button with no or one Live installed,
+// a split button whose arrow lists every installed version with two or more.
+#pragma once
+
+#include <QList>
+#include <QToolButton>
+#include <optional>
+
+#include "live/live_app.h"
+
+namespace tessel::app {
+
+class OpenInLiveButton : public QToolButton {
+  Q_OBJECT
+
+ public:
+  // Builds the control for the installed `apps`, newest first.
+  explicit OpenInLiveButton(const QList<LiveApp>& apps, QWidget* parent = nullptr);
+
+ Q_SIGNALS:
+  // The user asked to open the set: in `app`, or with none chosen in the newest Live.
+  void openRequested(const std::optional<LiveApp>& app);
+};
+
+}  // namespace tessel::app

@@ -1,0 +1,35 @@
+// The app's look: always dark, Fusion, on the panel grey, with the macOS-like text styles and
+// status colours used throughout the window.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "model/status.h"
+
+class QAbstractButton;
+class QApplication;
+
+namespace tessel::app {
+
+enum class TextStyle { body, headline, caption, title3, callout };
+
+// Sets the Fusion style, the dark palette and the body font on `app`.
+void applyDarkTheme(QApplication& app);
+
+// Returns the window background, sRGB 0.29, 0.29, 0.31.
+QColor panelGrey();
+// Returns white at `opacity` (0 to 1).
+QColor white(double opacity);
+// Returns the system green, orange or red of the dark appearance.
+QColor systemGreen();
+QColor systemOrange();
+QColor systemRed();
+// Returns the colour of `status`: white at 80 % or 60 %, green, orange or red.
+QColor statusColor(Status status);
+// Gives `button` room around its text, as the platform's own buttons have.
+void padButton(QAbstractButton* button);
+// Returns the font of `style`.
+QFont textFont(TextStyle style);
+
+}  // namespace tessel::app

@@ -1,0 +1,70 @@
+#include "ui/screenshot_states.h"
+
+namespace tessel::app {
+namespace {
+
+Row ready(const QString& id, const QString& name = {}) {
+  Row row;
+  row.id = id;
+  row.path = QStringLiteral("/Volumes/BLACKBOX/Presets/") + id;
+  row.name = name;
+  return row;
+}
+
+Row converted(const QString& id, qint64 pads, qint64 scenes, const QString& tempo, qint64 missing = 0,
+              qint64 silent = 0) {
+  Row row = ready(id);
+  row.status = missing > 0 ? Status::missing : Status::done;
+  row.pads = pads;
+  row.scenes = scenes;
+  row.tempo = tempo;
+  row.missing = missing;
+  row.silent = silent;
+  row.out = QStringLiteral("/Music/Tessel/%1 Project/%1.als").arg(id);
+  return row;
+}
+
+Row failed(const QString& id, const QString& error) {
+  Row row = ready(id);
+  row.status = Status::failed;
+  row.error = error;
+  return row;
+}
+
+}  // namespace
+
+QStringList screenshotStates() {
+  return {QStringLiteral("empty"), QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
+          QStringLiteral("missing"), QStringLiteral("failed")};
+}
+
+bool stageState(const QString& name, Converter& converter) {
+  QList<Row> rows;
+  if (name == QStringLiteral("empty")) {
+  } else if (name == QStringLiteral("notice")) {
+    converter.setNotice(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+  } else if (name == QStringLiteral("ready")) {
+    rows = {ready(QStringLiteral("Dusty Breaks")), ready(QStringLiteral("Glass Keys"), QStringLiteral("Night Drive")),
+            ready(QStringLiteral("Tape Choir"))};
+  } else if (name == QStringLiteral("converting")) {
+    rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
+            ready(QStringLiteral("Glass Keys"), QStringLiteral("Night Drive")), ready(QStringLiteral("Tape Choir"))};
+    rows[1].status = Status::converting;
+  } else if (name == QStringLiteral("missing")) {
+    rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
+            converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5"), 2, 1),
+            converted(QStringLiteral("Tape Choir"), 12, 8, QStringLiteral("76"))};
+    rows[1].name = QStringLiteral("Night Drive");
+  } else if (name == QStringLiteral("failed")) {
+    rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
+            converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5"), 2, 1),
+            failed(QStringLiteral("Tape Choir"), QStringLiteral("preset.xml: no element document"))};
+  } else {
+    return false;
+  }
+  for (const Row& row : rows) converter.storeRow(row);
+  if (name == QStringLiteral("converting")) converter.setRunning(true);
+  return true;
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,299 @@
+// The conversion list: finding presets, adding, removing, renaming, counting, sorting, and
+// the output folder setting.
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "model/converter.h"
+#include "model/output_folder.h"
+#include "model/row_sort.h"
+#include "model/summary.h"
+#include "preset_tree.h"
+
+using namespace tessel::app;
+
+namespace {
+
+QStringList ids(const Converter& converter) {
+  QStringList result;
+  for (const Row& row : converter.rows()) result.append(row.id);
+  return result;
+}
+
+QStringList names(const QStringList& paths) {
+  QStringList result;
+  for (const QString& path : paths) result.append(QFileInfo(path).fileName());
+  return result;
+}
+
+Row rowWith(const QString& id, Status status, qint64 pads = 0, const QString& tempo = {}) {
+  Row row;
+  row.id = id;
+  row.path = QStringLiteral("/cards/") + id;
+  row.status = status;
+  row.pads = pads;
+  row.tempo = tempo;
+  return row;
+}
+
+Row convertedRow(const QString& id) {
+  Row row = rowWith(id, Status::missing, 16, QStringLiteral("120"));
+  row.scenes = 4;
+  row.missing = 2;
+  row.silent = 1;
+  row.out = QStringLiteral("/out/x.als");
+  row.error = QStringLiteral("old");
+  return row;
+}
+
+}  // namespace
+
+class ModelTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void bpmReadsOnlyAWholeNumber_data() {
+    QTest::addColumn<QString>("tempo");
+    QTest::addColumn<double>("bpm");
+    QTest::newRow("integer") << "120" << 120.0;
+    QTest::newRow("fraction") << "98.5" << 98.5;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("leading blank") << " 120" << 0.0;
+    QTest::newRow("leading tab") << "\t120" << 0.0;
+    QTest::newRow("trailing word") << "120 bpm" << 0.0;
+    QTest::newRow("explicit sign") << "+120" << 120.0;
+    QTest::newRow("trailing blank") << "120 " << 0.0;
+    QTest::newRow("comma is not a decimal point") << "98,5" << 0.0;
+    QTest::newRow("no group separators") << "1,200" << 0.0;
+    QTest::newRow("not a number") << "nan" << 0.0;
+  }
+  void bpmReadsOnlyAWholeNumber() {
+    QFETCH(QString, tempo);
+    QFETCH(double, bpm);
+    Row row;
+    row.tempo = tempo;
+    QCOMPARE(row.bpm(), bpm);
+  }
+
+  void findPresetsAcceptsThreeShapes_data() {
+    QTest::addColumn<QStringList>("presets");     // folders made to hold preset.xml
+    QTest::addColumn<QStringList>("otherFiles");  // plain files made beside them
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("found");  // folder names found, in order
+    QTest::newRow("preset folder itself wins over its children")
+        << QStringList{"Kit", "Kit/Inner", "Kit/Presets/Deep"} << QStringList{} << "Kit" << QStringList{"Kit"};
+    QTest::newRow("card root, by code point")
+        << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/A"} << QStringList{} << "Card"
+        << QStringList{"A", "B", "a"};
+    QTest::newRow("direct children hide Presets")
+        << QStringList{"Folder/One", "Folder/Presets/Two"} << QStringList{} << "Folder" << QStringList{"One"};
+    QTest::newRow("hidden entries count") << QStringList{"Box/.hidden"} << QStringList{} << "Box"
+                                          << QStringList{".hidden"};
+    QTest::newRow("two levels down is too deep")
+        << QStringList{"Deep/Sub/Kit"} << QStringList{} << "Deep" << QStringList{};
+    QTest::newRow("a plain file") << QStringList{} << QStringList{"notes.txt"} << "notes.txt" << QStringList{};
+    QTest::newRow("the preset.xml file itself")
+        << QStringList{"Kit"} << QStringList{} << "Kit/preset.xml" << QStringList{};
+    QTest::newRow("missing location") << QStringList{} << QStringList{} << "Nowhere" << QStringList{};
+    QTest::newRow("trailing separator") << QStringList{"Kit"} << QStringList{} << "Kit/" << QStringList{"Kit"};
+  }
+  void findPresetsAcceptsThreeShapes() {
+    QFETCH(QStringList, presets);
+    QFETCH(QStringList, otherFiles);
+    QFETCH(QString, location);
+    QFETCH(QStringList, found);
+    PresetTree tree;
+    for (const QString& p : presets) tree.preset(p);
+    for (const QString& f : otherFiles) tree.file(f, "x");
+    QCOMPARE(names(Converter::findPresets(tree.root() + u'/' + location)), found);
+  }
+
+  void findPresetsFollowsLinksButNotDanglingOnes() {
+    PresetTree tree;
+    const QString real = tree.file(QStringLiteral("elsewhere/preset.xml"), "x");
+    tree.folder(QStringLiteral("Linked"));
+    QVERIFY(QFile::link(real, tree.root() + QStringLiteral("/Linked/preset.xml")));
+    tree.folder(QStringLiteral("Dangling"));
+    QVERIFY(QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
+    QCOMPARE(Converter::findPresets(tree.root() + QStringLiteral("/Linked")).size(), 1);
+    QCOMPARE(Converter::findPresets(tree.root() + QStringLiteral("/Dangling")).size(), 0);
+  }
+
+  void addSkipsNamesAlreadyListedAndSetsTheNotice() {
+    PresetTree tree;
+    const QString kit = tree.preset(QStringLiteral("Card1/Presets/Kit"));
+    const QString namesake = tree.preset(QStringLiteral("Card2/Kit"));
+    const QString other = tree.preset(QStringLiteral("Card2/Other"));
+    const QString empty = tree.folder(QStringLiteral("Empty"));
+    Converter converter;
+    QSignalSpy inserted(&converter, &Converter::rowsInserted);
+
+    converter.add({empty});
+    QCOMPARE(converter.notice(), std::optional<QString>(
+                                     QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).")));
+    QVERIFY(converter.rows().isEmpty());
+
+    converter.add({kit, empty, tree.root() + QStringLiteral("/Card2")});  // namesake arrives in the same call
+    QCOMPARE(ids(converter), (QStringList{"Kit", "Other"}));
+    QCOMPARE(converter.rows()[0].path, std::optional<QString>(kit));
+    QCOMPARE(converter.notice(), std::nullopt);
+    QCOMPARE(inserted.size(), 1);
+
+    converter.add({empty});
+    converter.add({namesake, other});  // already listed: no change, and the notice goes away
+    QCOMPARE(ids(converter), (QStringList{"Kit", "Other"}));
+    QCOMPARE(converter.notice(), std::nullopt);
+  }
+
+  void addMatchesCanonicallyEquivalentNames() {
+    PresetTree tree;
+    tree.preset(QStringLiteral("A/Caf\u00e9"));   // precomposed
+    tree.preset(QStringLiteral("B/Cafe\u0301"));  // e + combining acute
+    Converter converter;
+    converter.add({tree.root() + QStringLiteral("/A"), tree.root() + QStringLiteral("/B")});
+    QCOMPARE(converter.rows().size(), 1);
+    QCOMPARE(converter.indexOf(QStringLiteral("Cafe\u0301")), 0);
+  }
+
+  void listOperationsAreIgnoredWhileRunning() {
+    PresetTree tree;
+    const QString kit = tree.preset(QStringLiteral("Kit"));
+    Converter converter;
+    converter.add({kit});
+    converter.setRunning(true);
+    converter.add({tree.preset(QStringLiteral("More"))});
+    converter.rename(QStringLiteral("Kit"), QStringLiteral("New"));
+    converter.remove({QStringLiteral("Kit")});
+    converter.clear();
+    QCOMPARE(ids(converter), QStringList{"Kit"});
+    QCOMPARE(converter.rows()[0].name, QString());
+  }
+
+  void removeKeepsTheOrderOfTheRest() {
+    Converter converter;
+    for (const char* id : {"a", "b", "c", "d", "e"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    QSignalSpy removed(&converter, &Converter::rowsAboutToBeRemoved);
+    converter.remove({QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("zzz")});
+    QCOMPARE(ids(converter), (QStringList{"a", "c"}));
+    QCOMPARE(removed.size(), 2);  // d..e, then b
+    QCOMPARE(removed[0], (QList<QVariant>{3, 4}));
+    QCOMPARE(removed[1], (QList<QVariant>{1, 1}));
+  }
+
+  void renameStoresTrimmedNameAndRequeues_data() {
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks trimmed, converted row reset") << true << "  Night Drive\t" << "Night Drive";
+    QTest::newRow("no-break spaces trimmed") << false << "\u00a0Night\u00a0" << "Night";
+    QTest::newRow("line breaks stay") << false << "Night\n" << "Night\n";
+    QTest::newRow("own folder name clears") << true << " Kit " << "";
+    QTest::newRow("empty clears") << false << "" << "";
+    QTest::newRow("blanks only clear") << false << "   " << "";
+  }
+  void renameStoresTrimmedNameAndRequeues() {
+    QFETCH(bool, converted);
+    QFETCH(QString, entered);
+    QFETCH(QString, name);
+    Converter converter;
+    Row row = converted ? convertedRow(QStringLiteral("Kit")) : rowWith(QStringLiteral("Kit"), Status::ready, 7);
+    row.name = QStringLiteral("Earlier");
+    converter.storeRow(row);
+    converter.rename(QStringLiteral("Kit"), entered);
+    const Row& renamed = converter.rows()[0];
+    QCOMPARE(renamed.name, name);
+    QCOMPARE(renamed.title(), name.isEmpty() ? QStringLiteral("Kit") : name);
+    QCOMPARE(renamed.status, Status::ready);
+    QCOMPARE(renamed.path, row.path);
+    // A converted row forgets its results; a ready one keeps what it had.
+    QCOMPARE(renamed.pads, converted ? 0 : 7);
+    QCOMPARE(renamed.scenes + renamed.missing + renamed.silent, 0);
+    QCOMPARE(renamed.tempo, QString());
+    QCOMPARE(renamed.out, std::nullopt);
+    QCOMPARE(renamed.error, std::nullopt);
+  }
+
+  void summaryCountsConvertedMissingAndFailed_data() {
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QString>("text");
+    using S = Status;
+    QTest::newRow("empty") << QList<int>{} << "0 converted";
+    QTest::newRow("ready and converting only") << QList<int>{int(S::ready), int(S::converting)} << "0 converted";
+    QTest::newRow("all kinds")
+        << QList<int>{int(S::done), int(S::done), int(S::done), int(S::missing), int(S::missing), int(S::failed)}
+        << "5 converted \u00b7 2 with missing samples \u00b7 1 failed";
+    QTest::newRow("failed only") << QList<int>{int(S::failed)} << "0 converted \u00b7 1 failed";
+  }
+  void summaryCountsConvertedMissingAndFailed() {
+    QFETCH(QList<int>, statuses);
+    QFETCH(QString, text);
+    QList<Row> rows;
+    for (int s : statuses) rows.append(rowWith(QString::number(rows.size()), Status(s)));
+    QCOMPARE(summary(rows), text);
+    Converter converter;
+    for (const Row& row : rows) converter.storeRow(row);
+    QCOMPARE(converter.readyCount(), int(std::ranges::count(statuses, int(Status::ready))));
+  }
+
+  void sortingByStatusUsesTheRankOrder() {
+    QList<Row> rows{rowWith("c", Status::done), rowWith("m", Status::missing), rowWith("f", Status::failed),
+                    rowWith("g", Status::converting), rowWith("r", Status::ready)};
+    sortRows(rows, {{SortField::status, Qt::AscendingOrder}});
+    QStringList order;
+    for (const Row& row : rows) order.append(statusLabel(row.status));
+    QCOMPARE(order, (QStringList{"Ready", "Converting\u2026", "Failed", "Missing samples", "Converted"}));
+  }
+
+  void sortingIsStableAndLaterKeysBreakTies() {
+    QList<Row> rows{rowWith("x", Status::ready, 8, "120"), rowWith("y", Status::ready, 16, "98.5"),
+                    rowWith("z", Status::ready, 8, "98.5"), rowWith("w", Status::ready, 8, "120")};
+    QList<Row> byPads = rows;
+    sortRows(byPads, {{SortField::pads, Qt::DescendingOrder}});
+    QCOMPARE(byPads[0].id, QStringLiteral("y"));
+    QCOMPARE(byPads[1].id + byPads[2].id + byPads[3].id, QStringLiteral("xzw"));  // ties keep their order
+    sortRows(rows, {{SortField::bpm, Qt::AscendingOrder}, {SortField::title, Qt::DescendingOrder}});
+    QCOMPARE(rows[0].id + rows[1].id + rows[2].id + rows[3].id, QStringLiteral("zyxw"));
+  }
+
+  void clickingAHeaderMakesItTheFirstKey() {
+    QList<SortKey> keys{{SortField::status, Qt::AscendingOrder}};
+    keys = withFirstKey(keys, SortField::pads);
+    QCOMPARE(keys, (QList<SortKey>{{SortField::pads, Qt::AscendingOrder}, {SortField::status, Qt::AscendingOrder}}));
+    keys = withFirstKey(keys, SortField::pads);
+    QCOMPARE(keys.first(), (SortKey{SortField::pads, Qt::DescendingOrder}));
+    keys = withFirstKey(keys, SortField::status);
+    QCOMPARE(keys, (QList<SortKey>{{SortField::status, Qt::AscendingOrder}, {SortField::pads, Qt::DescendingOrder}}));
+  }
+
+  void outputFolderDefaultsToMusicTesselUntilStored() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    OutputFolder folder(settings);
+    QVERIFY(OutputFolder::defaultOutput().endsWith(QStringLiteral("/Tessel")));
+    QCOMPARE(folder.outputRoot(), OutputFolder::defaultOutput());
+    QVERIFY(!folder.isStored());  // reading never writes the default
+
+    folder.store(dir.path() + QStringLiteral("/Sets/"));
+    QSettings reopened(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QCOMPARE(OutputFolder(reopened).outputRoot(), dir.path() + QStringLiteral("/Sets"));
+  }
+
+  void outputFolderDisplayShortensTheHomeFolder_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inside home") << "/home/ada/Music/Tessel" << "~/Music/Tessel";
+    QTest::newRow("home itself") << "/home/ada" << "~";
+    QTest::newRow("outside home") << "/Volumes/Sets" << "/Volumes/Sets";
+    QTest::newRow("prefix but not a folder of home") << "/home/adam/Sets" << "/home/adam/Sets";
+  }
+  void outputFolderDisplayShortensTheHomeFolder() {
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(OutputFolder::displayForm(path, QStringLiteral("/home/ada")), shown);
+  }
+};
+
+QTEST_GUILESS_MAIN(ModelTest)
+#include "app_model_test.moc"

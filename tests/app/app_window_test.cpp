@@ -1,0 +1,439 @@
+// The Tessel window in its states (empty, ready, converting, converted with missing samples,
+// failed): texts, enabled controls, sorting, selection, renaming, removing, drops and the
+// "Open in Live" control.
+#include <QAbstractItemModelTester>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "live/live_apps.h"
+#include "runner/event.h"
+#include "ui/choose_output.h"
+#include "ui/main_window.h"
+#include "ui/open_in_live_button.h"
+#include "ui/palette.h"
+#include "ui/rename_dialog.h"
+#include "ui/row_table_model.h"
+#include "ui/screenshot_states.h"
+#include "preset_tree.h"
+
+using namespace tessel::app;
+
+namespace {
+
+class FakeLive final : public LiveEnumerator {
+ public:
+  explicit FakeLive(QHash<QString, QString> versions) : versions_(std::move(versions)) {}
+  QStringList applications(const QString& id) const override {
+    return id == QStringLiteral("com.ableton.live") ? versions_.keys() : QStringList();
+  }
+  std::optional<QString> shortVersion(const QString& location) const override { return versions_.value(location); }
+
+ private:
+  QHash<QString, QString> versions_;
+};
+
+// A window over a fresh list, with its settings in a temporary file and no converter beside it.
+struct Window {
+  explicit Window(QHash<QString, QString> liveVersions = {}, const QString& converterPath = {})
+      : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
+        output(settings),
+        runner(converter, converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
+               [this] { return output.outputRoot(); }),
+        live(std::make_unique<FakeLive>(std::move(liveVersions))),
+        window(converter, runner, output, live) {
+    window.show();
+  }
+
+  template <typename T>
+  T* child(const char* name) const {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no child %s", name);
+    return found;
+  }
+  QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+  QTableView* table() const { return child<QTableView>("table"); }
+  QString cell(int row, int column, int role = Qt::DisplayRole) const {
+    return table()->model()->index(row, column).data(role).toString();
+  }
+  QStringList column(int column) const {
+    QStringList texts;
+    for (int r = 0; r < table()->model()->rowCount(); ++r) texts.append(cell(r, column));
+    return texts;
+  }
+  void select(const QList<int>& rows) const {
+    table()->clearSelection();
+    for (int r : rows)
+      table()->selectionModel()->select(table()->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  // Returns the enabled state of the named controls as a string of 1s and 0s.
+  QString enabled(const QList<const char*>& names) const {
+    QString flags;
+    for (const char* name : names) flags += button(name)->isEnabled() ? u'1' : u'0';
+    return flags;
+  }
+
+  QTemporaryDir scratch;
+  QSettings settings;
+  OutputFolder output;
+  Converter converter;
+  ConversionRunner runner;
+  LiveAppCatalog live;
+  MainWindow window;
+};
+
+// Calls `answer` with the folder dialog once it is up.
+void whenDialogShows(std::function<void(QFileDialog*)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(dialog);
+    }
+  });
+  poll->start(10);
+}
+
+void drop(QWidget* target, const QStringList& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropped);
+}
+
+const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
+                                   "removeButton", "showButton",    "clearButton"};
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void statesShowTheirTextsAndControls_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("convertLabel");
+    QTest::addColumn<QString>("controls");  // enabled flags of kControls, nothing selected
+    QTest::addColumn<bool>("spinner");
+    QTest::newRow("empty") << "empty" << "Blackbox presets to Ableton Live sets" << "Convert\u2026" << "1010011"
+                           << false;
+    QTest::newRow("ready") << "ready" << "0 converted" << "Convert 3 presets\u2026" << "1110011" << false;
+    QTest::newRow("converting") << "converting" << "1 converted" << "Convert\u2026" << "0000010" << true;
+    QTest::newRow("missing") << "missing" << "3 converted \u00b7 1 with missing samples" << "Convert\u2026"
+                             << "1010011" << false;
+    QTest::newRow("failed") << "failed" << "2 converted \u00b7 1 with missing samples \u00b7 1 failed"
+                            << "Convert\u2026" << "1010011" << false;
+  }
+  void statesShowTheirTextsAndControls() {
+    QFETCH(QString, state);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, convertLabel);
+    QFETCH(QString, controls);
+    QFETCH(bool, spinner);
+    Window w;
+    QVERIFY(stageState(state, w.converter));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), subtitle);
+    QCOMPARE(w.button("convertButton")->text(), convertLabel);
+    QCOMPARE(w.enabled(kControls), controls);
+    QCOMPARE(w.child<QWidget>("spinner")->isVisible(), spinner);
+    const bool empty = state == QStringLiteral("empty");
+    QCOMPARE(w.child<QWidget>("emptyState")->isVisible(), empty);
+    QCOMPARE(w.table()->isVisible(), !empty);
+    QCOMPARE(w.button("folderButton")->text(),
+             OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath()));
+  }
+
+  void convertButtonCountsReadyRows_data() {
+    QTest::addColumn<int>("ready");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("none") << 0 << "Convert\u2026" << false;
+    QTest::newRow("one") << 1 << "Convert\u2026" << true;
+    QTest::newRow("two") << 2 << "Convert 2 presets\u2026" << true;
+  }
+  void convertButtonCountsReadyRows() {
+    QFETCH(int, ready);
+    QFETCH(QString, label);
+    QFETCH(bool, enabled);
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    for (int i = 0; i < ready; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
+    QCOMPARE(w.button("convertButton")->text(), label);
+    QCOMPARE(w.button("convertButton")->isEnabled(), enabled);
+  }
+
+  void cellsShowResultsOnlyForConvertedRows() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    w.converter.rename(QStringLiteral("Dusty Breaks"), QStringLiteral("  Dust  "));  // back to ready
+    using M = RowTableModel;
+    QCOMPARE(w.column(M::statusColumn), (QStringList{"Ready", "Missing samples", "Failed"}));
+    QCOMPARE(w.column(M::presetColumn), (QStringList{"Dust", "Glass Keys", "Tape Choir"}));
+    QCOMPARE(w.column(M::padsColumn), (QStringList{"", "9", ""}));
+    QCOMPARE(w.column(M::scenesColumn), (QStringList{"", "2", ""}));
+    QCOMPARE(w.column(M::bpmColumn), (QStringList{"", "120.5", ""}));
+    QCOMPARE(w.column(M::missingColumn), (QStringList{"", "2", ""}));
+    QCOMPARE(w.cell(0, M::presetColumn, Qt::ToolTipRole), QStringLiteral("Blackbox preset: Dusty Breaks"));
+    QCOMPARE(w.cell(1, M::presetColumn, Qt::ToolTipRole), QString());
+    QCOMPARE(w.cell(0, M::statusColumn, Qt::ToolTipRole), QString());
+    QCOMPARE(w.cell(1, M::statusColumn, Qt::ToolTipRole),
+             QStringLiteral("2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again."));
+    QCOMPARE(w.cell(2, M::statusColumn, Qt::ToolTipRole), QStringLiteral("preset.xml: no element document"));
+    QCOMPARE(w.table()->model()->index(2, M::statusColumn).data(Qt::ForegroundRole).value<QColor>(), systemRed());
+    QVERIFY(!w.table()->indexWidget(w.table()->model()->index(0, M::openColumn)));
+    QVERIFY(w.table()->indexWidget(w.table()->model()->index(1, M::openColumn)));
+    QVERIFY(!w.table()->indexWidget(w.table()->model()->index(2, M::openColumn)));
+  }
+
+  void openInLiveControlFollowsInstalledVersions_data() {
+    QTest::addColumn<int>("installed");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QStringList>("menu");
+    QTest::newRow("none") << 0 << "Ableton Live 11 or later is needed to open this set." << QStringList{};
+    QTest::newRow("one") << 1 << "Opens in Ableton Live 12 Suite 12.1.5" << QStringList{};
+    QTest::newRow("two") << 2 << "Opens in Ableton Live 12 Suite. Click the arrow to pick another version."
+                         << QStringList{"Ableton Live 12 Suite (12.1.5)", "Ableton Live 11 Suite (11.3.13)"};
+  }
+  void openInLiveControlFollowsInstalledVersions() {
+    QFETCH(int, installed);
+    QFETCH(QString, help);
+    QFETCH(QStringList, menu);
+    QHash<QString, QString> versions;
+    if (installed >= 1) versions.insert(QStringLiteral("/A/Ableton Live 12 Suite.app"), QStringLiteral("12.1.5"));
+    if (installed >= 2) versions.insert(QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13"));
+    Window w(versions);
+    stageState(QStringLiteral("missing"), w.converter);
+    const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
+    QCOMPARE(buttons.size(), 3);
+    OpenInLiveButton* button = buttons.first();
+    QCOMPARE(button->text(), QStringLiteral("Open in Live"));
+    QCOMPARE(button->toolTip(), help);
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->popupMode() == QToolButton::MenuButtonPopup, !menu.isEmpty());
+    QStringList items;
+    if (button->menu())
+      for (QAction* action : button->menu()->actions()) items.append(action->text());
+    QCOMPARE(items, menu);
+  }
+
+  void selectionEnablesRenameAndRemove() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    w.select({1});
+    QCOMPARE(w.enabled({"renameButton", "removeButton"}), QStringLiteral("11"));
+    w.select({0, 2});
+    QCOMPARE(w.enabled({"renameButton", "removeButton"}), QStringLiteral("01"));
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(w.column(RowTableModel::presetColumn), QStringList{"Glass Keys"});
+    QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  void deletingWhileConvertingOnlyClearsTheSelection() {
+    Window w;
+    stageState(QStringLiteral("converting"), w.converter);
+    w.select({0});
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(w.converter.rows().size(), 3);
+    QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  void contextMenuOffersWhatTheRowsAllow() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    const auto texts = [&](const QPoint& at) {
+      std::unique_ptr<QMenu> menu(w.window.contextMenuAt(at));
+      QStringList result;
+      for (QAction* action : menu->actions()) result.append(action->text());
+      return result;
+    };
+    const auto rowPoint = [&](int row) { return w.table()->visualRect(w.table()->model()->index(row, 1)).center(); };
+    QCOMPARE(texts(rowPoint(0)), (QStringList{"Rename\u2026", "Show in Finder", "Remove from list"}));
+    w.select({2});
+    QCOMPARE(texts(rowPoint(2)), (QStringList{"Rename\u2026", "Remove from list"}));
+    w.select({0, 1, 2});
+    QCOMPARE(texts(rowPoint(1)), QStringList{"Remove 3 presets"});
+
+    // On empty space: only removal, which removes nothing and clears the selection.
+    std::unique_ptr<QMenu> menu(w.window.contextMenuAt(QPoint(5, w.table()->viewport()->height() - 5)));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Remove from list"));
+    menu->actions().first()->trigger();
+    QCOMPARE(w.converter.rows().size(), 3);
+    QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  void headerClicksSortTheListAndKeepTheSelection() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    Row converting;
+    converting.id = QStringLiteral("Busy");
+    converting.status = Status::converting;
+    w.converter.storeRow(converting);
+    w.converter.rename(QStringLiteral("Dusty Breaks"), QString());  // ready
+    w.converter.storeRow([&] {
+      Row done = w.converter.rows()[1];
+      done.id = QStringLiteral("Clean");
+      done.status = Status::done;
+      done.missing = 0;
+      return done;
+    }());
+    w.select({2});  // Tape Choir
+    QHeaderView* header = w.table()->horizontalHeader();
+    const auto click = [&](int column) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    // Status is the first key already: the first click reverses it, the second sorts ascending.
+    click(RowTableModel::statusColumn);
+    click(RowTableModel::statusColumn);
+    QCOMPARE(w.column(RowTableModel::statusColumn),
+             (QStringList{"Ready", "Converting\u2026", "Failed", "Missing samples", "Converted"}));
+    QCOMPARE(w.window.selectedIds(), QSet<QString>{QStringLiteral("Tape Choir")});
+    QCOMPARE(header->sortIndicatorSection(), int(RowTableModel::statusColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(RowTableModel::presetColumn);
+    QCOMPARE(w.column(RowTableModel::presetColumn).first(), QStringLiteral("Busy"));
+    click(RowTableModel::openColumn);  // not sortable: the indicator stays
+    QCOMPARE(header->sortIndicatorSection(), int(RowTableModel::presetColumn));
+  }
+
+  void cancellingTheFolderDialogStartsNothing() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    w.window.setOutputChooser([] { return false; });
+    w.button("convertButton")->click();
+    QCOMPARE(w.converter.readyCount(), 3);
+    QCOMPARE(w.converter.notice(), std::nullopt);
+    // Confirming goes on to the runner, which finds no converter beside the test.
+    w.window.setOutputChooser([] { return true; });
+    w.button("convertButton")->click();
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("The converter is missing from the app."));
+    QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
+  }
+
+  void aRunLocksTheControlsUntilTheConverterEnds() {
+    PresetTree tree;
+    const QString kit = tree.preset(QStringLiteral("Kit"));
+    const QString converter = tree.file(
+        QStringLiteral("bin/tesselconv"),
+        "#!/bin/sh\n"
+        "echo '{\"name\":\"Kit\",\"status\":\"converting\"}'\n"
+        "sleep 0.3\n"
+        "echo '{\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
+        "\"scenes\":4,\"tempo\":\"120\"}'\n");
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+    Window w({}, converter);
+    w.converter.add({kit});
+    w.window.setOutputChooser([] { return true; });
+    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
+    w.button("convertButton")->click();
+    QVERIFY(w.converter.running());
+    QCOMPARE(w.enabled(kControls), QStringLiteral("0000010"));
+    QTRY_COMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converting\u2026"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 converted"));
+    QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
+    QVERIFY(!w.child<QWidget>("spinner")->isVisible());
+    QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, RowTableModel::openColumn)));
+  }
+
+  void renamingAConvertedRowQueuesItAgain() {
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.window.startRename(QStringLiteral("Glass Keys"));
+    auto* dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->text(), QStringLiteral("Night Drive"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("renameField"))->setText(QStringLiteral(" Late Drive "));
+    dialog->accept();
+    QCOMPARE(w.cell(1, RowTableModel::presetColumn), QStringLiteral("Late Drive"));
+    QCOMPARE(w.cell(1, RowTableModel::statusColumn), QStringLiteral("Ready"));
+    QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert\u2026"));
+    QVERIFY(w.button("convertButton")->isEnabled());
+    QVERIFY(!w.table()->indexWidget(w.table()->model()->index(1, RowTableModel::openColumn)));
+
+    w.window.startRename(QStringLiteral("Tape Choir"));
+    dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
+    dialog->reject();  // cancelling changes nothing
+    QCOMPARE(w.cell(2, RowTableModel::statusColumn), QStringLiteral("Converted"));
+  }
+
+  void droppedFoldersAreAdded() {
+    PresetTree tree;
+    const QString one = tree.preset(QStringLiteral("One"));
+    const QString two = tree.preset(QStringLiteral("Card/Presets/Two"));
+    const QString nothing = tree.folder(QStringLiteral("Nothing"));
+    const QString text = tree.file(QStringLiteral("notes.txt"), "x");
+    Window w;
+    drop(&w.window, {text});
+    QCOMPARE(w.child<QLabel>("emptyNotice")->text(),
+             QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+    QVERIFY(w.child<QLabel>("emptyNotice")->isVisible());
+    drop(&w.window, {one, nothing, tree.root() + QStringLiteral("/Card")});
+    QCOMPARE(w.column(RowTableModel::presetColumn), (QStringList{"One", "Two"}));
+    QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
+  }
+
+  void outputDialogStoresOnlyAConfirmedFolder() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    OutputFolder output(settings);
+    const QString current = dir.filePath(QStringLiteral("current/Tessel"));
+    output.store(current);
+
+    QString openedIn;
+    whenDialogShows([&](QFileDialog* dialog) {
+      openedIn = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    QVERIFY(!chooseOutput(nullptr, output));
+    QCOMPARE(output.outputRoot(), current);
+    QVERIFY(QFileInfo(current).isDir());  // made so the dialog could open inside it
+    QCOMPARE(openedIn, current);
+
+    const QString chosen = QDir(dir.path()).absolutePath();
+    QString confirm;
+    whenDialogShows([&](QFileDialog* dialog) {
+      confirm = dialog->labelText(QFileDialog::Accept);
+      dialog->setDirectory(chosen);  // with nothing selected inside, the folder shown is the choice
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() is protected
+    });
+    QVERIFY(chooseOutput(nullptr, output));
+    QCOMPARE(confirm, QStringLiteral("Save Here"));
+    QCOMPARE(output.outputRoot(), chosen);
+  }
+
+  void tableModelKeepsItsContract() {
+    Converter converter;
+    RowTableModel model(converter);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    stageState(QStringLiteral("failed"), converter);
+    converter.sort({{SortField::title, Qt::DescendingOrder}});
+    applyEvent(converter, QJsonObject{{"name", "Glass Keys"}, {"status", "converting"}});
+    applyEvent(converter, QJsonObject{{"name", "Stranger"}, {"ok", true}});
+    converter.remove({QStringLiteral("Glass Keys"), QStringLiteral("Dusty Breaks")});
+    converter.clear();
+    QCOMPARE(model.rowCount(), 0);
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "app_window_test.moc"
