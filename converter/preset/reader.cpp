@@ -19,8 +19,8 @@ namespace tessel {
 namespace {
 
 // A real preset.xml is tens of kilobytes; anything beyond this is not one, and parsing it would
-// cost memory in proportion.
-constexpr std::size_t kMaxPresetBytes = 16u << 20;
+// cost time and memory in proportion (a hostile file of this size parses in well under a second).
+constexpr std::size_t kMaxPresetBytes = 4u << 20;
 
 // Returns the whole content of `path`, or "preset.xml: …". Reads at most kMaxPresetBytes + 1
 // bytes, so a device or endless file cannot hold the reader up.
@@ -42,7 +42,7 @@ Result<std::string> read_preset_file(const std::filesystem::path& path) {
     content.append(buffer, static_cast<std::size_t>(n));
     if (content.size() > kMaxPresetBytes) {
       ::close(fd);
-      return fail("preset.xml: too large (more than 16 MiB)");
+      return fail("preset.xml: too large (more than " + std::to_string(kMaxPresetBytes >> 20) + " MiB)");
     }
   }
   ::close(fd);

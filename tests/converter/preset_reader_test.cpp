@@ -189,13 +189,13 @@ TEST(ReadPreset, ReportsFilesThatCannotBeRead) {
 TEST(ReadPreset, RefusesFilesLargerThanAnyPreset) {
   testing::TempDir dir;
   std::string huge = preset_xml(sample_cell(0, 0, "./a.wav"));
-  huge.resize(16u << 20 | 1u, ' ');
+  huge.resize(4u << 20 | 1u, ' ');
   testing::write_file(dir / "preset.xml", huge);
-  EXPECT_EQ(error_of(read_preset(dir.path())), "preset.xml: too large (more than 16 MiB)");
+  EXPECT_EQ(error_of(read_preset(dir.path())), "preset.xml: too large (more than 4 MiB)");
 
-  huge.resize(16u << 20);
+  huge.resize(4u << 20);
   testing::write_file(dir / "preset.xml", huge);
-  EXPECT_TRUE(read_preset(dir.path()).has_value()) << "16 MiB exactly is still read";
+  EXPECT_TRUE(read_preset(dir.path()).has_value()) << "4 MiB exactly is still read";
 }
 
 TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
@@ -205,7 +205,7 @@ TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
 
   testing::TempDir linked;
   std::filesystem::create_symlink("/dev/zero", linked / "preset.xml");
-  EXPECT_EQ(error_of(read_preset(linked.path())), "preset.xml: too large (more than 16 MiB)");
+  EXPECT_EQ(error_of(read_preset(linked.path())), "preset.xml: too large (more than 4 MiB)");
 }
 
 TEST(ReadPreset, ReadsTheFileInTheFolder) {

@@ -28,15 +28,15 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class ExampleSet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = fs::temp_directory_path() / ("tessel-example-" + std::to_string(::getpid()));
     fs::remove_all(out_);
-    const std::string command = std::string(TESSELCONV_PATH) + " " + quoted(EXAMPLE_PRESET_DIR) + " " +
-                                quoted(out_) + " > " + quoted(out_.string() + ".summary");
+    const std::string command = std::string(TESSELCONV_PATH) + " " + shell_quoted(EXAMPLE_PRESET_DIR) + " " +
+                                shell_quoted(out_) + " > " + shell_quoted(out_.string() + ".summary");
     status_ = std::system(command.c_str());
   }
   static void TearDownTestSuite() {
@@ -97,7 +97,7 @@ TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
   ASSERT_EQ(status_, 0);
   const std::regex dates(R"(<LastModDate Value="[0-9]+" />)");
   const std::string first = std::regex_replace(set_xml(), dates, "<LastModDate />");
-  const std::string command = std::string(TESSELCONV_PATH) + " " + quoted(EXAMPLE_PRESET_DIR) + " " + quoted(out_) + " > /dev/null";
+  const std::string command = std::string(TESSELCONV_PATH) + " " + shell_quoted(EXAMPLE_PRESET_DIR) + " " + shell_quoted(out_) + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string second = std::regex_replace(set_xml(), dates, "<LastModDate />");
   EXPECT_TRUE(first == second);
@@ -108,7 +108,7 @@ int run_checker(const char* tool, const fs::path& set, std::string& output) {
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
   if (!fs::exists(checker)) return -1;
   const fs::path log = set.string() + "." + tool + ".log";
-  const std::string command = "python3 " + quoted(checker) + " " + quoted(set) + " > " + quoted(log) + " 2>&1";
+  const std::string command = "python3 " + shell_quoted(checker) + " " + shell_quoted(set) + " > " + shell_quoted(log) + " 2>&1";
   const int status = std::system(command.c_str());
   output = read_file(log);
   fs::remove(log);
