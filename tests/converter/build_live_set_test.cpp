@@ -181,7 +181,7 @@ TEST_F(BuildLiveSet, TemplateFaultsGiveTheirTexts) {
     const char* error;
   } cases[] = {
       {R"(<AutomationTarget Id="8">)", R"(<AutomationTarget>)", "tempo target"},
-      {"<Mixer><Pan>", "<Mixer2><Pan>", "element DeviceChain/Mixer not found"},
+      {"Mixer>", "Mixer2>", "element DeviceChain/Mixer not found"},
   };
   for (const auto& c : cases) {
     auto t = testing::mini_templates();
