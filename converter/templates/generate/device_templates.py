@@ -16,119 +16,44 @@ Every parameter of a device is one of a few shapes (a knob, a switch, a choice),
 devices are described below as trees of those shapes. Automation and modulation targets get
 their ids in document order when a file is written.
 """
-import math
-import os
 import sys
 
-# ---------------------------------------------------------------------------
-# Element tree and writer
-
-POINTEE = object()  # placeholder for an Id handed out when the document is written
-
-
-class Node:
-    def __init__(self, name, attrs=(), children=()):
-        self.name = name
-        self.attrs = list(attrs)
-        self.children = [c for c in children if c is not None]
-
-
-def el(name, *children, attrs=()):
-    """An element with the given children and (name, value) attribute pairs."""
-    return Node(name, attrs, children)
-
-
-def val(name, value):
-    """An element carrying one setting in its Value attribute."""
-    return Node(name, [("Value", value)])
-
-
-def text(value):
-    """The attribute text Live writes for a setting."""
-    if isinstance(value, bool):
-        return "true" if value else "false"
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, float):
-        if not math.isfinite(value):
-            raise ValueError(f"not a finite number: {value}")
-        if value == int(value):
-            return str(int(value))
-        out = repr(value)
-        if "e" in out:
-            raise ValueError(f"number needs an exponent: {value}")
-        return out
-    return str(value)
-
-
-def escape(s):
-    return (s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-            .replace('"', "&quot;"))
-
-
-def render(root, attrs):
-    """The document text: declaration, Ableton root with attrs, root below it."""
-    next_id = [1]
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>']
-
-    def attr_text(node):
-        parts = []
-        for key, value in node.attrs:
-            if value is POINTEE:
-                value = next_id[0]
-                next_id[0] += 1
-            parts.append(f' {key}="{escape(text(value))}"')
-        return "".join(parts)
-
-    def write(node, depth):
-        pad = "\t" * depth
-        head = pad + "<" + node.name + attr_text(node)
-        if not node.children:
-            lines.append(head + " />")
-            return
-        lines.append(head + ">")
-        for child in node.children:
-            write(child, depth + 1)
-        lines.append(f"{pad}</{node.name}>")
-
-    write(el("Ableton", root, attrs=attrs), 0)
-    return "\n".join(lines) + "\n"
-
+from livexml import POINTEE, node, v, write_or_check
 
 # ---------------------------------------------------------------------------
 # Parameter shapes
 
 def _target(name):
-    return el(name, val("LockEnvelope", 0), attrs=[("Id", POINTEE)])
+    return node(name, v("LockEnvelope", 0), attrs=[("Id", POINTEE)])
 
 
 def knob(name, manual, lo, hi, modulated=True):
     """A continuous parameter with its MIDI range, automatable and (usually) modulatable."""
-    return el(name,
-              val("LomId", 0),
-              val("Manual", manual),
-              el("MidiControllerRange", val("Min", lo), val("Max", hi)),
-              _target("AutomationTarget"),
-              _target("ModulationTarget") if modulated else None)
+    return node(name,
+                v("LomId", 0),
+                v("Manual", manual),
+                node("MidiControllerRange", v("Min", lo), v("Max", hi)),
+                _target("AutomationTarget"),
+                _target("ModulationTarget") if modulated else None)
 
 
 def switch(name, on):
     """An on/off parameter."""
-    return el(name,
-              val("LomId", 0),
-              val("Manual", on),
-              _target("AutomationTarget"),
-              el("MidiCCOnOffThresholds", val("Min", 64), val("Max", 127)))
+    return node(name,
+                v("LomId", 0),
+                v("Manual", on),
+                _target("AutomationTarget"),
+                node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)))
 
 
 def choice(name, index):
     """A parameter choosing one of a list of modes."""
-    return el(name, val("LomId", 0), val("Manual", index), _target("AutomationTarget"))
+    return node(name, v("LomId", 0), v("Manual", index), _target("AutomationTarget"))
 
 
 def slot(name, on, content=None):
     """A section that can be switched on and holds its settings in Slot/Value."""
-    return el(name, switch("IsOn", on), el("Slot", el("Value", content)))
+    return node(name, switch("IsOn", on), node("Slot", node("Value", content)))
 
 
 # Live stores its ranges as single-precision numbers; these are the texts it writes for them.
@@ -154,12 +79,12 @@ def envelope_stages(attack_level, level_lo, decay_level, sustain_level, release_
         knob("LoopTime", 100, MIN_LOOP_TIME, 20000),
         knob("RepeatTime", 3, 0, 14),
         knob("TimeVelScale", 0, -100, 100),
-        val("CurrentOverlay", 0),
+        v("CurrentOverlay", 0),
     ]
 
 
 def mod_connections():
-    return [el(f"ModConnections.{i}", val("Amount", 0), val("Connection", 0)) for i in range(2)]
+    return [node(f"ModConnections.{i}", v("Amount", 0), v("Connection", 0)) for i in range(2)]
 
 
 # ---------------------------------------------------------------------------
@@ -167,201 +92,201 @@ def mod_connections():
 
 def last_preset_ref(device):
     if device == "MultiSampler":
-        return el("LastPresetRef", el("Value"))
-    return el("LastPresetRef", el("Value", el(
+        return node("LastPresetRef", node("Value"))
+    return node("LastPresetRef", node("Value", node(
         "AbletonDefaultPresetRef",
         file_ref(relative_path_type=0, relative_path="", path="", file_type=2),
-        el("DeviceId", attrs=[("Name", device)]),
+        node("DeviceId", attrs=[("Name", device)]),
         attrs=[("Id", 1)])))
 
 
 def file_ref(relative_path_type, relative_path, path, file_type, size=0, crc=0):
-    return el("FileRef",
-              val("RelativePathType", relative_path_type),
-              val("RelativePath", relative_path),
-              val("Path", path),
-              val("Type", file_type),
-              val("LivePackName", ""),
-              val("LivePackId", ""),
-              val("OriginalFileSize", size),
-              val("OriginalCrc", crc))
+    return node("FileRef",
+                v("RelativePathType", relative_path_type),
+                v("RelativePath", relative_path),
+                v("Path", path),
+                v("Type", file_type),
+                v("LivePackName", ""),
+                v("LivePackId", ""),
+                v("OriginalFileSize", size),
+                v("OriginalCrc", crc))
 
 
 def player(parts, loop_on, loop_modulated):
-    return el("Player",
-              el("MultiSampleMap",
-                 el("SampleParts", *parts),
-                 val("LoadInRam", False),
-                 val("LayerCrossfade", 0),
-                 el("SourceContext")),
-              el("LoopModulators",
-                 val("IsModulated", loop_modulated),
-                 knob("SampleStart", 0, 0, 1),
-                 knob("SampleLength", 1, 0, 1),
-                 switch("LoopOn", loop_on),
-                 knob("LoopLength", 1, 0, 1),
-                 knob("LoopFade", 0, 0, 1)),
-              switch("Reverse", False),
-              switch("Snap", True),
-              knob("SampleSelector", 0, 0, 127),
-              slot("SubOsc", False),
-              val("InterpolationMode", 1),
-              val("UseConstPowCrossfade", True))
+    return node("Player",
+                node("MultiSampleMap",
+                     node("SampleParts", *parts),
+                     v("LoadInRam", False),
+                     v("LayerCrossfade", 0),
+                     node("SourceContext")),
+                node("LoopModulators",
+                     v("IsModulated", loop_modulated),
+                     knob("SampleStart", 0, 0, 1),
+                     knob("SampleLength", 1, 0, 1),
+                     switch("LoopOn", loop_on),
+                     knob("LoopLength", 1, 0, 1),
+                     knob("LoopFade", 0, 0, 1)),
+                switch("Reverse", False),
+                switch("Snap", True),
+                knob("SampleSelector", 0, 0, 127),
+                slot("SubOsc", False),
+                v("InterpolationMode", 1),
+                v("UseConstPowCrossfade", True))
 
 
 def pitch_envelope():
-    return el("SimplerPitchEnvelope",
-              *envelope_stages(attack_level=0, level_lo=-1, decay_level=1,
-                               sustain_level=0, release_level=0),
-              knob("Amount", 0, -48, 48),
-              val("ScrollPosition", 0),
-              attrs=[("Id", 0)])
+    return node("SimplerPitchEnvelope",
+                *envelope_stages(attack_level=0, level_lo=-1, decay_level=1,
+                                 sustain_level=0, release_level=0),
+                knob("Amount", 0, -48, 48),
+                v("ScrollPosition", 0),
+                attrs=[("Id", 0)])
 
 
 def pitch(with_envelope):
-    return el("Pitch",
-              knob("TransposeKey", 0, -48, 48),
-              knob("TransposeFine", 0, -50, 50),
-              knob("PitchLfoAmount", 0, 0, 1),
-              slot("Envelope", False, pitch_envelope() if with_envelope else None),
-              val("ScrollPosition", -1073741824))
+    return node("Pitch",
+                knob("TransposeKey", 0, -48, 48),
+                knob("TransposeFine", 0, -50, 50),
+                knob("PitchLfoAmount", 0, 0, 1),
+                slot("Envelope", False, pitch_envelope() if with_envelope else None),
+                v("ScrollPosition", -1073741824))
 
 
 def simpler_filter(resonance):
     """The filter section: low-pass at 22 kHz, envelope off."""
-    return el("SimplerFilter",
-              choice("LegacyType", 0),
-              choice("Type", 0),
-              choice("CircuitLpHp", 0),
-              choice("CircuitBpNoMo", 0),
-              switch("Slope", True),
-              knob("Freq", 22000, 30, 22000),
-              knob("LegacyQ", "0.6999999881", "0.3000000119", 10),
-              knob("Res", resonance, 0, 1.25),
-              knob("X", 0, 0, 1),
-              knob("Drive", 0, 0, 24),
-              el("Envelope",
-                 *envelope_stages(attack_level=0, level_lo=0, decay_level=1,
-                                  sustain_level=0, release_level=0),
-                 switch("IsOn", False),
-                 knob("Amount", 0, -72, 72),
-                 val("ScrollPosition", 0)),
-              knob("ModByPitch", 1, 0, 1),
-              knob("ModByVelocity", 0, 0, 1),
-              knob("ModByLfo", 0, 0, 24),
-              attrs=[("Id", 0)])
+    return node("SimplerFilter",
+                choice("LegacyType", 0),
+                choice("Type", 0),
+                choice("CircuitLpHp", 0),
+                choice("CircuitBpNoMo", 0),
+                switch("Slope", True),
+                knob("Freq", 22000, 30, 22000),
+                knob("LegacyQ", "0.6999999881", "0.3000000119", 10),
+                knob("Res", resonance, 0, 1.25),
+                knob("X", 0, 0, 1),
+                knob("Drive", 0, 0, 24),
+                node("Envelope",
+                     *envelope_stages(attack_level=0, level_lo=0, decay_level=1,
+                                      sustain_level=0, release_level=0),
+                     switch("IsOn", False),
+                     knob("Amount", 0, -72, 72),
+                     v("ScrollPosition", 0)),
+                knob("ModByPitch", 1, 0, 1),
+                knob("ModByVelocity", 0, 0, 1),
+                knob("ModByLfo", 0, 0, 24),
+                attrs=[("Id", 0)])
 
 
 def volume_and_pan():
-    return el("VolumeAndPan",
-              knob("Volume", -12, -36, 36),
-              knob("VolumeVelScale", "0.349999994", 0, 1),
-              knob("VolumeKeyScale", 0, -1, 1),
-              knob("VolumeLfoAmount", 0, 0, 1),
-              knob("Panorama", 0, -1, 1),
-              knob("PanoramaKeyScale", 0, -1, 1),
-              knob("PanoramaRnd", 0, 0, 1),
-              knob("PanoramaLfoAmount", 0, 0, 1),
-              el("Envelope",
-                 *envelope_stages(attack_level=MINUS_70_DB, level_lo=MINUS_70_DB,
-                                  decay_level=1, sustain_level=1, release_level=MINUS_70_DB)),
-              el("OneShotEnvelope",
-                 knob("FadeInTime", 0, 0, 2000),
-                 choice("SustainMode", 0),
-                 knob("FadeOutTime", "0.1000000089", 0, 2000)))
+    return node("VolumeAndPan",
+                knob("Volume", -12, -36, 36),
+                knob("VolumeVelScale", "0.349999994", 0, 1),
+                knob("VolumeKeyScale", 0, -1, 1),
+                knob("VolumeLfoAmount", 0, 0, 1),
+                knob("Panorama", 0, -1, 1),
+                knob("PanoramaKeyScale", 0, -1, 1),
+                knob("PanoramaRnd", 0, 0, 1),
+                knob("PanoramaLfoAmount", 0, 0, 1),
+                node("Envelope",
+                     *envelope_stages(attack_level=MINUS_70_DB, level_lo=MINUS_70_DB,
+                                      decay_level=1, sustain_level=1, release_level=MINUS_70_DB)),
+                node("OneShotEnvelope",
+                     knob("FadeInTime", 0, 0, 2000),
+                     choice("SustainMode", 0),
+                     knob("FadeOutTime", "0.1000000089", 0, 2000)))
 
 
 def simpler_lfo():
-    return el("SimplerLfo",
-              choice("Type", 0),
-              knob("Frequency", 1, "0.009999999776", 30),
-              choice("RateType", 0),
-              knob("BeatRate", 4, 0, 21),
-              choice("StereoMode", 0),
-              knob("Spin", 0, 0, 0.5),
-              knob("Phase", 0, 0, 360),
-              knob("Offset", 0, 0, 360),
-              knob("FrequencyKeyScale", 0, 0, 1),
-              knob("Smooth", 0, 0, 1),
-              knob("Attack", MIN_TIME, MIN_TIME, 20000),
-              switch("Retrigger", True),
-              knob("Width", 0, 0, 1),
-              attrs=[("Id", 0)])
+    return node("SimplerLfo",
+                choice("Type", 0),
+                knob("Frequency", 1, "0.009999999776", 30),
+                choice("RateType", 0),
+                knob("BeatRate", 4, 0, 21),
+                choice("StereoMode", 0),
+                knob("Spin", 0, 0, 0.5),
+                knob("Phase", 0, 0, 360),
+                knob("Offset", 0, 0, 360),
+                knob("FrequencyKeyScale", 0, 0, 1),
+                knob("Smooth", 0, 0, 1),
+                knob("Attack", MIN_TIME, MIN_TIME, 20000),
+                switch("Retrigger", True),
+                knob("Width", 0, 0, 1),
+                attrs=[("Id", 0)])
 
 
 def modulation_matrix():
-    rows = [el(name, *mod_connections()) for name in ("KeyDst", "VelDst", "RelVelDst")]
-    rows += [el(f"MidiCtrl.{i}", *mod_connections(), val("Feedback", 0)) for i in range(6)]
+    rows = [node(name, *mod_connections()) for name in ("KeyDst", "VelDst", "RelVelDst")]
+    rows += [node(f"MidiCtrl.{i}", *mod_connections(), v("Feedback", 0)) for i in range(6)]
     return rows
 
 
 def globals_section(is_simpler):
-    return el("Globals",
-              val("NumVoices", 2),
-              val("NumVoicesEnvTimeControl", False),
-              val("RetriggerMode", True),
-              val("ModulationResolution", 2),
-              knob("SpreadAmount", 0, 0, 100),
-              knob("KeyZoneShift", 0, -48, 48),
-              choice("PortamentoMode", 0),
-              knob("PortamentoTime", 50, MIN_TIME, 10000),
-              val("PitchBendRange", 5),
-              val("MpePitchBendRange", 48),
-              val("ScrollPosition", 0),
-              el("EnvScale",
-                 knob("EnvTime", 0, -100, 100),
-                 knob("EnvTimeKeyScale", 0, -100, 100),
-                 switch("EnvTimeIncludeAttack", True)),
-              val("IsSimpler", is_simpler),
-              val("PlaybackMode", 0),
-              val("LegacyMode", False))
+    return node("Globals",
+                v("NumVoices", 2),
+                v("NumVoicesEnvTimeControl", False),
+                v("RetriggerMode", True),
+                v("ModulationResolution", 2),
+                knob("SpreadAmount", 0, 0, 100),
+                knob("KeyZoneShift", 0, -48, 48),
+                choice("PortamentoMode", 0),
+                knob("PortamentoTime", 50, MIN_TIME, 10000),
+                v("PitchBendRange", 5),
+                v("MpePitchBendRange", 48),
+                v("ScrollPosition", 0),
+                node("EnvScale",
+                     knob("EnvTime", 0, -100, 100),
+                     knob("EnvTimeKeyScale", 0, -100, 100),
+                     switch("EnvTimeIncludeAttack", True)),
+                v("IsSimpler", is_simpler),
+                v("PlaybackMode", 0),
+                v("LegacyMode", False))
 
 
 def view_settings():
-    return el("ViewSettings",
-              val("SelectedPage", 0),
-              val("ZoneEditorVisible", False),
-              val("Seconds", False),
-              val("SelectedSampleChannel", 0),
-              val("VerticalSampleZoom", 1),
-              val("IsAutoSelectEnabled", False),
-              val("SimplerBreakoutVisible", False))
+    return node("ViewSettings",
+                v("SelectedPage", 0),
+                v("ZoneEditorVisible", False),
+                v("Seconds", False),
+                v("SelectedSampleChannel", 0),
+                v("VerticalSampleZoom", 1),
+                v("IsAutoSelectEnabled", False),
+                v("SimplerBreakoutVisible", False))
 
 
 def device(name, parts=(), loop_on=False, resonance=0, pitch_env=False, lfo=False):
     """A Simpler (OriginalSimpler) or Sampler (MultiSampler) at its factory settings."""
-    return el(name,
-              val("LomId", 0),
-              val("LomIdView", 0),
-              val("IsExpanded", True),
-              switch("On", True),
-              val("ModulationSourceCount", 0),
-              el("ParametersListWrapper", attrs=[("LomId", 0)]),
-              el("Pointee", attrs=[("Id", POINTEE)]),
-              val("LastSelectedTimeableIndex", 0),
-              val("LastSelectedClipEnvelopeIndex", 0),
-              last_preset_ref(name),
-              el("LockedScripts"),
-              val("IsFolded", False),
-              val("ShouldShowPresetName", True),
-              val("UserName", ""),
-              val("Annotation", ""),
-              el("SourceContext", el("Value")),
-              val("OverwriteProtectionNumber", 2819),
-              player(parts, loop_on, loop_modulated=name == "OriginalSimpler"),
-              pitch(pitch_env),
-              el("Filter", switch("IsOn", True), el("Slot", el("Value", simpler_filter(resonance)))),
-              slot("Shaper", False),
-              volume_and_pan(),
-              slot("AuxEnv", False),
-              slot("Lfo", False, simpler_lfo() if lfo else None),
-              slot("AuxLfos.0", False),
-              slot("AuxLfos.1", False),
-              *modulation_matrix(),
-              globals_section(name == "OriginalSimpler"),
-              view_settings(),
-              el("SimplerSlicing", val("PlaybackMode", 0)),
-              attrs=[("Id", 0)])
+    return node(name,
+                v("LomId", 0),
+                v("LomIdView", 0),
+                v("IsExpanded", True),
+                switch("On", True),
+                v("ModulationSourceCount", 0),
+                node("ParametersListWrapper", attrs=[("LomId", 0)]),
+                node("Pointee", attrs=[("Id", POINTEE)]),
+                v("LastSelectedTimeableIndex", 0),
+                v("LastSelectedClipEnvelopeIndex", 0),
+                last_preset_ref(name),
+                node("LockedScripts"),
+                v("IsFolded", False),
+                v("ShouldShowPresetName", True),
+                v("UserName", ""),
+                v("Annotation", ""),
+                node("SourceContext", node("Value")),
+                v("OverwriteProtectionNumber", 2819),
+                player(parts, loop_on, loop_modulated=name == "OriginalSimpler"),
+                pitch(pitch_env),
+                slot("Filter", True, simpler_filter(resonance)),
+                slot("Shaper", False),
+                volume_and_pan(),
+                slot("AuxEnv", False),
+                slot("Lfo", False, simpler_lfo() if lfo else None),
+                slot("AuxLfos.0", False),
+                slot("AuxLfos.1", False),
+                *modulation_matrix(),
+                globals_section(name == "OriginalSimpler"),
+                view_settings(),
+                node("SimplerSlicing", v("PlaybackMode", 0)),
+                attrs=[("Id", 0)])
 
 
 # ---------------------------------------------------------------------------
@@ -375,91 +300,91 @@ SAMPLE_PATH = "/Project/" + SAMPLE_RELATIVE_PATH
 
 
 def value_range(name, lo, hi):
-    return el(name, val("Min", lo), val("Max", hi), val("CrossfadeMin", lo), val("CrossfadeMax", hi))
+    return node(name, v("Min", lo), v("Max", hi), v("CrossfadeMin", lo), v("CrossfadeMax", hi))
 
 
 def loop(name, end, mode):
-    return el(name, val("Start", 0), val("End", end), val("Mode", mode), val("Crossfade", 0),
-              val("Detune", 0))
+    return node(name, v("Start", 0), v("End", end), v("Mode", mode), v("Crossfade", 0),
+                v("Detune", 0))
 
 
 def sample_ref():
-    return el("SampleRef",
-              file_ref(relative_path_type=3, relative_path=SAMPLE_RELATIVE_PATH, path=SAMPLE_PATH,
-                       file_type=2),
-              val("LastModDate", 0),
-              el("SourceContext"),
-              val("SampleUsageHint", 0),
-              val("DefaultDuration", SAMPLE_FRAMES),
-              val("DefaultSampleRate", SAMPLE_RATE))
+    return node("SampleRef",
+                file_ref(relative_path_type=3, relative_path=SAMPLE_RELATIVE_PATH, path=SAMPLE_PATH,
+                         file_type=2),
+                v("LastModDate", 0),
+                node("SourceContext"),
+                v("SampleUsageHint", 0),
+                v("DefaultDuration", SAMPLE_FRAMES),
+                v("DefaultSampleRate", SAMPLE_RATE))
 
 
 def warp_properties():
-    return el("SampleWarpProperties",
-              el("WarpMarkers",
-                 el("WarpMarker", attrs=[("Id", 0), ("SecTime", 0), ("BeatTime", 0)]),
-                 el("WarpMarker", attrs=[("Id", 1), ("SecTime", 0.015625),
-                                         ("BeatTime", 0.03125)])),
-              val("WarpMode", 0),
-              val("GranularityTones", 30),
-              val("GranularityTexture", 65),
-              val("FluctuationTexture", 25),
-              val("ComplexProFormants", 100),
-              val("ComplexProEnvelope", 128),
-              val("TransientResolution", 6),
-              val("TransientLoopMode", 2),
-              val("TransientEnvelope", 100),
-              val("IsWarped", False),
-              el("Onsets", el("UserOnsets"), val("HasUserOnsets", False)),
-              el("TimeSignature", el("TimeSignatures", el(
+    return node("SampleWarpProperties",
+                node("WarpMarkers",
+                     node("WarpMarker", attrs=[("Id", 0), ("SecTime", 0), ("BeatTime", 0)]),
+                     node("WarpMarker", attrs=[("Id", 1), ("SecTime", 0.015625),
+                                               ("BeatTime", 0.03125)])),
+                v("WarpMode", 0),
+                v("GranularityTones", 30),
+                v("GranularityTexture", 65),
+                v("FluctuationTexture", 25),
+                v("ComplexProFormants", 100),
+                v("ComplexProEnvelope", 128),
+                v("TransientResolution", 6),
+                v("TransientLoopMode", 2),
+                v("TransientEnvelope", 100),
+                v("IsWarped", False),
+                node("Onsets", node("UserOnsets"), v("HasUserOnsets", False)),
+                node("TimeSignature", node("TimeSignatures", node(
                   "RemoteableTimeSignature",
-                  val("Numerator", 4), val("Denominator", 4), val("Time", 0),
+                  v("Numerator", 4), v("Denominator", 4), v("Time", 0),
                   attrs=[("Id", 0)]))),
-              el("BeatGrid",
-                 val("FixedNumerator", 1),
-                 val("FixedDenominator", 16),
-                 val("GridIntervalPixel", 20),
-                 val("Ntoles", 2),
-                 val("SnapToGrid", True),
-                 val("Fixed", False)))
+                node("BeatGrid",
+                     v("FixedNumerator", 1),
+                     v("FixedDenominator", 16),
+                     v("GridIntervalPixel", 20),
+                     v("Ntoles", 2),
+                     v("SnapToGrid", True),
+                     v("Fixed", False)))
 
 
 def sample_part():
     """One sample over the whole keyboard, played from start to end, no loop."""
-    return el("MultiSamplePart",
-              val("LomId", 0),
-              val("Name", SAMPLE_NAME),
-              val("Selection", True),
-              val("IsActive", True),
-              val("Solo", False),
-              value_range("KeyRange", 0, 127),
-              value_range("VelocityRange", 1, 127),
-              value_range("SelectorRange", 0, 127),
-              val("RootKey", 60),
-              val("Detune", 0),
-              val("TuneScale", 100),
-              val("Panorama", 0),
-              val("Volume", 1),
-              val("Link", False),
-              val("SampleStart", 0),
-              val("SampleEnd", SAMPLE_FRAMES),
-              loop("SustainLoop", SAMPLE_FRAMES, 0),
-              loop("ReleaseLoop", SAMPLE_FRAMES, 3),
-              sample_ref(),
-              val("SlicingThreshold", 100),
-              val("SlicingBeatGrid", 4),
-              val("SlicingRegions", 8),
-              val("SlicingStyle", 0),
-              warp_properties(),
-              el("SlicePoints",
-                 el("SlicePoint", attrs=[("TimeInSeconds", 0), ("Rank", 0),
-                                         ("NormalizedEnergy", 1)])),
-              el("ManualSlicePoints"),
-              el("BeatSlicePoints"),
-              el("RegionSlicePoints"),
-              val("UseDynamicBeatSlices", True),
-              val("UseDynamicRegionSlices", True),
-              attrs=[("Id", 0), ("HasImportedSlicePoints", True), ("NeedsAnalysisData", True)])
+    return node("MultiSamplePart",
+                v("LomId", 0),
+                v("Name", SAMPLE_NAME),
+                v("Selection", True),
+                v("IsActive", True),
+                v("Solo", False),
+                value_range("KeyRange", 0, 127),
+                value_range("VelocityRange", 1, 127),
+                value_range("SelectorRange", 0, 127),
+                v("RootKey", 60),
+                v("Detune", 0),
+                v("TuneScale", 100),
+                v("Panorama", 0),
+                v("Volume", 1),
+                v("Link", False),
+                v("SampleStart", 0),
+                v("SampleEnd", SAMPLE_FRAMES),
+                loop("SustainLoop", SAMPLE_FRAMES, 0),
+                loop("ReleaseLoop", SAMPLE_FRAMES, 3),
+                sample_ref(),
+                v("SlicingThreshold", 100),
+                v("SlicingBeatGrid", 4),
+                v("SlicingRegions", 8),
+                v("SlicingStyle", 0),
+                warp_properties(),
+                node("SlicePoints",
+                     node("SlicePoint", attrs=[("TimeInSeconds", 0), ("Rank", 0),
+                                               ("NormalizedEnergy", 1)])),
+                node("ManualSlicePoints"),
+                node("BeatSlicePoints"),
+                node("RegionSlicePoints"),
+                v("UseDynamicBeatSlices", True),
+                v("UseDynamicRegionSlices", True),
+                attrs=[("Id", 0), ("HasImportedSlicePoints", True), ("NeedsAnalysisData", True)])
 
 
 # ---------------------------------------------------------------------------
@@ -467,7 +392,7 @@ def sample_part():
 ROOT_ATTRS = [("MajorVersion", 5), ("MinorVersion", "11.0_11300"), ("Creator", "Ableton Live 11.3d1")]
 
 
-def documents():
+def devices():
     """File name and device of each preset this script writes."""
     return {
         "simpler_default.adv.xml":
@@ -482,35 +407,10 @@ def documents():
     }
 
 
-def read_text(path):
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            return f.read()
-    except OSError:
-        return None
-
-
 def main(argv):
-    args = argv[1:]
-    check = "--check" in args
-    args = [a for a in args if a != "--check"]
-    if len(args) > 1:
-        print(__doc__.split("\n\n")[1].strip(), file=sys.stderr)
-        return 2
-    out_dir = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    stale = []
-    for file_name, root in documents().items():
-        path = os.path.join(out_dir, file_name)
-        content = render(root, ROOT_ATTRS)
-        if check:
-            if read_text(path) != content:
-                stale.append(path)
-            continue
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(content)
-    for path in stale:
-        print(f"{path}: differs from the generated preset", file=sys.stderr)
-    return 1 if stale else 0
+    documents = {name: node("Ableton", preset, attrs=ROOT_ATTRS)
+                 for name, preset in devices().items()}
+    return write_or_check(argv, documents, __doc__.split("\n\n")[1].strip())
 
 
 if __name__ == "__main__":

@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 """Writes the two Live 11 documents the set builder starts from.
 
-    python3 converter/templates/generate/live_templates.py [OUTPUT_DIR]
+    python3 converter/templates/generate/live_templates.py [--check] [OUTPUT_DIR]
 
 live_empty.als.xml is a fresh Live 11 set: two MIDI tracks, two audio tracks, the returns
 "A-Reverb" and "B-Delay", a master track with tempo automation and eight scenes. Its first MIDI
 track carries an example clip in its first slot; the builder copies tracks, slots, the clip and a
 scene from it as patterns. audio_clip.xml is one session audio clip pointing at a sample, the
-pattern for clip-mode pads. OUTPUT_DIR defaults to the templates folder above this script.
+pattern for clip-mode pads. OUTPUT_DIR defaults to the templates folder above this script. With
+--check nothing is written: the script lists the files whose content differs from what it would
+write and exits with 1 if any does.
 
 Pointee ids (the Id of every *Target, Pointee and ControllerTargets.N element) are handed out in
 document order from FIRST_POINTEE_ID; the master tempo and time signature keep the fixed ids the
-tempo envelope refers to. Everything is written in the layout Live itself uses: tab indentation,
-one element per line, empty elements closed with " />".
+tempo envelope refers to. livexml.py writes the documents in the layout Live itself uses.
 """
-import os
 import sys
+
+from livexml import El, node, text, v, write_or_check
 
 NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
 FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
@@ -31,67 +33,6 @@ MAX_VOLUME = "1.99526238"      # +6 dB
 TIME_SIGNATURE_4_4 = 201       # Live's enum value for 4/4
 BEGINNING_OF_TIME = -63072000  # time of the default event of every automation envelope
 LIVE_11_PROTECTION = 2816      # OverwriteProtectionNumber Live 11.0 writes
-
-
-class El:
-    """One XML element: tag, ordered attributes and child elements."""
-
-    def __init__(self, tag, attrs=(), children=()):
-        self.tag = tag
-        self.attrs = list(attrs)
-        self.children = list(children)
-
-    def add(self, *children):
-        self.children.extend(children)
-        return self
-
-
-def text(value):
-    """Live's text for a setting: flags as true/false, whole reals without a fraction."""
-    if value is True:
-        return "true"
-    if value is False:
-        return "false"
-    if isinstance(value, float):
-        if value.is_integer():
-            return str(int(value))
-        formatted = repr(value)
-        if "e" in formatted:
-            raise ValueError(f"{value} needs an exponent; write it as text")
-        return formatted
-    return str(value)
-
-
-def v(tag, value):
-    """An element holding one setting in its Value attribute."""
-    return El(tag, [("Value", text(value))])
-
-
-def node(tag, *children):
-    return El(tag, (), children)
-
-
-def escape(s):
-    return (s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-            .replace('"', "&quot;"))
-
-
-def write_element(el, depth, out):
-    indent = "\t" * depth
-    attrs = "".join(f' {k}="{escape(val)}"' for k, val in el.attrs)
-    if not el.children:
-        out.append(f"{indent}<{el.tag}{attrs} />")
-        return
-    out.append(f"{indent}<{el.tag}{attrs}>")
-    for child in el.children:
-        write_element(child, depth + 1, out)
-    out.append(f"{indent}</{el.tag}>")
-
-
-def document(root):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>']
-    write_element(root, 0, out)
-    return "\n".join(out) + "\n"
 
 
 class PointeeIds:
@@ -743,13 +684,10 @@ def live_set():
                           ("Creator", "Ableton Live 11.1d1")], [body])
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(here)
-    for name, root in (("live_empty.als.xml", live_set()), ("audio_clip.xml", audio_clip())):
-        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(document(root))
+def main(argv):
+    documents = {"live_empty.als.xml": live_set(), "audio_clip.xml": audio_clip()}
+    return write_or_check(argv, documents, __doc__.split("\n\n")[1].strip())
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))
