@@ -1,22 +1,30 @@
 #include "liveset/xml_writer.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace tessel {
 namespace {
 
-void append_escaped(std::string& out, std::string_view text, bool in_attribute) {
-  for (const char c : text) {
-    switch (c) {
+// Appends `text`, escaping the characters XML needs escaped there. Runs without such characters
+// are copied whole, which is nearly everything in a set.
+void append_escaped(std::string& out, const char* text, bool in_attribute) {
+  const char* specials = in_attribute ? "&<>\"'\n\r" : "&<>";
+  for (;;) {
+    const std::size_t run = std::strcspn(text, specials);
+    out.append(text, run);
+    text += run;
+    switch (*text) {
+      case '\0': return;
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': in_attribute ? out += "&quot;" : out += c; break;
-      case '\'': in_attribute ? out += "&apos;" : out += c; break;
-      case '\n': in_attribute ? out += "&#xA;" : out += c; break;
-      case '\r': in_attribute ? out += "&#xD;" : out += c; break;
-      default: out += c;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\n': out += "&#xA;"; break;
+      case '\r': out += "&#xD;"; break;
     }
+    ++text;
   }
 }
 
