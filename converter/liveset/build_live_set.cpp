@@ -23,6 +23,9 @@ constexpr double kMinSendLevel = 0.0003162277571;  // -70 dB, Live's lowest send
 // The Blackbox has 16 pads; pads outside its grid are kept, but a file claiming thousands of them
 // would make a set of gigabytes (every track has a clip slot per scene).
 constexpr std::size_t kMaxPads = 64;
+// Every track has a main and a freeze slot per scene; this bounds the slots of all tracks of one
+// list (16 pads with 1024 scenes), which keeps the largest set within a few tens of megabytes.
+constexpr std::size_t kMaxSlotsPerList = 16384;
 
 // Everything one build shares between its steps.
 struct Build {
@@ -270,6 +273,10 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   b.one_shot_pads = extend_notes(b.scenes, preset.pads, copied, b.tempo);
   add_clip_pad_scene(b.scenes, preset.pads);
   b.slot_count = std::max<std::size_t>(1, b.scenes.size());
+  if (preset.pads.size() * b.slot_count > kMaxSlotsPerList) {
+    return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads and " + std::to_string(b.slot_count) +
+                " scenes; a set takes at most " + std::to_string(kMaxSlotsPerList) + " clip slots per list");
+  }
 
   if (auto added = add_tracks(b, t.live_set, t); !added) return fail(added.error());
   if (auto returns = configure_returns(t.live_set, preset.globals, b.tempo); !returns) return fail(returns.error());

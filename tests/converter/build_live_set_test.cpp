@@ -295,3 +295,26 @@ TEST(BuildLiveSetLimits, TooManyPadsIsAnErrorNotAHugeSet) {
 
 }  // namespace
 }  // namespace tessel
+
+namespace tessel {
+namespace {
+
+TEST(BuildLiveSetLimits, TooManySlotsIsAnErrorNotAHugeSet) {
+  Preset preset;
+  for (PadIndex i = 0; i < 17; ++i) preset.pads[i].sample = "/x.wav";
+  for (std::int64_t v = 0; v < 1024; ++v) {
+    NoteSequence s;
+    s.pad = 0;
+    s.seqsublayer = v;
+    s.events.push_back({{"type", "note"}});
+    preset.sequences.push_back(s);
+  }
+  const auto b = build_live_set(testing::mini_templates().sources(), preset, "/tmp", {});
+  ASSERT_FALSE(b.has_value());
+  EXPECT_EQ(b.error(), "preset.xml has 17 pads and 1024 scenes; a set takes at most 16384 clip slots per list");
+  preset.pads.erase(16);
+  EXPECT_TRUE(build_live_set(testing::mini_templates().sources(), preset, "/tmp", {}).has_value());
+}
+
+}  // namespace
+}  // namespace tessel
