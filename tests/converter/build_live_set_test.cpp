@@ -1,13 +1,13 @@
 // Set assembly: tracks, names, mixer, clip slots, scenes, tempo and ids, on small templates.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "liveset/build_live_set.h"
 #include "liveset/xml_writer.h"
+#include "support/files.h"
 #include "support/mini_templates.h"
+#include "support/wav.h"
 
 namespace tessel {
 namespace {
@@ -31,43 +31,15 @@ NoteSequence sequence_on(std::int64_t row, std::int64_t column, std::int64_t sub
   return s;
 }
 
-// Writes a one-second mono 16-bit WAV header with an empty body of the right size.
-fs::path write_wav(const fs::path& path, std::uint32_t frames = 44100) {
-  auto le32 = [](std::string& s, std::uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF); };
-  auto le16 = [](std::string& s, std::uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); };
-  std::string bytes = "RIFF";
-  le32(bytes, 36 + frames * 2);
-  bytes += "WAVEfmt ";
-  le32(bytes, 16);
-  le16(bytes, 1);
-  le16(bytes, 1);
-  le32(bytes, 44100);
-  le32(bytes, 88200);
-  le16(bytes, 2);
-  le16(bytes, 16);
-  bytes += "data";
-  le32(bytes, frames * 2);
-  bytes.append(frames * 2, '\0');
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 class BuildLiveSet : public ::testing::Test {
  protected:
-  void SetUp() override {
-    project_ = fs::temp_directory_path() / ("tessel-build-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(project_);
-  }
-  void TearDown() override { fs::remove_all(project_); }
-
   Result<LiveSetBuild> build(const Preset& preset, const CopiedSamples& copied = {}) {
     return build_live_set(templates_.sources(), preset, project_, copied);
   }
 
   testing::MiniTemplates templates_ = testing::mini_templates();
-  fs::path project_;
+  testing::TempDir dir_;
+  const fs::path project_ = dir_.path();
 };
 
 Element live_set(const LiveSetBuild& b) { return find_path(b.document.document_element(), "LiveSet"); }
@@ -210,7 +182,7 @@ TEST_F(BuildLiveSet, ClipPadNobodyPlaysGetsAnExtraScene) {
   preset.pads[1] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.pads[2] = pad_with("./gone.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 0, 0));
-  const CopiedSamples copied{{"./loop.wav", write_wav(project_ / "loop.wav")}};
+  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
   auto b = build(preset, copied);
   ASSERT_TRUE(b.has_value()) << b.error();
   EXPECT_EQ(b->scene_count, 2u);
@@ -245,7 +217,7 @@ TEST_F(BuildLiveSet, ClipPadPlayedBySequenceNeedsNoExtraScene) {
   preset.pads[1] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 1, 0));
   preset.sequences.push_back(sequence_on(0, 0, 1));  // a variation of an empty grid cell plays nothing
-  const CopiedSamples copied{{"./loop.wav", write_wav(project_ / "loop.wav")}};
+  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
   auto b = build(preset, copied);
   ASSERT_TRUE(b.has_value()) << b.error();
   EXPECT_EQ(b->scene_count, 2u);  // Main, and Variation 2 which replays the main sequence of pad 1
@@ -272,7 +244,7 @@ TEST_F(BuildLiveSet, SameInputGivesSameDocument) {
   preset.pads[0] = pad_with("/x.wav");
   preset.pads[3] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 0, 0));
-  const CopiedSamples copied{{"./loop.wav", write_wav(project_ / "loop.wav")}};
+  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
   auto first = build(preset, copied);
   auto second = build(preset, copied);
   ASSERT_TRUE(first.has_value() && second.has_value());

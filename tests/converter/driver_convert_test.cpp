@@ -8,7 +8,9 @@
 
 #include "common/text.h"
 #include "driver/gzip.h"
+#include "support/files.h"
 #include "support/preset_folder.h"
+#include "support/wav.h"
 
 namespace tessel {
 namespace {

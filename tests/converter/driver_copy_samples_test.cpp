@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "support/files.h"
 #include "support/preset_folder.h"
 
 namespace tessel {

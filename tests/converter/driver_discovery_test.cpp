@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/preset_folder.h"
+#include "support/files.h"
 
 namespace tessel {
 namespace {

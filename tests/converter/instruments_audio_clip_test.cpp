@@ -6,24 +6,25 @@
 
 #include "instruments/audio_clip.h"
 #include "instruments_fixtures.h"
+#include "support/files.h"
 #include "support/wav.h"
 
 namespace tessel {
 namespace {
 
-using test::value_at;
+using testing::value_at;
 
 class AudioClipTest : public ::testing::Test {
  protected:
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   std::filesystem::path project = folder / "Kit Project";
 
   std::filesystem::path wav(std::uint32_t frames, std::uint32_t rate = 44100) {
-    return test::write_wav(project / ("s" + std::to_string(frames) + ".wav"), rate, frames);
+    return testing::write_wav(project / ("s" + std::to_string(frames) + ".wav"), rate, frames);
   }
 
   Result<Fragment> build(const std::filesystem::path& sample, ParamMap params, double tempo = 120) {
-    return build_audio_clip(test::parse_fragment(test::audio_clip_xml()), test::pad_with("pad", std::move(params)),
+    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()), testing::pad_with("pad", std::move(params)),
                             sample, project, tempo);
   }
 
@@ -39,7 +40,7 @@ class AudioClipTest : public ::testing::Test {
 
 TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
   const auto four_seconds = wav(176400);
-  const auto not_wav = test::write_file(project / "tone.aif", "FORM....AIFF");
+  const auto not_wav = testing::write_file(project / "tone.aif", "FORM....AIFF");
   const struct {
     const char* name;
     std::filesystem::path sample;
@@ -79,12 +80,12 @@ TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
     EXPECT_EQ(value_at(root, "Loop/LoopEnd"), c.end);
     EXPECT_EQ(value_at(root, "Loop/LoopOn"), "true");
     EXPECT_EQ(value_at(root, "SampleRef/DefaultDuration"), c.duration);
-    EXPECT_EQ(test::non_finite_values(root), std::vector<std::string>{});
+    EXPECT_EQ(testing::non_finite_values(root), std::vector<std::string>{});
   }
 }
 
 TEST_F(AudioClipTest, FixedSettingsNameAndSampleRef) {
-  const auto sample = test::write_wav(project / "Samples/Imported/Loop 1.wav", 48000, 48000);
+  const auto sample = testing::write_wav(project / "Samples/Imported/Loop 1.wav", 48000, 48000);
   auto clip = build(sample, {});
   ASSERT_TRUE(clip) << clip.error();
   const Element root = clip->root();
@@ -128,7 +129,7 @@ TEST_F(AudioClipTest, AbsurdParametersStayFinite) {
            {{"samstart", "9223372036854775807"}, {"samlen", "1"}}}) {
     auto clip = build(sample, params);
     ASSERT_TRUE(clip) << clip.error();
-    EXPECT_EQ(test::non_finite_values(clip->root()), std::vector<std::string>{});
+    EXPECT_EQ(testing::non_finite_values(clip->root()), std::vector<std::string>{});
   }
 }
 
@@ -146,10 +147,10 @@ TEST_F(AudioClipTest, UnusableTempoCountsAs120) {
 TEST_F(AudioClipTest, Errors) {
   const auto missing = project / "gone.wav";
   EXPECT_EQ(build(missing, {}).error(), missing.string() + ": No such file or directory (os error 2)");
-  const auto outside = test::write_wav(folder / "elsewhere.wav", 44100, 10);
+  const auto outside = testing::write_wav(folder / "elsewhere.wav", 44100, 10);
   EXPECT_EQ(build(outside, {}).error(), "sample outside the project");
-  auto bare = build_audio_clip(test::parse_fragment("<AudioClip>" + std::string(test::kSampleRefXml) + "</AudioClip>"),
-                               test::pad_with("pad"), wav(10), project, 120);
+  auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),
+                               testing::pad_with("pad"), wav(10), project, 120);
   EXPECT_EQ(bare.error(), "element WarpMarkers not found");
 }
 

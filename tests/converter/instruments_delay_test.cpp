@@ -9,7 +9,7 @@
 namespace tessel {
 namespace {
 
-using test::value_at;
+using testing::value_at;
 
 constexpr const char* kParameters[] = {
     "Feedback",          "DelayLine_PingPong",         "DelayLine_Link",         "Filter_On",
@@ -21,7 +21,7 @@ constexpr const char* kParameters[] = {
 Fragment delay_device() {
   std::string xml = "<Delay>";
   for (const char* name : kParameters) xml += std::string("<") + name + "><Manual Value='template'/></" + name + ">";
-  return test::parse_fragment(xml + "</Delay>");
+  return testing::parse_fragment(xml + "</Delay>");
 }
 
 std::string manual(const Fragment& delay, const std::string& name) { return value_at(delay.root(), name + "/Manual"); }
@@ -156,7 +156,7 @@ TEST(Delay, FilterBand) {
 }
 
 TEST(Delay, MissingParameterFails) {
-  Fragment delay = test::parse_fragment("<Delay><Feedback><Manual Value='0'/></Feedback></Delay>");
+  Fragment delay = testing::parse_fragment("<Delay><Feedback><Manual Value='0'/></Feedback></Delay>");
   EXPECT_EQ(apply_delay(delay.root(), {{"delay.feedback", "500"}}, 120).error(),
             "element DelayLine_PingPong/Manual not found");
   EXPECT_EQ(value_at(delay.root(), "Feedback/Manual"), "0.5");

@@ -12,7 +12,7 @@
 #include "liveset/xml_tree.h"
 #include "preset/model.h"
 
-namespace tessel::test {
+namespace tessel::testing {
 
 inline constexpr std::string_view kSampleRefXml =
     "<SampleRef><FileRef><RelativePathType Value='0'/><RelativePath Value='old'/><Path Value='old'/>"
@@ -104,4 +104,4 @@ inline Pad pad_with(std::string sample, ParamMap params = {}) {
   return pad;
 }
 
-}  // namespace tessel::test
+}  // namespace tessel::testing

@@ -8,15 +8,16 @@
 
 #include "instruments/sample_file.h"
 #include "instruments_fixtures.h"
+#include "support/files.h"
 #include "support/wav.h"
 
 namespace tessel {
 namespace {
 
-using test::Chunk;
-using test::data_chunk;
-using test::fmt_chunk;
-using test::riff;
+using testing::Chunk;
+using testing::data_chunk;
+using testing::fmt_chunk;
+using testing::riff;
 
 struct MeasureCase {
   const char* name;
@@ -61,10 +62,10 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
       {"empty file", "", std::nullopt, 44100},
       {"ends inside a chunk header", riff({fmt_chunk(48000)}) + "dat", std::nullopt, 48000},
   };
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   for (const MeasureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto info = read_sample_info(test::write_file(folder / "a.wav", c.bytes));
+    const auto info = read_sample_info(testing::write_file(folder / "a.wav", c.bytes));
     ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frame_count, c.frames);
     EXPECT_EQ(info->sample_rate, c.rate);
@@ -72,7 +73,7 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
 }
 
 TEST(ReadSampleInfo, FailsNamingTheFile) {
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   const auto missing = folder / "gone.wav";
   EXPECT_EQ(read_sample_info(missing).error(), missing.string() + ": No such file or directory (os error 2)");
 
@@ -80,10 +81,10 @@ TEST(ReadSampleInfo, FailsNamingTheFile) {
   EXPECT_EQ(read_sample_info(nul).error(), std::string("a\0b.wav", 7) + ": file name contained an unexpected NUL byte");
 
   // The "fmt " chunk claims 4 GiB but the file ends a few bytes later: an error, no huge buffer.
-  const auto lying = test::write_file(folder / "lying.wav", riff({{"fmt ", fmt_chunk(44100).body, 0xFFFFFFF0u}}));
+  const auto lying = testing::write_file(folder / "lying.wav", riff({{"fmt ", fmt_chunk(44100).body, 0xFFFFFFF0u}}));
   EXPECT_EQ(read_sample_info(lying).error(), lying.string() + ": the \"fmt \" chunk runs past the end of the file");
 
-  const auto cut = test::write_file(folder / "cut.wav", riff({fmt_chunk(44100)}).substr(0, 12 + 8 + 10));
+  const auto cut = testing::write_file(folder / "cut.wav", riff({fmt_chunk(44100)}).substr(0, 12 + 8 + 10));
   EXPECT_EQ(read_sample_info(cut).error(), cut.string() + ": the \"fmt \" chunk runs past the end of the file");
 
   std::filesystem::create_directories(folder / "dir.wav");
@@ -124,7 +125,7 @@ TEST(SampleName, DropsTheLastExtension) {
 }
 
 TEST(WarpMarkers, ReplaceAllMarkersWithTwo) {
-  Fragment markers = test::parse_fragment(
+  Fragment markers = testing::parse_fragment(
       "<WarpMarkers><WarpMarker Id='0' SecTime='1' BeatTime='1'/><WarpMarker Id='1' SecTime='2' BeatTime='2'/>"
       "<WarpMarker Id='2' SecTime='3' BeatTime='3'/></WarpMarkers>");
   write_warp_markers(markers.root(), 0.0000001, 8);
@@ -137,12 +138,12 @@ TEST(WarpMarkers, ReplaceAllMarkersWithTwo) {
 
 class SampleRefTest : public ::testing::Test {
  protected:
-  test::ScratchFolder folder;
-  Fragment ref = test::parse_fragment(test::kSampleRefXml);
+  testing::TempDir folder;
+  Fragment ref = testing::parse_fragment(testing::kSampleRefXml);
   std::filesystem::path project = folder / "Kit Project";
 
   std::filesystem::path sample_at(const std::filesystem::path& path, std::time_t mtime) {
-    test::write_wav(path, 44100, 10);
+    testing::write_wav(path, 44100, 10);
     const timeval times[2] = {{mtime, 0}, {mtime, 0}};
     EXPECT_EQ(::utimes(path.c_str(), times), 0);
     return path;
@@ -153,25 +154,25 @@ TEST_F(SampleRefTest, FillsTheFileRefAndDefaults) {
   const auto sample = sample_at(project / "Samples/Imported/a.wav", 1700000000);
   ASSERT_TRUE(write_sample_ref(ref.root(), sample, project, 88200, 48000));
   const Element r = ref.root();
-  EXPECT_EQ(test::value_at(r, "FileRef/RelativePathType"), "3");
-  EXPECT_EQ(test::value_at(r, "FileRef/RelativePath"), "Samples/Imported/a.wav");
-  EXPECT_EQ(test::value_at(r, "FileRef/Path"), sample.string());
-  EXPECT_EQ(test::value_at(r, "FileRef/Type"), "2");
-  EXPECT_EQ(test::value_at(r, "FileRef/LivePackName"), "");
-  EXPECT_EQ(test::value_at(r, "FileRef/LivePackId"), "");
-  EXPECT_EQ(test::value_at(r, "FileRef/OriginalFileSize"), "0");
-  EXPECT_EQ(test::value_at(r, "FileRef/OriginalCrc"), "0");
-  EXPECT_EQ(test::value_at(r, "LastModDate"), "1700000000");
-  EXPECT_EQ(test::value_at(r, "DefaultDuration"), "88200");
-  EXPECT_EQ(test::value_at(r, "DefaultSampleRate"), "48000");
-  EXPECT_EQ(test::value_at(r, "SampleUsageHint"), "0");  // untouched
+  EXPECT_EQ(testing::value_at(r, "FileRef/RelativePathType"), "3");
+  EXPECT_EQ(testing::value_at(r, "FileRef/RelativePath"), "Samples/Imported/a.wav");
+  EXPECT_EQ(testing::value_at(r, "FileRef/Path"), sample.string());
+  EXPECT_EQ(testing::value_at(r, "FileRef/Type"), "2");
+  EXPECT_EQ(testing::value_at(r, "FileRef/LivePackName"), "");
+  EXPECT_EQ(testing::value_at(r, "FileRef/LivePackId"), "");
+  EXPECT_EQ(testing::value_at(r, "FileRef/OriginalFileSize"), "0");
+  EXPECT_EQ(testing::value_at(r, "FileRef/OriginalCrc"), "0");
+  EXPECT_EQ(testing::value_at(r, "LastModDate"), "1700000000");
+  EXPECT_EQ(testing::value_at(r, "DefaultDuration"), "88200");
+  EXPECT_EQ(testing::value_at(r, "DefaultSampleRate"), "48000");
+  EXPECT_EQ(testing::value_at(r, "SampleUsageHint"), "0");  // untouched
 }
 
 TEST_F(SampleRefTest, ProjectFolderWithTrailingSeparatorAndEarlyModificationTime) {
   const auto sample = sample_at(project / "b.wav", -5);
   ASSERT_TRUE(write_sample_ref(ref.root(), sample, project.string() + "/", 1, 44100));
-  EXPECT_EQ(test::value_at(ref.root(), "FileRef/RelativePath"), "b.wav");
-  EXPECT_EQ(test::value_at(ref.root(), "LastModDate"), "0");
+  EXPECT_EQ(testing::value_at(ref.root(), "FileRef/RelativePath"), "b.wav");
+  EXPECT_EQ(testing::value_at(ref.root(), "LastModDate"), "0");
 }
 
 TEST_F(SampleRefTest, RejectsSamplesOutsideTheProject) {
@@ -182,7 +183,7 @@ TEST_F(SampleRefTest, RejectsSamplesOutsideTheProject) {
 }
 
 TEST_F(SampleRefTest, ReportsMissingElementsAndFiles) {
-  Fragment bare = test::parse_fragment("<SampleRef><LastModDate Value='1'/></SampleRef>");
+  Fragment bare = testing::parse_fragment("<SampleRef><LastModDate Value='1'/></SampleRef>");
   EXPECT_EQ(write_sample_ref(bare.root(), project / "a.wav", project, 1, 44100).error(), "element FileRef not found");
   const auto missing = project / "gone.wav";
   EXPECT_EQ(write_sample_ref(ref.root(), missing, project, 1, 44100).error(),

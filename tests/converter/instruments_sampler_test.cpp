@@ -4,12 +4,13 @@
 
 #include "instruments/instrument.h"
 #include "instruments_fixtures.h"
+#include "support/files.h"
 #include "support/wav.h"
 
 namespace tessel {
 namespace {
 
-using test::value_at;
+using testing::value_at;
 
 // One part as written: sample name, root key, key and velocity ranges.
 struct Zone {
@@ -26,20 +27,20 @@ std::ostream& operator<<(std::ostream& out, const Zone& z) {
 
 class SamplerTest : public ::testing::Test {
  protected:
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   std::filesystem::path project = folder / "Kit Project";
-  DeviceTemplates templates = test::device_templates();
+  DeviceTemplates templates = testing::device_templates();
   CopiedSamples copied;
 
   SamplerTest() {
     for (const char* name : {"a.wav", "b.wav", "c.wav", "ab.wav"}) {
-      copied[name] = test::write_wav(project / name, 44100, 100);
+      copied[name] = testing::write_wav(project / name, 44100, 100);
     }
   }
 
   // Returns the zones of the device built for `assets`; an empty list when there is no device.
   std::vector<Zone> zones(std::vector<Asset> assets) {
-    Pad pad = test::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
+    Pad pad = testing::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
     pad.assets = std::move(assets);
     auto device = build_instrument(templates, pad, copied, project, false);
     EXPECT_TRUE(device) << device.error();
@@ -95,7 +96,7 @@ TEST_F(SamplerTest, VelocitySelectionAndClamps) {
 }
 
 TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
-  Pad pad = test::pad_with("a.wav");
+  Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"gone.wav", {}}, {"also-gone.wav", {}}};
   auto device = build_instrument(templates, pad, copied, project, false);
   ASSERT_TRUE(device) << device.error();
@@ -104,7 +105,7 @@ TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
 
 TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
   copied["broken.wav"] = project / "broken.wav";
-  Pad pad = test::pad_with("a.wav");
+  Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
   auto device = build_instrument(templates, pad, copied, project, false);
   EXPECT_EQ(device.error(), (project / "broken.wav").string() + ": No such file or directory (os error 2)");

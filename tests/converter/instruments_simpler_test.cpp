@@ -7,23 +7,24 @@
 
 #include "instruments/instrument.h"
 #include "instruments_fixtures.h"
+#include "support/files.h"
 #include "support/wav.h"
 
 namespace tessel {
 namespace {
 
-using test::value_at;
+using testing::value_at;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 class SimplerTest : public ::testing::Test {
  protected:
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   std::filesystem::path project = folder / "Kit Project";
-  std::filesystem::path wav = test::write_wav(project / "Samples/kick.wav", 44100, 88200);
-  std::filesystem::path not_wav = test::write_file(project / "Samples/tone.aif", "FORM....AIFF");
-  DeviceTemplates templates = test::device_templates();
+  std::filesystem::path wav = testing::write_wav(project / "Samples/kick.wav", 44100, 88200);
+  std::filesystem::path not_wav = testing::write_file(project / "Samples/tone.aif", "FORM....AIFF");
+  DeviceTemplates templates = testing::device_templates();
   CopiedSamples copied = {{"kick.wav", wav}, {"tone.aif", not_wav}};
 
   // Returns the built device; fails the test when there is none.
@@ -102,7 +103,7 @@ TEST_F(SimplerTest, PlainSimplerRootKeyAndIds) {
     SCOPED_TRACE(c.rootnote ? c.rootnote : "absent");
     ParamMap params;
     if (c.rootnote) params["rootnote"] = c.rootnote;
-    const Fragment device = build(test::pad_with("kick.wav", params));
+    const Fragment device = build(testing::pad_with("kick.wav", params));
     EXPECT_EQ(std::string(device.root().name()), "OriginalSimpler");
     EXPECT_EQ(attribute(device.root(), "Id"), "0");
     const Element part = first_part(device);
@@ -130,7 +131,7 @@ TEST_F(SimplerTest, PlainSimplerLoop) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Fragment device = build(test::pad_with("kick.wav", c.params));
+    const Fragment device = build(testing::pad_with("kick.wav", c.params));
     EXPECT_EQ(value_at(device.root(), "Player/LoopModulators/LoopOn/Manual"), c.loop_on);
     const Element part = first_part(device);
     EXPECT_EQ(value_at(part, "SustainLoop/Mode"), c.mode);
@@ -155,7 +156,7 @@ TEST_F(SimplerTest, TransposeAndVolume) {
       {{{"gaindb", "1e300"}, {"pitch", "-1e300"}}, "-9223372036854776", "0", "36"},
   };
   for (const auto& c : cases) {
-    const Fragment device = build(test::pad_with("kick.wav", c.params));
+    const Fragment device = build(testing::pad_with("kick.wav", c.params));
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeKey/Manual"), c.key);
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeFine/Manual"), c.fine);
     EXPECT_EQ(value_at(device.root(), "VolumeAndPan/Volume/Manual"), c.volume);
@@ -182,7 +183,7 @@ TEST_F(SimplerTest, FilterSweep) {
     SCOPED_TRACE(c.cutoff);
     ParamMap params{{"dualfilcutoff", c.cutoff}};
     if (c.res) params["res"] = c.res;
-    const Fragment device = build(test::pad_with("kick.wav", params));
+    const Fragment device = build(testing::pad_with("kick.wav", params));
     EXPECT_EQ(value_at(device.root(), "Filter/IsOn/Manual"), "true");
     EXPECT_EQ(value_at(device.root(), filter + "Type/Manual"), c.type);
     EXPECT_NEAR(std::stod(value_at(device.root(), filter + "Freq/Manual")), c.frequency, 1e-3);
@@ -193,7 +194,7 @@ TEST_F(SimplerTest, FilterSweep) {
 TEST_F(SimplerTest, FilterAtCentreOnlySwitchesOff) {
   for (const char* cutoff : {"0", "0.9", "-0.9", "word"}) {
     SCOPED_TRACE(cutoff);
-    const Fragment device = build(test::pad_with("kick.wav", {{"dualfilcutoff", cutoff}, {"res", "900"}}));
+    const Fragment device = build(testing::pad_with("kick.wav", {{"dualfilcutoff", cutoff}, {"res", "900"}}));
     EXPECT_EQ(value_at(device.root(), "Filter/IsOn/Manual"), "false");
     EXPECT_EQ(value_at(device.root(), "Filter/Slot/Value/SimplerFilter/Type/Manual"), "0");
     EXPECT_EQ(value_at(device.root(), "Filter/Slot/Value/SimplerFilter/Freq/Manual"), "22000");
@@ -217,7 +218,7 @@ TEST_F(SimplerTest, ClassicEnvelope) {
       {{{"envattack", "500"}, {"envdecay", "500"}, {"envsus", "250"}}, "1125", "4750", "0.25", 304},
   };
   for (const auto& c : cases) {
-    const Fragment device = build(test::pad_with("kick.wav", c.params));
+    const Fragment device = build(testing::pad_with("kick.wav", c.params));
     const Element d = device.root();
     EXPECT_EQ(value_at(d, env + "AttackTime/Manual"), c.attack);
     EXPECT_EQ(value_at(d, env + "DecayTime/Manual"), c.decay);
@@ -235,7 +236,7 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
   } cases[] = {{"0", "0"}, {"500", "1125"}, {"1000", "2000"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attack);
-    const Fragment device = build(test::pad_with("kick.wav", {{"envattack", c.attack}}), /*one_shot=*/true);
+    const Fragment device = build(testing::pad_with("kick.wav", {{"envattack", c.attack}}), /*one_shot=*/true);
     const Element d = device.root();
     EXPECT_EQ(value_at(d, "Globals/PlaybackMode"), "1");
     EXPECT_EQ(value_at(d, "VolumeAndPan/OneShotEnvelope/SustainMode/Manual"), "0");
@@ -246,31 +247,31 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
 }
 
 TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
-  auto device = build_instrument(templates, test::pad_with("gone.wav"), copied, project, false);
+  auto device = build_instrument(templates, testing::pad_with("gone.wav"), copied, project, false);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
 }
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied["missing.wav"] = project / "Samples/missing.wav";
-  auto unreadable = build_instrument(templates, test::pad_with("missing.wav"), copied, project, false);
+  auto unreadable = build_instrument(templates, testing::pad_with("missing.wav"), copied, project, false);
   EXPECT_EQ(unreadable.error(), (project / "Samples/missing.wav").string() + ": No such file or directory (os error 2)");
 
-  auto outside = build_instrument(templates, test::pad_with("kick.wav"), copied, folder / "Other", false);
+  auto outside = build_instrument(templates, testing::pad_with("kick.wav"), copied, folder / "Other", false);
   EXPECT_EQ(outside.error(), "sample outside the project");
 
-  templates.simpler = test::parse_fragment("<OriginalSimpler><Player/></OriginalSimpler>");
-  auto bare = build_instrument(templates, test::pad_with("kick.wav"), copied, project, false);
+  templates.simpler = testing::parse_fragment("<OriginalSimpler><Player/></OriginalSimpler>");
+  auto bare = build_instrument(templates, testing::pad_with("kick.wav"), copied, project, false);
   EXPECT_EQ(bare.error(), "element Player/LoopModulators/LoopOn/Manual not found");
 }
 
 TEST_F(SimplerTest, OneShotLength) {
-  const auto two_seconds = test::write_wav(project / "Samples/two.wav", 44100, 88200);
-  const auto one_second = test::write_wav(project / "Samples/one.wav", 48000, 48000);
-  const auto empty = test::write_wav(project / "Samples/empty.wav", 44100, 0);
+  const auto two_seconds = testing::write_wav(project / "Samples/two.wav", 44100, 88200);
+  const auto one_second = testing::write_wav(project / "Samples/one.wav", 48000, 48000);
+  const auto empty = testing::write_wav(project / "Samples/empty.wav", 44100, 0);
   copied = {{"two.wav", two_seconds}, {"one.wav", one_second}, {"empty.wav", empty},
             {"tone.aif", not_wav}, {"gone.wav", project / "gone.wav"}};
-  Pad multi = test::pad_with("one.wav", {{"samstart", "80000"}});
+  Pad multi = testing::pad_with("one.wav", {{"samstart", "80000"}});
   multi.assets = {{"one.wav", {}}, {"two.wav", {{"velrangebottom", "100"}, {"velrangetop", "1"}}},
                   {"gone.wav", {}}};
   const struct {
@@ -278,35 +279,35 @@ TEST_F(SimplerTest, OneShotLength) {
     Pad pad;
     std::optional<double> beats;
   } cases[] = {
-      {"two seconds", test::pad_with("two.wav"), 4},
-      {"an octave up halves it", test::pad_with("two.wav", {{"pitch", "12000"}}), 2},
-      {"an octave down doubles it", test::pad_with("two.wav", {{"pitch", "-12000"}}), 8},
-      {"from samstart", test::pad_with("two.wav", {{"samstart", "44100"}}), 2},
-      {"samstart past the end", test::pad_with("two.wav", {{"samstart", "100000"}}), std::nullopt},
-      {"negative samstart counts from 0", test::pad_with("two.wav", {{"samstart", "-5"}}), 4},
-      {"samlen shorter than the rest", test::pad_with("two.wav", {{"samlen", "22050"}}), 1},
-      {"samlen longer than the rest", test::pad_with("two.wav", {{"samstart", "44100"}, {"samlen", "1e9"}}), 2},
-      {"looping", test::pad_with("two.wav", {{"loopmodes", "1"}}), std::nullopt},
-      {"triggered otherwise", test::pad_with("two.wav", {{"samtrigtype", "1"}}), std::nullopt},
-      {"clip mode", test::pad_with("two.wav", {{"cellmode", "1"}}), std::nullopt},
-      {"slice mode", test::pad_with("two.wav", {{"cellmode", "2"}}), std::nullopt},
-      {"other cell mode text", test::pad_with("two.wav", {{"cellmode", "2 "}}), 4},
-      {"empty sample", test::pad_with("empty.wav"), std::nullopt},
-      {"not a WAV", test::pad_with("tone.aif"), std::nullopt},
-      {"unreadable sample", test::pad_with("gone.wav"), std::nullopt},
-      {"not copied", test::pad_with("elsewhere.wav"), std::nullopt},
+      {"two seconds", testing::pad_with("two.wav"), 4},
+      {"an octave up halves it", testing::pad_with("two.wav", {{"pitch", "12000"}}), 2},
+      {"an octave down doubles it", testing::pad_with("two.wav", {{"pitch", "-12000"}}), 8},
+      {"from samstart", testing::pad_with("two.wav", {{"samstart", "44100"}}), 2},
+      {"samstart past the end", testing::pad_with("two.wav", {{"samstart", "100000"}}), std::nullopt},
+      {"negative samstart counts from 0", testing::pad_with("two.wav", {{"samstart", "-5"}}), 4},
+      {"samlen shorter than the rest", testing::pad_with("two.wav", {{"samlen", "22050"}}), 1},
+      {"samlen longer than the rest", testing::pad_with("two.wav", {{"samstart", "44100"}, {"samlen", "1e9"}}), 2},
+      {"looping", testing::pad_with("two.wav", {{"loopmodes", "1"}}), std::nullopt},
+      {"triggered otherwise", testing::pad_with("two.wav", {{"samtrigtype", "1"}}), std::nullopt},
+      {"clip mode", testing::pad_with("two.wav", {{"cellmode", "1"}}), std::nullopt},
+      {"slice mode", testing::pad_with("two.wav", {{"cellmode", "2"}}), std::nullopt},
+      {"other cell mode text", testing::pad_with("two.wav", {{"cellmode", "2 "}}), 4},
+      {"empty sample", testing::pad_with("empty.wav"), std::nullopt},
+      {"not a WAV", testing::pad_with("tone.aif"), std::nullopt},
+      {"unreadable sample", testing::pad_with("gone.wav"), std::nullopt},
+      {"not copied", testing::pad_with("elsewhere.wav"), std::nullopt},
       {"longest asset in full", multi, 4},
-      {"huge pitch", test::pad_with("two.wav", {{"pitch", "1e300"}}), std::nullopt},
-      {"hugely negative pitch", test::pad_with("two.wav", {{"pitch", "-1e300"}}), std::nullopt},
+      {"huge pitch", testing::pad_with("two.wav", {{"pitch", "1e300"}}), std::nullopt},
+      {"hugely negative pitch", testing::pad_with("two.wav", {{"pitch", "-1e300"}}), std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(one_shot_length(c.pad, copied, 120), c.beats);
   }
-  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, std::nan("")), 4);
-  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, 0), 4);
-  EXPECT_EQ(one_shot_length(test::pad_with("two.wav"), copied, 60), 2);
-  const auto deep = one_shot_length(test::pad_with("two.wav", {{"pitch", "-12000000"}}), copied, 120);
+  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, std::nan("")), 4);
+  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, 0), 4);
+  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, 60), 2);
+  const auto deep = one_shot_length(testing::pad_with("two.wav", {{"pitch", "-12000000"}}), copied, 120);
   ASSERT_TRUE(deep);
   EXPECT_TRUE(std::isfinite(*deep));
 }

@@ -3,25 +3,26 @@
 
 #include "instruments/instrument.h"
 #include "instruments_fixtures.h"
+#include "support/files.h"
 #include "support/wav.h"
 
 namespace tessel {
 namespace {
 
-using test::value_at;
+using testing::value_at;
 
 class SlicingTest : public ::testing::Test {
  protected:
-  test::ScratchFolder folder;
+  testing::TempDir folder;
   std::filesystem::path project = folder / "Kit Project";
-  DeviceTemplates templates = test::device_templates();
-  CopiedSamples copied = {{"loop.wav", test::write_wav(project / "loop.wav", 44100, 1000)},
-                          {"four.wav", test::write_wav(project / "four.wav", 44100, 176400)},
-                          {"tone.aif", test::write_file(project / "tone.aif", "FORM....AIFF")}};
+  DeviceTemplates templates = testing::device_templates();
+  CopiedSamples copied = {{"loop.wav", testing::write_wav(project / "loop.wav", 44100, 1000)},
+                          {"four.wav", testing::write_wav(project / "four.wav", 44100, 176400)},
+                          {"tone.aif", testing::write_file(project / "tone.aif", "FORM....AIFF")}};
 
   Fragment build(const std::string& sample, std::vector<std::int64_t> slices, ParamMap params = {}) {
     params.emplace("cellmode", "2");
-    Pad pad = test::pad_with(sample, std::move(params));
+    Pad pad = testing::pad_with(sample, std::move(params));
     pad.slice_points = std::move(slices);
     auto device = build_instrument(templates, pad, copied, project, false);
     EXPECT_TRUE(device) << device.error();
@@ -119,7 +120,7 @@ TEST_F(SlicingTest, SliceModeWithoutSlicesIsAPlainSimpler) {
 }
 
 TEST_F(SlicingTest, SlicesOutsideSliceModeAreIgnored) {
-  Pad pad = test::pad_with("loop.wav", {{"cellmode", "0"}});
+  Pad pad = testing::pad_with("loop.wav", {{"cellmode", "0"}});
   pad.slice_points = {100};
   auto device = build_instrument(templates, pad, copied, project, false);
   ASSERT_TRUE(device && *device);
@@ -133,7 +134,7 @@ TEST_F(SlicingTest, ExtremePositionsAndBeatCountsStayFinite) {
                                 {{"beatcount", "1e300"}});
   const Element part = part_of(device);
   EXPECT_EQ(value_at(part, "SampleStart"), "-9223372036854775808");
-  EXPECT_EQ(test::non_finite_values(device.root()), std::vector<std::string>{});
+  EXPECT_EQ(testing::non_finite_values(device.root()), std::vector<std::string>{});
   EXPECT_EQ(warp_markers(part)[1], "209146758205323.72s=9223372036854775808");
 }
 

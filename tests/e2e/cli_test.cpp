@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "support/preset_folder.h"
+#include "support/wav.h"
 
 namespace tessel {
 namespace {

@@ -5,28 +5,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include <sys/wait.h>
 
 #include "driver/gzip.h"
 #include "liveset/ids.h"
 #include "liveset/xml_tree.h"
+#include "support/files.h"
 
 namespace tessel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
 
 std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -1,12 +1,8 @@
 #include "support/wav.h"
 
-#include <unistd.h>
+#include "support/files.h"
 
-#include <atomic>
-#include <fstream>
-#include <stdexcept>
-
-namespace tessel::test {
+namespace tessel::testing {
 namespace {
 
 void put_le(std::string& out, std::uint64_t value, int bytes) {
@@ -42,12 +38,10 @@ std::string riff(std::initializer_list<Chunk> chunks, std::string_view form) {
   return out + content;
 }
 
-std::filesystem::path write_file(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-  return path;
+std::string tiny_wav(std::uint32_t frames) {
+  std::string ramp;
+  for (std::uint32_t i = 0; i < frames; ++i) put_le(ramp, std::uint16_t(i * 997), 2);
+  return riff({fmt_chunk(44100), {"data", ramp, std::nullopt}});
 }
 
 std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate,
@@ -57,17 +51,4 @@ std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t
   return write_file(path, riff({format, data_chunk(frames * block_align)}));
 }
 
-ScratchFolder::ScratchFolder() {
-  static std::atomic<unsigned> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("tessel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-}  // namespace tessel::test
+}  // namespace tessel::testing

@@ -1,5 +1,4 @@
-// Test helper: writes small RIFF/WAVE files, including ones whose headers lie, and scratch
-// folders to put them in.
+// RIFF/WAVE files for tests, including ones whose headers lie.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel::test {
+namespace tessel::testing {
 
 // One RIFF chunk. `declared_size` replaces the body's real size in the header when set, so a
 // chunk can claim more (or fewer) bytes than it holds. A pad byte follows an odd-sized body.
@@ -28,28 +27,11 @@ Chunk data_chunk(std::uint32_t bytes);
 // Returns "RIFF", a size, the form type ("WAVE" unless given) and the chunks, in order.
 std::string riff(std::initializer_list<Chunk> chunks, std::string_view form = "WAVE");
 
-// Writes `bytes` to `path` (creating parent folders) and returns the path.
-std::filesystem::path write_file(const std::filesystem::path& path, std::string_view bytes);
+// Returns a mono 16-bit PCM WAV at 44100 Hz holding `frames` frames of a ramp.
+std::string tiny_wav(std::uint32_t frames = 8);
 
-// Writes a plain PCM WAV of `frames` silent frames and returns the path.
+// Writes a plain PCM WAV of `frames` silent frames (creating parent folders) and returns the path.
 std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate,
                                 std::uint32_t frames, std::uint16_t channels = 1, std::uint16_t bits = 16);
 
-// A fresh empty folder below the system's temporary folder, removed with everything in it when
-// the object goes.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Returns path() / relative.
-  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace tessel::test
+}  // namespace tessel::testing

@@ -1,0 +1,35 @@
+// Folders and files made inside a test: a temporary folder that cleans up after itself and
+// helpers to write and read whole files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessel::testing {
+
+// A fresh folder below the system's temporary folder, removed with everything in it (read-only
+// leftovers included). Its path is canonical, so paths the converter reports compare equal.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // Returns the folder's canonical path.
+  const std::filesystem::path& path() const { return path_; }
+  // Returns path() / relative.
+  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes `bytes` to `path` (creating parent folders; a failure fails the test) and returns the path.
+std::filesystem::path write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Returns the content of `path`, or the empty text when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace tessel::testing
