@@ -33,11 +33,13 @@ Result<std::string> gzip_compress(std::string_view data) {
   const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
       libdeflate_alloc_compressor(kCompressionLevel));
   if (!compressor) return fail(system_error_text(ENOMEM));
-  std::string out(libdeflate_gzip_compress_bound(compressor.get(), data.size()), '\0');
-  const std::size_t size =
-      libdeflate_gzip_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+  // Left uninitialised: the bound is about the size of the input, and only the few pages the
+  // compressed bytes land in are ever touched.
+  const std::size_t bound = libdeflate_gzip_compress_bound(compressor.get(), data.size());
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bound);
+  const std::size_t size = libdeflate_gzip_compress(compressor.get(), data.data(), data.size(), buffer.get(), bound);
   if (size == 0) return fail(system_error_text(ENOBUFS));
-  out.resize(size);
+  std::string out(buffer.get(), size);
   // The header's tail is fixed whatever the compressor writes there.
   std::copy(std::begin(kHeaderTail), std::end(kHeaderTail), out.begin() + 4);
   return out;

@@ -40,11 +40,11 @@ Result<void> apply_pad_settings(Element device, const Pad& pad, bool one_shot) {
   return apply_envelope(device, pad, one_shot);
 }
 
-Result<void> add_parts(Element device, const std::vector<Fragment>& parts) {
+Result<void> add_parts(Element device, std::vector<Fragment>& parts) {
   auto sample_parts = require_path(device, "Player/MultiSampleMap/SampleParts");
   if (!sample_parts) return fail(sample_parts.error());
   for (std::size_t position = 0; position < parts.size(); ++position) {
-    const Element part = append_copy(*sample_parts, parts[position].root());
+    const Element part = append_fragment(*sample_parts, std::move(parts[position]));
     set_attribute(part, "Id", Value(position));
   }
   return {};
@@ -55,8 +55,8 @@ Result<void> add_parts(Element device, const std::vector<Fragment>& parts) {
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
                                                  const CopiedSamples& copied,
                                                  const std::filesystem::path& project_folder, bool one_shot) {
-  Fragment device = Fragment::copy_of(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
-  const auto parts = build_parts(device.root(), templates, pad, copied, project_folder);
+  Fragment device = Fragment::copy_beside(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
+  auto parts = build_parts(device.root(), templates, pad, copied, project_folder);
   if (!parts) return fail(parts.error());
   if (parts->empty()) return std::nullopt;
   if (auto done = apply_pad_settings(device.root(), pad, one_shot); !done) return fail(done.error());

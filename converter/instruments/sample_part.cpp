@@ -24,7 +24,7 @@ Result<void> write_range(Element part, std::string_view range, std::int64_t min,
 
 Result<SamplePart> build_sample_part(Element sample_part_template, const std::filesystem::path& sample,
                                      const std::filesystem::path& project_folder, const SampleZone& zone) {
-  Fragment copy = Fragment::copy_of(sample_part_template);
+  Fragment copy = Fragment::copy_beside(sample_part_template);
   const Element part = copy.root();
   auto slice_points = require_path(part, "SlicePoints");
   if (!slice_points) return fail(slice_points.error());

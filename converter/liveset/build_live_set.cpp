@@ -106,9 +106,9 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pa
   if (notes == record.clips.end()) return std::nullopt;
   const auto sample = b.copied.find(pad.sample);
   if (is_clip_pad(pad) && sample == b.copied.end()) return std::nullopt;
-  auto clip = is_clip_pad(pad) ? build_audio_clip(Fragment::copy_of(b.audio_clip.root()), pad, sample->second,
+  auto clip = is_clip_pad(pad) ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), pad, sample->second,
                                                   b.project_folder, b.tempo)
-                               : write_midi_clip(Fragment::copy_of(b.midi_clip.root()), notes->second, record.name);
+                               : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
   if (!clip) return fail(clip.error());
   renumber_ids(clip->root(), b.next_pointee_id);
   return std::optional<Fragment>(std::move(*clip));
@@ -120,7 +120,7 @@ Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path,
   if (!list) return fail(list.error());
   const Element pattern_source = first_element(*list);
   if (!pattern_source) return fail("ClipSlot template");
-  const Fragment pattern = Fragment::copy_of(pattern_source);
+  const Fragment pattern = Fragment::copy_beside(pattern_source);
   auto pattern_value = require_path(pattern.root(), "ClipSlot/Value");
   if (!pattern_value) return fail(pattern_value.error());
   clear_children(*pattern_value);
@@ -139,7 +139,7 @@ Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path,
     if (clip) {
       auto value = require_path(slot, "ClipSlot/Value");
       if (!value) return fail(value.error());
-      append_copy(*value, clip->root());
+      append_fragment(*value, std::move(*clip));
     } else if (record && record->no_stop) {
       if (auto set = set_value(slot, "HasStop", Value::flag(false)); !set) return set;
     }
@@ -164,7 +164,7 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& 
   renumber_ids((*device)->root(), b.next_pointee_id);
   auto devices = require_path(track, "DeviceChain/DeviceChain/Devices");
   if (!devices) return fail(devices.error());
-  append_copy(*devices, (*device)->root());
+  append_fragment(*devices, std::move(**device));
   return {};
 }
 

@@ -14,20 +14,29 @@ Result<void> parse_template(std::string_view bytes, pugi::xml_document& doc) {
 
 namespace {
 
-// Returns a copy of the element found by `find` in `doc`, or `error` when there is none.
-template <typename Find>
-Result<Fragment> cut(const pugi::xml_document& doc, Find find, std::string_view error) {
-  const Element found = find(doc.document_element());
-  if (!found) return fail(std::string(error));
-  return Fragment::copy_of(found);
+// Parses one more template into the set's own document, below `holder`, and returns its root:
+// patterns copied from it then share its strings.
+Result<Element> parse_beside(Element holder, std::string_view bytes) {
+  const pugi::xml_parse_result parsed =
+      holder.append_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!parsed) return fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
+  Element root = holder.last_child();
+  while (root && root.type() != pugi::node_element) root = root.previous_sibling();
+  if (!root) return fail("no element");
+  strip_blank_text(root);
+  return root;
 }
 
-// Returns a copy of the device found at `path` in the template document `bytes`.
-Result<Fragment> device_from(std::string_view bytes, std::string_view path, bool anywhere, std::string_view error) {
-  pugi::xml_document doc;
-  if (auto parsed = parse_template(bytes, doc); !parsed) return fail(parsed.error());
-  return cut(
-      doc, [&](Element root) { return anywhere ? find_descendant(root, path) : find_path(root, path); }, error);
+// Returns a copy of the device found at `path` in the template `bytes`.
+Result<Fragment> device_from(Element holder, std::string_view bytes, std::string_view path, bool anywhere,
+                             std::string_view error) {
+  auto root = parse_beside(holder, bytes);
+  if (!root) return fail(root.error());
+  const Element found = anywhere ? find_descendant(*root, path) : find_path(*root, path);
+  if (!found) return fail(std::string(error));
+  Fragment device = Fragment::copy_beside(found);
+  holder.remove_child(*root);
+  return device;
 }
 
 // Returns the signed decimal integer `text` ("+"/"-" sign, digits only), or nothing.
@@ -47,25 +56,27 @@ std::optional<std::int64_t> parse_id(std::string_view text) {
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   SetTemplates t;
   if (auto parsed = parse_template(sources.live_empty, t.document); !parsed) return fail(parsed.error());
+  // The other documents are parsed into the same document, beside the set, so that every copy
+  // of a pattern shares the strings the parser read instead of duplicating them.
+  Element holder = t.document.append_child("TesselTemplates");
 
-  auto simpler = device_from(sources.simpler_default, "OriginalSimpler", false, "Simpler template");
+  auto simpler = device_from(holder, sources.simpler_default, "OriginalSimpler", false, "Simpler template");
   if (!simpler) return fail(simpler.error());
-  auto sampler = device_from(sources.sampler_default, "MultiSampler", false, "Sampler template");
+  auto sampler = device_from(holder, sources.sampler_default, "MultiSampler", false, "Sampler template");
   if (!sampler) return fail(sampler.error());
-  auto part = device_from(sources.simpler_with_sample, "MultiSamplePart", true, "MultiSamplePart template");
+  auto part = device_from(holder, sources.simpler_with_sample, "MultiSamplePart", true, "MultiSamplePart template");
   if (!part) return fail(part.error());
   t.devices = {std::move(*simpler), std::move(*sampler), std::move(*part)};
 
-  {
-    pugi::xml_document clip;
-    if (auto parsed = parse_template(sources.audio_clip, clip); !parsed) return fail(parsed.error());
-    t.audio_clip = Fragment::copy_of(clip.document_element());
-  }
+  auto clip = parse_beside(holder, sources.audio_clip);
+  if (!clip) return fail(clip.error());
+  t.audio_clip = Fragment::copy_beside(*clip);
+  holder.remove_child(*clip);
 
   const Element root = t.document.document_element();
-  auto midi_clip = cut(t.document, [](Element r) { return find_descendant(r, "MidiClip"); }, "MidiClip template");
-  if (!midi_clip) return fail(midi_clip.error());
-  t.midi_clip = std::move(*midi_clip);
+  const Element midi_clip = find_descendant(root, "MidiClip");
+  if (!midi_clip) return fail("MidiClip template");
+  t.midi_clip = Fragment::copy_beside(midi_clip);
 
   auto live_set = require_path(root, "LiveSet");
   if (!live_set) return fail(live_set.error());
@@ -79,7 +90,7 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   for (const auto& [target, where] : patterns) {
     const Element found = find_path(t.live_set, where.first);
     if (!found) return fail(std::string(where.second));
-    *target = Fragment::copy_of(found);
+    *target = Fragment::copy_beside(found);
   }
 
   const auto next_id = child_value(t.live_set, "NextPointeeId");

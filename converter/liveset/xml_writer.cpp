@@ -67,7 +67,8 @@ void append_node(std::string& out, Element node) {
 
 std::string write_document(Element root) {
   std::string out;
-  out.reserve(1 << 20);
+  // Reserved, not touched: growing a string copies it, and a set rarely exceeds this.
+  out.reserve(std::size_t{8} << 20);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   append_node(out, root);
   return out;
