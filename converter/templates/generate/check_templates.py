@@ -161,10 +161,16 @@ def parse(raw, name, report):
         return None
 
 
-def check_empty_set(path, report):
+def read_checked(path, report):
+    """The parsed root of the template at path after checking its layout, or None."""
     raw = open(path, encoding="utf-8").read()
-    check_layout(raw, "live_empty.als.xml", report)
-    root = parse(raw, "live_empty.als.xml", report)
+    name = os.path.basename(path)
+    check_layout(raw, name, report)
+    return parse(raw, name, report)
+
+
+def check_empty_set(path, report):
+    root = read_checked(path, report)
     if root is None:
         return
     expected_root = {"MajorVersion": "5", "MinorVersion": "11.0_434",
@@ -199,9 +205,7 @@ def check_empty_set(path, report):
 
 
 def check_audio_clip(path, report):
-    raw = open(path, encoding="utf-8").read()
-    check_layout(raw, "audio_clip.xml", report)
-    clip = parse(raw, "audio_clip.xml", report)
+    clip = read_checked(path, report)
     if clip is None:
         return
     report.require(clip.tag == "AudioClip" and clip.get("Id") == "4" and clip.get("Time") == "0",
