@@ -70,7 +70,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   const std::string name = name_override ? *name_override : folder_name(*folder);
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
   const fs::path requested_project =
-      output_folder ? *output_folder : folder->parent_path() / (name + " Project");
+      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project");
   if (Result<void> created = create_project_folder(requested_project); !created)
     return fail(std::move(created.error()));
   const Result<fs::path> project = real_path(requested_project);
@@ -82,7 +82,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;
-  summary.set_path = *project / (name + ".als");
+  summary.set_path = *project / path_from_utf8(name + ".als");
   const Result<std::string> compressed = gzip_compress(write_document(build->document.document_element()));
   if (!compressed) return fail(compressed.error());
   if (Result<void> written = write_file(summary.set_path, *compressed); !written)

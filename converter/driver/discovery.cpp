@@ -24,7 +24,7 @@ std::vector<fs::path> presets_inside(const fs::path& folder) {
     fs::path candidate = folder / it->path().filename();
     if (is_preset_folder(candidate)) found.push_back(std::move(candidate));
   }
-  std::ranges::sort(found, {}, [](const fs::path& p) -> const std::string& { return p.native(); });
+  std::ranges::sort(found, {}, [](const fs::path& p) -> const fs::path::string_type& { return p.native(); });
   return found;
 }
 
@@ -47,7 +47,7 @@ std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
     location = argument.substr(0, split);
     name = project_name(argument.substr(split + 2));
   }
-  const fs::path root{std::string(location)};
+  const fs::path root = path_from_utf8(location);
   std::vector<fs::path> folders;
   if (is_preset_folder(root)) folders.push_back(root);
   else if (folders = presets_inside(root); folders.empty()) folders = presets_inside(root / "Presets");

@@ -1,20 +1,27 @@
 #include "support/files.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <gtest/gtest.h>
 
 namespace tessel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessel-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  // Resolved, so paths the converter reports compare equal to ours.
-  path_ = std::filesystem::canonical(pattern);
+  namespace fs = std::filesystem;
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path();
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / ("tessel-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate, ec)) {
+      // Resolved, so paths the converter reports compare equal to ours.
+      path_ = fs::canonical(candidate);
+      return;
+    }
+  }
+  ADD_FAILURE() << "cannot create a folder in " << base << ": " << ec.message();
 }
 
 TempDir::~TempDir() {
@@ -22,7 +29,7 @@ TempDir::~TempDir() {
   // Tests may leave read-only files or folders behind; make them removable first.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (!it->is_symlink()) ::chmod(it->path().c_str(), 0700);
+    if (!it->is_symlink()) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, ec);
   std::filesystem::remove_all(path_, ec);
 }
 
