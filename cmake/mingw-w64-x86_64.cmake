@@ -29,8 +29,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSEL_WINDOWS_DEPS)
 
-# ctest and gtest_discover_tests start the test programs through Wine.
-find_program(TESSEL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# ctest and gtest_discover_tests start the test programs through Wine, which keeps its Windows
+# folders inside the build folder and prints nothing of its own.
+find_program(TESSEL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(TESSEL_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSEL_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all ${TESSEL_WINE})
 endif()

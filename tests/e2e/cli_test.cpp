@@ -1,12 +1,11 @@
 // tesselconv run as a process: exit statuses, what goes to standard output and standard error.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
+#include "support/process.h"
 #include "support/wav.h"
 
 namespace tessel {
@@ -17,35 +16,19 @@ using testing::preset_xml;
 using testing::sample_cell;
 using testing::write_file;
 
-struct Outcome {
-  int status = -1;
+// Returns `text` as it appears inside a JSON string.
+std::string json_text(std::string_view text) {
   std::string out;
-  std::string err;
-};
-
-// Runs tesselconv with `args` in the folder `cwd`, capturing both streams in files.
-Outcome run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
-  testing::TempDir capture;
-  const fs::path out = capture / "out", err = capture / "err";
-  std::vector<char*> argv{const_cast<char*>(TESSELCONV_PATH)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(cwd.c_str()) != 0)
-      ::_exit(127);
-    ::execv(TESSELCONV_PATH, argv.data());
-    ::_exit(127);
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
   }
-  Outcome run;
-  int wait_status = 0;
-  if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
-    run.status = WEXITSTATUS(wait_status);
-  run.out = testing::read_file(out);
-  run.err = testing::read_file(err);
-  return run;
+  return out;
+}
+
+// Runs tesselconv with `args` in the folder `cwd`.
+testing::ProgramRun run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
+  return testing::run_program(TESSELCONV_PATH, args, cwd);
 }
 
 // A preset folder `folder` with a pad playing a sample of its own and a pad playing `second`.
@@ -59,7 +42,7 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
 
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
-  const Outcome run = run_tesselconv(dir.path(), {});
+  const testing::ProgramRun run = run_tesselconv(dir.path(), {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
@@ -70,18 +53,18 @@ TEST(Cli, WithoutArgumentsPrintsUsage) {
 TEST(Cli, SingleModePrintsTheSummary) {
   testing::TempDir dir;
   make_kit(dir / "Kit");
-  const Outcome run = run_tesselconv(dir.path(), {"Kit"});
+  const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, (dir / "Kit Project/Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
+  EXPECT_EQ(run.out, path_text(dir / "Kit Project" / "Kit.als") + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
   testing::TempDir dir;
   make_kit(dir / "Kit", "Gone.wav", "");
-  const Outcome run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
+  const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, (dir / "out/Kit.als").string() +
+  EXPECT_EQ(run.out, path_text(dir / "out" / "Kit.als") +
                          "\n  pads: 2  scenes: 0  tempo: \n"
                          "  missing samples: /Gone.wav\n"
                          "  silent tracks: A2 Gone (missing sample)\n");
@@ -90,7 +73,7 @@ TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
 
 TEST(Cli, SingleModeFailureGoesToStandardError) {
   testing::TempDir dir;
-  const Outcome app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
+  const testing::ProgramRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
   EXPECT_EQ(app_too_short.status, 1);
   EXPECT_EQ(app_too_short.out, "");
   EXPECT_EQ(app_too_short.err, "--app: No such file or directory (os error 2)\n");
@@ -119,7 +102,7 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     write_file(dir / "Kit/preset.xml", c.content);
-    const Outcome run = run_tesselconv(dir.path(), {"Kit"});
+    const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit"});
     EXPECT_EQ(run.status, 1) << c.label;
     EXPECT_EQ(run.out, "") << c.label;
     EXPECT_TRUE(run.err.starts_with(c.error_prefix) && run.err.ends_with("\n")) << c.label << ": " << run.err;
@@ -127,16 +110,17 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
     EXPECT_FALSE(fs::exists(dir / "Kit Project")) << c.label;
   }
   testing::TempDir dir;
-  const Outcome missing = run_tesselconv(dir.path(), {"."});
+  const testing::ProgramRun missing = run_tesselconv(dir.path(), {"."});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "preset.xml: No such file or directory (os error 2)\n");
+  EXPECT_EQ(missing.err, testing::not_found_error("preset.xml") + "\n");
 }
 
 TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
+  if (testing::kWindows) GTEST_SKIP() << "Windows hands programs their arguments in UTF-16, never as invalid UTF-8";
   testing::TempDir dir;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"Kit\xff"},
                                                std::vector<std::string>{"--app", "out", "a\xc3("}}) {
-    const Outcome run = run_tesselconv(dir.path(), args);
+    const testing::ProgramRun run = run_tesselconv(dir.path(), args);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(run.err.empty());
@@ -147,32 +131,40 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
 TEST(Cli, AppModeWithoutPresetsPrintsTheNothingFoundLine) {
   testing::TempDir dir;
   fs::create_directories(dir / "Empty");
-  const Outcome run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
+  const testing::ProgramRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
 }
 
 TEST(Cli, AppModeReportsEveryPresetInOrder) {
+  // Names that JSON escapes; Windows file names hold neither quotes nor tabs, so there a name
+  // beyond ASCII checks that UTF-16 names come out as UTF-8.
+  const std::string first = testing::kWindows ? "A \xC3\xBC" : "A \"1\"";
+  const std::string second = testing::kWindows ? "B bad" : "B\tbad";
+  const std::string first_json = testing::kWindows ? first : "A \\\"1\\\"";
+  const std::string second_json = testing::kWindows ? second : "B\\tbad";
   testing::TempDir dir;
-  make_kit(dir / "Card/Presets/A \"1\"");
-  write_file(dir / "Card/Presets/B\tbad/preset.xml", "<document>");
+  make_kit(dir / "Card" / "Presets" / path_from_utf8(first));
+  write_file(dir / "Card" / "Presets" / path_from_utf8(second) / "preset.xml", "<document>");
   make_kit(dir / "Solo", "./Snare.wav", R"(<cell type="song"><params globtempo="120.5"/></cell>)");
   fs::create_directories(dir / "Nothing");
   const fs::path out = dir / "out";
-  const Outcome run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
+  const testing::ProgramRun run = run_tesselconv(dir.path(), {"--app", path_text(out), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  // `name` and `set` as they appear inside the JSON strings.
-  const auto result = [&](std::string_view name, std::string_view set, std::string_view tempo) {
+  // `name` (a JSON string) converted into the project `project`, set file `set` (UTF-8).
+  const auto result = [&](std::string_view name, const std::string& project, const std::string& set,
+                          std::string_view tempo) {
     return "{\"dropped\":0,\"missing\":0,\"missing_files\":[],\"name\":" + std::string(name) +
-           ",\"no_sound\":[],\"ok\":true,\"out\":\"" + out.string() + "/" + std::string(set) + "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" +
-           std::string(tempo) + "\"}\n";
+           ",\"no_sound\":[],\"ok\":true,\"out\":\"" +
+           json_text(path_text(out / path_from_utf8(project) / path_from_utf8(set))) +
+           "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" + std::string(tempo) + "\"}\n";
   };
   const std::string expected =
-      "{\"name\":\"A \\\"1\\\"\",\"status\":\"converting\"}\n" +
-      result("\"A \\\"1\\\"\"", "A \\\"1\\\" Project/A \\\"1\\\".als", "120") +
-      "{\"name\":\"B\\tbad\",\"status\":\"converting\"}\n"
+      "{\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
+      result("\"" + first_json + "\"", first + " Project", first + ".als", "120") +
+      "{\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
       "{\"error\":\"unreadable preset.xml: " ;
   ASSERT_TRUE(run.out.starts_with(expected)) << run.out;
   std::vector<std::string> lines;
@@ -182,11 +174,11 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 8u) << run.out;
-  EXPECT_TRUE(lines[3].ends_with("\",\"name\":\"B\\tbad\",\"ok\":false}")) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with("\",\"name\":\"" + second_json + "\",\"ok\":false}")) << lines[3];
   EXPECT_EQ(lines[4], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[5] + "\n", result("\"Solo\"", "My-Set Project/My-Set.als", "120.5"));
+  EXPECT_EQ(lines[5] + "\n", result("\"Solo\"", "My-Set Project", "My-Set.als", "120.5"));
   EXPECT_EQ(lines[6], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project/Solo.als", "120.5"));
+  EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
 }
 
