@@ -5,6 +5,7 @@
 
 #include "common/memory.h"
 #include "driver/cli.h"
+#include "files/temporary.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -30,6 +31,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
   tessel::keep_freed_memory();
+  tessel::remove_temporary_on_interrupt();
   std::vector<std::string> args(argv + 1, argv + argc);
   return tessel::run_cli(args, stdout, stderr);
 }

@@ -1,14 +1,16 @@
 // Measuring WAV files from their chunk headers, SampleRef blocks, sample names, warp markers and
 // pitch splitting.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include "instruments/sample_file.h"
 #include "instruments_fixtures.h"
+#include "common/text.h"
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/wav.h"
 
 namespace tessel {
@@ -75,21 +77,21 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
 TEST(ReadSampleInfo, FailsNamingTheFile) {
   testing::TempDir folder;
   const auto missing = folder / "gone.wav";
-  EXPECT_EQ(read_sample_info(missing).error(), missing.string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(read_sample_info(missing).error(), testing::not_found_error(missing));
 
   const auto nul = std::filesystem::path(std::string("a\0b.wav", 7));
   EXPECT_EQ(read_sample_info(nul).error(), std::string("a\0b.wav", 7) + ": file name contained an unexpected NUL byte");
 
   // The "fmt " chunk claims 4 GiB but the file ends a few bytes later: an error, no huge buffer.
   const auto lying = testing::write_file(folder / "lying.wav", riff({{"fmt ", fmt_chunk(44100).body, 0xFFFFFFF0u}}));
-  EXPECT_EQ(read_sample_info(lying).error(), lying.string() + ": the \"fmt \" chunk runs past the end of the file");
+  EXPECT_EQ(read_sample_info(lying).error(), path_text(lying) + ": the \"fmt \" chunk runs past the end of the file");
 
   const auto cut = testing::write_file(folder / "cut.wav", riff({fmt_chunk(44100)}).substr(0, 12 + 8 + 10));
-  EXPECT_EQ(read_sample_info(cut).error(), cut.string() + ": the \"fmt \" chunk runs past the end of the file");
+  EXPECT_EQ(read_sample_info(cut).error(), path_text(cut) + ": the \"fmt \" chunk runs past the end of the file");
 
   std::filesystem::create_directories(folder / "dir.wav");
   EXPECT_EQ(read_sample_info(folder / "dir.wav").error(),
-            (folder / "dir.wav").string() + ": Is a directory (os error 21)");
+            testing::os_error(folder / "dir.wav", EISDIR, 5));  // Windows opens no folder as a file: access denied
 }
 
 TEST(SplitPitch, GivesSemitonesAndCentsRoundingHalvesToEven) {
@@ -144,8 +146,7 @@ class SampleRefTest : public ::testing::Test {
 
   std::filesystem::path sample_at(const std::filesystem::path& path, std::time_t mtime) {
     testing::write_wav(path, 44100, 10);
-    const timeval times[2] = {{mtime, 0}, {mtime, 0}};
-    EXPECT_EQ(::utimes(path.c_str(), times), 0);
+    testing::set_modification_time(path, mtime);
     return path;
   }
 };
@@ -156,7 +157,7 @@ TEST_F(SampleRefTest, FillsTheFileRefAndDefaults) {
   const Element r = ref.root();
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePathType"), "3");
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePath"), "Samples/Imported/a.wav");
-  EXPECT_EQ(testing::value_at(r, "FileRef/Path"), sample.string());
+  EXPECT_EQ(testing::value_at(r, "FileRef/Path"), sample.generic_string());  // "/" on Windows too, as Live writes it
   EXPECT_EQ(testing::value_at(r, "FileRef/Type"), "2");
   EXPECT_EQ(testing::value_at(r, "FileRef/LivePackName"), "");
   EXPECT_EQ(testing::value_at(r, "FileRef/LivePackId"), "");
@@ -187,7 +188,7 @@ TEST_F(SampleRefTest, ReportsMissingElementsAndFiles) {
   EXPECT_EQ(write_sample_ref(bare.root(), project / "a.wav", project, 1, 44100).error(), "element FileRef not found");
   const auto missing = project / "gone.wav";
   EXPECT_EQ(write_sample_ref(ref.root(), missing, project, 1, 44100).error(),
-            missing.string() + ": No such file or directory (os error 2)");
+            testing::not_found_error(missing));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "preset/reader.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,9 @@ TEST(ReadPreset, RefusesFilesLargerThanAnyPreset) {
 }
 
 TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs or device files inside folders";
+#else
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "preset.xml").c_str(), 0600), 0);
   EXPECT_TRUE(error_of(read_preset(dir.path())).starts_with("unreadable preset.xml: "));
@@ -207,6 +212,7 @@ TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
   testing::TempDir linked;
   std::filesystem::create_symlink("/dev/zero", linked / "preset.xml");
   EXPECT_EQ(error_of(read_preset(linked.path())), "preset.xml: too large (more than 4 MiB)");
+#endif
 }
 
 TEST(ReadPreset, ReadsTheFileInTheFolder) {

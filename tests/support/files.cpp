@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -39,6 +40,13 @@ std::filesystem::path write_file(const std::filesystem::path& path, std::string_
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << path;
   return path;
+}
+
+void set_modification_time(const std::filesystem::path& path, std::time_t seconds) {
+  const auto time = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds));
+  std::error_code ec;
+  std::filesystem::last_write_time(path, time, ec);
+  if (ec) ADD_FAILURE() << "cannot set the time of " << path << ": " << ec.message();
 }
 
 std::string read_file(const std::filesystem::path& path) {

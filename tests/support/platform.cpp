@@ -1,20 +1,19 @@
 #include "support/platform.h"
 
-#ifdef _WIN32
-#include <windows.h>
+#include <cerrno>
 
 #include "common/text.h"
 #include "files/file_error.h"
-#endif
 
 namespace tessel::testing {
 
-std::string not_found_error(std::string_view path) {
-#ifdef _WIN32
-  return file_error(path_from_utf8(path), int(ERROR_FILE_NOT_FOUND));
-#else
-  return std::string(path) + ": No such file or directory (os error 2)";
-#endif
+std::string os_error(const std::filesystem::path& path, [[maybe_unused]] int posix,
+                     [[maybe_unused]] unsigned long windows) {
+  return file_error(path, kWindows ? int(windows) : posix);
+}
+
+std::string not_found_error(const std::filesystem::path& path) {
+  return os_error(path, ENOENT, 2);  // ERROR_FILE_NOT_FOUND
 }
 
 }  // namespace tessel::testing
