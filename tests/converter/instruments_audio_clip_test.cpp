@@ -6,6 +6,7 @@
 
 #include "instruments/audio_clip.h"
 #include "instruments_fixtures.h"
+#include "support/platform.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -146,7 +147,7 @@ TEST_F(AudioClipTest, UnusableTempoCountsAs120) {
 
 TEST_F(AudioClipTest, Errors) {
   const auto missing = project / "gone.wav";
-  EXPECT_EQ(build(missing, {}).error(), missing.string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(build(missing, {}).error(), testing::not_found_error(missing));
   const auto outside = testing::write_wav(folder / "elsewhere.wav", 44100, 10);
   EXPECT_EQ(build(outside, {}).error(), "sample outside the project");
   auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),

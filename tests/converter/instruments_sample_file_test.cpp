@@ -115,13 +115,13 @@ TEST(SplitPitch, GivesSemitonesAndCentsRoundingHalvesToEven) {
 
 TEST(SampleName, DropsTheLastExtension) {
   const struct {
-    const char* path;
+    std::filesystem::path path;
     const char* name;
   } cases[] = {
       {"/p/Samples/kick.wav", "kick"}, {"/p/kick.WAV", "kick"},     {"take.1.wav", "take.1"},
       {"/p/.hidden", ".hidden"},       {"/p/noext", "noext"},       {"/p/.hidden.wav", ".hidden"},
       {"/p/dir/", "dir"},              {"/", ""},                   {"/p/..", ""},
-      {"/p/.", ""},                    {"/p/bad\xff.wav", "bad\xEF\xBF\xBD"},
+      {"/p/.", ""},                    {testing::path_with_invalid_unit("/p/bad", ".wav"), "bad\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(sample_name(c.path), c.name) << c.path;
 }

@@ -4,6 +4,7 @@
 
 #include "instruments/instrument.h"
 #include "instruments_fixtures.h"
+#include "support/platform.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -108,7 +109,7 @@ TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
   auto device = build_instrument(templates, pad, copied, project, false);
-  EXPECT_EQ(device.error(), (project / "broken.wav").string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(device.error(), testing::not_found_error(project / "broken.wav"));
 }
 
 }  // namespace

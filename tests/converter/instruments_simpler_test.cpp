@@ -7,6 +7,7 @@
 
 #include "instruments/instrument.h"
 #include "instruments_fixtures.h"
+#include "support/platform.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -255,7 +256,7 @@ TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied["missing.wav"] = project / "Samples/missing.wav";
   auto unreadable = build_instrument(templates, testing::pad_with("missing.wav"), copied, project, false);
-  EXPECT_EQ(unreadable.error(), (project / "Samples/missing.wav").string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(unreadable.error(), testing::not_found_error(project / "Samples/missing.wav"));
 
   auto outside = build_instrument(templates, testing::pad_with("kick.wav"), copied, folder / "Other", false);
   EXPECT_EQ(outside.error(), "sample outside the project");

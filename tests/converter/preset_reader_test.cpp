@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
 
 namespace tessel {
@@ -182,11 +185,11 @@ TEST(ParsePreset, SurvivesDeepNesting) {
 TEST(ReadPreset, ReportsFilesThatCannotBeRead) {
   testing::TempDir dir;
   const Result<Preset> missing = read_preset(dir.path());
-  EXPECT_EQ(error_of(missing), "preset.xml: No such file or directory (os error 2)");
+  EXPECT_EQ(error_of(missing), testing::not_found_error("preset.xml"));
 
   std::filesystem::create_directory(dir / "preset.xml");
   const Result<Preset> folder = read_preset(dir.path());
-  EXPECT_EQ(error_of(folder), "preset.xml: Is a directory (os error 21)");
+  EXPECT_EQ(error_of(folder), testing::os_error("preset.xml", EISDIR, 5));  // Windows: access denied
 }
 
 TEST(ReadPreset, RefusesFilesLargerThanAnyPreset) {

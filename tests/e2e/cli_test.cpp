@@ -76,7 +76,7 @@ TEST(Cli, SingleModeFailureGoesToStandardError) {
   const testing::ProgramRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
   EXPECT_EQ(app_too_short.status, 1);
   EXPECT_EQ(app_too_short.out, "");
-  EXPECT_EQ(app_too_short.err, "--app: No such file or directory (os error 2)\n");
+  EXPECT_EQ(app_too_short.err, testing::not_found_error("--app") + "\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 

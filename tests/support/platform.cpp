@@ -1,5 +1,6 @@
 #include "support/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/text.h"
@@ -13,7 +14,26 @@ std::string os_error(const std::filesystem::path& path, [[maybe_unused]] int pos
 }
 
 std::string not_found_error(const std::filesystem::path& path) {
-  return os_error(path, ENOENT, 2);  // ERROR_FILE_NOT_FOUND
+  const bool folder_exists = path.parent_path().empty() || std::filesystem::exists(path.parent_path());
+  return os_error(path, ENOENT, folder_exists ? 2 : 3);  // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND
+}
+
+std::string shown(std::string_view posix_path) {
+  std::string text(posix_path);
+  if (kWindows) std::ranges::replace(text, '/', '\\');
+  return text;
+}
+
+std::filesystem::path path_with_invalid_unit(std::string_view before, std::string_view after) {
+  using Native = std::filesystem::path::string_type;
+  Native text(before.begin(), before.end());
+#ifdef _WIN32
+  text += wchar_t(0xD800);
+#else
+  text += '\xFF';
+#endif
+  text.append(after.begin(), after.end());
+  return text;
 }
 
 }  // namespace tessel::testing
