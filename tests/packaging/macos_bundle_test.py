@@ -4,11 +4,13 @@
 The project is configured as for macOS (CMAKE_SYSTEM_NAME=Darwin, with the host compiler and
 Linux's Qt; nothing is compiled): CMake then writes the bundle's Info.plist into the build folder
 and the install rules it would run on a Mac into cmake_install.cmake. The test reads both, and
-the .icns that the normal build scaled from the logo.
+the .icns that the normal build scaled from the logo. It then runs those install rules with
+stand-ins for the two compiled programs and for macdeployqt, and lists what lands where.
 
 Usage: macos_bundle_test.py SOURCE_DIR BUILD_DIR
 """
 
+import os
 import plistlib
 import re
 import struct
@@ -40,15 +42,20 @@ def library_architecture():
 
 def configure_as_macos(into):
     """Configures the project for macOS into the folder `into`. Qt looks for the OpenGL framework
-    on macOS, so an empty one stands in for it."""
+    on macOS, so an empty one stands in for it; a script that notes its arguments stands in for
+    macdeployqt."""
     framework = into / "stub/OpenGL.framework"
     (framework / "Headers").mkdir(parents=True)
     (framework / "OpenGL").touch()
+    deploy = into / "stub/macdeployqt"  # notes its arguments, one per line
+    deploy.write_text('#!/bin/sh\nprintf "%s\\n" "$@" > "$(dirname "$0")/deployed"\n')
+    deploy.chmod(0o755)
     done = subprocess.run(
         ["cmake", "-S", SOURCE, "-B", into / "build", "-G", "Ninja", "-DCMAKE_SYSTEM_NAME=Darwin",
          "-DCMAKE_CXX_COMPILER_WORKS=ON", f"-DCMAKE_LIBRARY_ARCHITECTURE={library_architecture()}",
          f"-DOPENGL_INCLUDE_DIR={framework / 'Headers'}", f"-DOPENGL_gl_LIBRARY={framework}",
-         "-DTESSEL_BUILD_TESTS=OFF", "-DCMAKE_INSTALL_PREFIX=/Applications"],
+         "-DTESSEL_BUILD_TESTS=OFF", "-DCMAKE_INSTALL_PREFIX=/Applications",
+         f"-DTESSEL_DEPLOYQT={into / 'stub/macdeployqt'}"],
         capture_output=True, text=True)
     if done.returncode != 0:
         raise AssertionError(f"configuring for macOS failed:\n{done.stdout}{done.stderr}")
@@ -114,9 +121,23 @@ class MacBundle(unittest.TestCase):
         self.assertEqual(converter, ["/Tessel.app/Contents/MacOS"])
         self.assertEqual([s for s in steps if s[2] == "Tessel"], [])  # only inside the bundle
 
-    def test_install_deploys_qt_for_the_app_and_the_converter(self):
-        scripts = "".join(p.read_text() for p in self.build.rglob("cmake_install.cmake"))
-        self.assertRegex(scripts, r'macdeployqt" "\$\{bundle\}"\s+"-executable=\$\{bundle\}/Contents/MacOS/tesselconv"')
+    def test_install_puts_both_programs_in_the_bundle_and_deploys_qt_for_both(self):
+        # What the build would have made: the bundle's executable and the converter.
+        (self.build / "bin/Tessel.app/Contents/MacOS").mkdir(parents=True, exist_ok=True)
+        for program in ("bin/Tessel.app/Contents/MacOS/Tessel", "bin/tesselconv"):
+            (self.build / program).write_text("#!/bin/sh\n")
+            (self.build / program).chmod(0o755)
+        stage = Path(self.scratch.name) / "stage"
+        done = subprocess.run(["cmake", "--install", self.build], env={**os.environ, "DESTDIR": str(stage)},
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        installed = sorted(str(p.relative_to(stage)) for p in stage.rglob("*") if p.is_file())
+        self.assertEqual(installed, ["Applications/Tessel.app/Contents/Info.plist",
+                                     "Applications/Tessel.app/Contents/MacOS/Tessel",
+                                     "Applications/Tessel.app/Contents/MacOS/tesselconv"])
+        bundle = stage / "Applications/Tessel.app"
+        self.assertEqual((Path(self.scratch.name) / "stub/deployed").read_text().splitlines(),
+                         [str(bundle), f"-executable={bundle}/Contents/MacOS/tesselconv"])
 
     def test_build_copies_the_icon_into_the_bundle_resources(self):
         ninja = (self.build / "build.ninja").read_text()
