@@ -81,6 +81,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tessel"));
   QApplication::setOrganizationName(QStringLiteral("Tessel"));
   QApplication::setApplicationVersion(QString::fromLatin1(tessel::kVersion));
+  QApplication::setDesktopFileName(QString::fromLatin1(tessel::kAppId));  // the installed desktop entry
   applyDarkTheme(app);
 
   QStringList arguments = QApplication::arguments().mid(1);
