@@ -63,7 +63,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     make_kit(dir / "Kit");
-    const Outcome run = run_tesselconv(dir.path(), c.args);
+    const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
     const std::string label = ::testing::PrintToString(c.args);
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.out, c.out) << label;
@@ -76,7 +76,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
 TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
   testing::TempDir dir;
   make_kit(dir / "-Kit");
-  const Outcome run = run_tesselconv(dir.path(), {"-Kit"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"-Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
