@@ -48,12 +48,13 @@ Result<Project> open_project(const fs::path& requested) {
   return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(written)};
 }
 
-// Checks that the set file `name` can be written: nothing is there yet, or a conversion wrote it.
-Result<void> check_set_file(const Project& project, const std::string& name) {
+// Returns whether a set file `name` is there already, which a conversion wrote (so it may be
+// replaced), or the error naming it when it is the user's.
+Result<bool> existing_set_file(const Project& project, const std::string& name) {
   const Result<std::optional<FileStatus>> existing = project.folder.entry_status(name);
   if (!existing) return fail(existing.error());
   if (*existing && !project.written.wrote(name, **existing)) return fail(not_written_by_us(project.path / path_from_utf8(name)));
-  return {};
+  return existing->has_value();
 }
 
 // Returns the document compressed into the bytes of an .als file.
@@ -77,7 +78,8 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   Result<Project> project = open_project(output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"));
   if (!project) return fail(std::move(project.error()));
   const std::string set_name = name + ".als";
-  if (Result<void> free = check_set_file(*project, set_name); !free) return fail(std::move(free.error()));
+  const Result<bool> replacing = existing_set_file(*project, set_name);
+  if (!replacing) return fail(replacing.error());
 
   Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, project->written);
   if (!samples) {
@@ -92,7 +94,10 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   summary.set_path = project->path / path_from_utf8(set_name);
   const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(compressed.error());
-  const Result<FileStatus> set_file = project->folder.write_atomically(set_name, *compressed, Durability::synced);
+  // The new set reaches the disk before it takes the old one's place, so even a power cut leaves
+  // one of the two whole. Without an old set there is nothing to lose, and the wait is saved.
+  const Result<FileStatus> set_file = project->folder.write_atomically(
+      set_name, *compressed, *replacing ? Durability::synced : Durability::unsynced);
   if (!set_file) return fail(set_file.error());
   project->written.add(set_name, *set_file);
   if (Result<void> saved = project->written.save(project->info); !saved) return fail(std::move(saved.error()));

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "files/file_status.h"
@@ -61,6 +63,10 @@ class Folder {
 // Creates the folder `path` and every missing parent (0777 before the umask); existing folders
 // are fine. Fails with file_error naming `path`.
 Result<void> create_folders(const std::filesystem::path& path);
+
+// Returns the names of the entries of the folder `path` ("." and ".." left out) in the order the
+// system lists them, or file_error.
+Result<std::vector<std::string>> folder_entry_names(const std::filesystem::path& path);
 
 // Returns `path` made absolute, without symbolic links, "." or "..", or file_error.
 Result<std::filesystem::path> real_path(const std::filesystem::path& path);

@@ -250,6 +250,23 @@ Result<void> create_folders(const fs::path& path) {
   return {};
 }
 
+Result<std::vector<std::string>> folder_entry_names(const fs::path& path) {
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  DIR* listing = ::opendir(*name);
+  if (listing == nullptr) return fail(file_error(path, errno));
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+  }
+  const int error = errno;
+  ::closedir(listing);
+  if (error != 0) return fail(file_error(path, error));
+  return names;
+}
+
 Result<fs::path> real_path(const fs::path& path) {
   std::error_code ec;
   fs::path resolved = fs::canonical(path, ec);

@@ -212,6 +212,24 @@ Result<void> create_folders(const fs::path& path) {
   return {};
 }
 
+Result<std::vector<std::string>> folder_entry_names(const fs::path& path) {
+  const Result<const wchar_t*> name = windows::wide_path(path);
+  if (!name) return fail(name.error());
+  WIN32_FIND_DATAW entry{};
+  const HANDLE listing = ::FindFirstFileW((path / L"*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) return fail(file_error(path, int(::GetLastError())));
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view entry_name(entry.cFileName);
+    if (entry_name != L"." && entry_name != L"..")
+      names.push_back(lossy_utf8(std::u16string(entry_name.begin(), entry_name.end())));
+  } while (::FindNextFileW(listing, &entry));
+  const DWORD error = ::GetLastError();
+  ::FindClose(listing);
+  if (error != ERROR_NO_MORE_FILES) return fail(file_error(path, int(error)));
+  return names;
+}
+
 Result<fs::path> real_path(const fs::path& path) {
   const Result<const wchar_t*> name = windows::wide_path(path);
   if (!name) return fail(name.error());

@@ -31,9 +31,6 @@ class ReadFile {
   // first. Fails with file_error.
   Result<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer) const;
 
-  // Returns the number of bytes read from the current position, as read_at.
-  Result<std::size_t> read(std::span<char> buffer);
-
   const std::filesystem::path& path() const { return path_; }
   // The platform's handle of the open file, for the other parts of this layer.
   std::intptr_t handle() const { return handle_; }

@@ -51,18 +51,6 @@ Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buff
   return total;
 }
 
-Result<std::size_t> ReadFile::read(std::span<char> buffer) {
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const ssize_t got = ::read(int(handle_), buffer.data() + total, buffer.size() - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail(file_error(path_, errno));
-    if (got == 0) break;
-    total += std::size_t(got);
-  }
-  return total;
-}
-
 Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes,
                                     std::string_view shown) {
   const std::filesystem::path& label = shown.empty() ? path : std::filesystem::path(shown);

@@ -67,12 +67,6 @@ Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buff
   return *got;
 }
 
-Result<std::size_t> ReadFile::read(std::span<char> buffer) {
-  const std::optional<std::size_t> got = read_fully(windows::from_integer(handle_), buffer, std::nullopt);
-  if (!got) return fail(file_error(path_, int(::GetLastError())));
-  return *got;
-}
-
 Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes,
                                     std::string_view shown) {
   const std::filesystem::path label = shown.empty() ? path : path_from_utf8(shown);

@@ -7,12 +7,14 @@
 #include "support/preset_folder.h"
 #include "support/process.h"
 #include "support/wav.h"
+#include "tessel_version.h"
 
 namespace tessel {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::preset_xml;
+using testing::run_tesselconv;
 using testing::sample_cell;
 using testing::write_file;
 
@@ -26,11 +28,6 @@ std::string json_text(std::string_view text) {
   return out;
 }
 
-// Runs tesselconv with `args` in the folder `cwd`.
-testing::ProgramRun run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
-  return testing::run_program(TESSELCONV_PATH, args, cwd);
-}
-
 // A preset folder `folder` with a pad playing a sample of its own and a pad playing `second`.
 void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
               std::string_view song = R"(<cell type="song"><params globtempo="120"/></cell>)") {
@@ -40,20 +37,66 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
              preset_xml(sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, second) + std::string(song)));
 }
 
+constexpr std::string_view kUsage =
+    "Usage: tesselconv <preset folder> [output folder]\n"
+    "       tesselconv --app <output folder> <folder>...\n";
+
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
-  const testing::ProgramRun run = run_tesselconv(dir.path(), {});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "Usage: tesselconv <preset folder> [output folder]\n"
-            "       tesselconv --app <output folder> <folder>...\n");
+  EXPECT_EQ(run.err, kUsage);
+}
+
+TEST(Cli, OptionsFollowTheUsualConventions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string version = "tesselconv " + std::string(kVersion) + "\n";
+  const auto unknown = [](std::string_view option) {
+    return "tesselconv: unknown option " + std::string(option) + "\n" + std::string(kUsage);
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, std::string(kUsage), ""},
+      {{"-h"}, 0, std::string(kUsage), ""},
+      {{"Kit", "out", "--help"}, 0, std::string(kUsage), ""},
+      {{"--version"}, 0, version, ""},
+      {{"--app", "out", "Kit", "--version"}, 0, version, ""},
+      {{"--verbose"}, 2, "", unknown("--verbose")},
+      {{"-"}, 2, "", unknown("-")},
+      {{"Kit", "-o", "out"}, 2, "", unknown("-o")},
+      {{"--app", "out", "Kit", "-missing"}, 2, "", unknown("-missing")},
+      {{"Kit", "--app"}, 2, "", unknown("--app")},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    make_kit(dir / "Kit");
+    const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
+    const std::string label = ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err, c.err) << label;
+    EXPECT_FALSE(fs::exists(dir / "out")) << label;
+    EXPECT_FALSE(fs::exists(dir / "Kit Project")) << label;
+  }
+}
+
+TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
+  testing::TempDir dir;
+  make_kit(dir / "-Kit");
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"-Kit"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModePrintsTheSummary) {
   testing::TempDir dir;
   make_kit(dir / "Kit");
-  const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, path_text(dir / "Kit Project" / "Kit.als") + "\n  pads: 2  scenes: 0  tempo: 120\n");
@@ -62,7 +105,7 @@ TEST(Cli, SingleModePrintsTheSummary) {
 TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
   testing::TempDir dir;
   make_kit(dir / "Kit", "Gone.wav", "");
-  const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, path_text(dir / "out" / "Kit.als") +
                          "\n  pads: 2  scenes: 0  tempo: \n"
@@ -73,7 +116,7 @@ TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
 
 TEST(Cli, SingleModeFailureGoesToStandardError) {
   testing::TempDir dir;
-  const testing::ProgramRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
+  const testing::ProcessRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
   EXPECT_EQ(app_too_short.status, 1);
   EXPECT_EQ(app_too_short.out, "");
   EXPECT_EQ(app_too_short.err, testing::not_found_error("--app") + "\n");
@@ -102,7 +145,7 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     write_file(dir / "Kit/preset.xml", c.content);
-    const testing::ProgramRun run = run_tesselconv(dir.path(), {"Kit"});
+    const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
     EXPECT_EQ(run.status, 1) << c.label;
     EXPECT_EQ(run.out, "") << c.label;
     EXPECT_TRUE(run.err.starts_with(c.error_prefix) && run.err.ends_with("\n")) << c.label << ": " << run.err;
@@ -110,7 +153,7 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
     EXPECT_FALSE(fs::exists(dir / "Kit Project")) << c.label;
   }
   testing::TempDir dir;
-  const testing::ProgramRun missing = run_tesselconv(dir.path(), {"."});
+  const testing::ProcessRun missing = run_tesselconv(dir.path(), {"."});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, testing::not_found_error("preset.xml") + "\n");
 }
@@ -120,7 +163,7 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
   testing::TempDir dir;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"Kit\xff"},
                                                std::vector<std::string>{"--app", "out", "a\xc3("}}) {
-    const testing::ProgramRun run = run_tesselconv(dir.path(), args);
+    const testing::ProcessRun run = run_tesselconv(dir.path(), args);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(run.err.empty());
@@ -131,7 +174,7 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
 TEST(Cli, AppModeWithoutPresetsPrintsTheNothingFoundLine) {
   testing::TempDir dir;
   fs::create_directories(dir / "Empty");
-  const testing::ProgramRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
@@ -150,7 +193,7 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   make_kit(dir / "Solo", "./Snare.wav", R"(<cell type="song"><params globtempo="120.5"/></cell>)");
   fs::create_directories(dir / "Nothing");
   const fs::path out = dir / "out";
-  const testing::ProgramRun run = run_tesselconv(dir.path(), {"--app", path_text(out), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   // `name` (a JSON string) converted into the project `project`, set file `set` (UTF-8).

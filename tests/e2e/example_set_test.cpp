@@ -3,14 +3,19 @@
 // that Live's own documents have.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "common/text.h"
 #include "driver/gzip.h"
 #include "liveset/ids.h"
-#include "common/text.h"
 #include "liveset/xml_tree.h"
 #include "support/files.h"
 #include "support/platform.h"
@@ -24,8 +29,8 @@ namespace fs = std::filesystem;
 using testing::read_file;
 
 // Converts the example preset into `out`; returns how tesselconv ran.
-testing::ProgramRun convert_example(const fs::path& out) {
-  return testing::run_program(TESSELCONV_PATH, {EXAMPLE_PRESET_DIR, path_text(out)}, out.parent_path());
+testing::ProcessRun convert_example(const fs::path& out) {
+  return testing::run_tesselconv(out.parent_path(), {EXAMPLE_PRESET_DIR, path_text(out)});
 }
 
 class ExampleSet : public ::testing::Test {
@@ -33,7 +38,7 @@ class ExampleSet : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = std::make_unique<testing::TempDir>();
     out_ = *folder_ / "Demo Kit Project";
-    const testing::ProgramRun run = convert_example(out_);
+    const testing::ProcessRun run = convert_example(out_);
     status_ = run.status;
     summary_ = run.out;
   }
@@ -102,12 +107,18 @@ TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
 // Runs one of the Live format checkers next to the repository, when it is there; returns its
 // exit status, or -1 when it cannot run here.
 int run_checker(const char* tool, const fs::path& set, std::string& output) {
+#ifdef _WIN32
+  return -1;  // Python runs beside Wine, not inside it
+#else
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
-  if (testing::kWindows || !fs::exists(checker)) return -1;  // Python runs beside Wine, not inside it
-  const testing::ProgramRun run =
-      testing::run_program("/usr/bin/env", {"python3", checker.string(), set.string()}, set.parent_path());
-  output = run.out + run.err;
-  return run.status;
+  if (!fs::exists(checker)) return -1;
+  const fs::path log = set.string() + "." + tool + ".log";
+  const std::string command = "python3 '" + checker.string() + "' '" + set.string() + "' > '" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  output = read_file(log);
+  fs::remove(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
 }
 
 TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {

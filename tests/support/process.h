@@ -1,20 +1,54 @@
-// Running a program from a test: its exit status and what it wrote to standard output and error.
+// tesselconv run as a child process: its exit, its two streams, and what it wrote to disk.
+// process_posix.cpp and process_windows.cpp start it; the resource limits are POSIX only.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tessel::testing {
 
-struct ProgramRun {
-  int status = -1;  // the exit status, -1 when the program could not run or did not exit
-  std::string out;
-  std::string err;
+struct ProcessOptions {
+  std::filesystem::path cwd = ".";
+  // Where standard output goes (for example /dev/full); a capture file when unset.
+  std::optional<std::filesystem::path> stdout_path;
+  // RLIMIT_FSIZE for the child, which then gets EFBIG (not SIGXFSZ) from larger writes.
+  std::optional<std::uint64_t> file_size_limit;
+  // RLIMIT_CPU for the child: a run that would take minutes ends with SIGXCPU instead.
+  std::optional<std::uint64_t> cpu_seconds_limit;
 };
 
-// Returns how `program` ran with `args` (UTF-8) in the folder `cwd`, its streams captured.
-ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& cwd);
+struct ProcessRun {
+  int status = -1;       // exit status, -1 when it ended by a signal
+  int signal = 0;        // the signal that ended it, or 0
+  std::string out, err;  // captured streams (out empty when redirected elsewhere)
+  std::uint64_t bytes_written = 0;  // bytes the child caused to be written to storage
+};
+
+// A started tesselconv, waited for by wait().
+class Process {
+ public:
+  Process(const std::vector<std::string>& args, const ProcessOptions& options = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Returns how the process ended, waiting for it.
+  ProcessRun wait();
+
+ private:
+  std::filesystem::path capture_;
+  bool captures_out_;
+  pid_t pid_ = -1;
+  std::intptr_t handle_ = 0;  // Windows: the process's handle, kept until wait()
+};
+
+// Returns how tesselconv ended when run with `args` in the folder `cwd`.
+ProcessRun run_tesselconv(const std::filesystem::path& cwd, const std::vector<std::string>& args);
 
 }  // namespace tessel::testing
