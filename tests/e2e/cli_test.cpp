@@ -90,7 +90,7 @@ TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
   make_kit(dir / "-Kit");
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"-Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
+  EXPECT_EQ(run.out, path_text(dir / "-Kit Project" / "-Kit.als") + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModePrintsTheSummary) {
