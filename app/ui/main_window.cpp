@@ -98,6 +98,7 @@ void MainWindow::connectControls() {
     connect(&converter_, signal, this, &MainWindow::refresh);
   connect(&converter_, &Converter::rowChanged, this, &MainWindow::refresh);
   connect(&converter_, &Converter::runningChanged, this, &MainWindow::refresh);
+  connect(&converter_, &Converter::progressChanged, this, &MainWindow::refresh);
 }
 
 QWidget* MainWindow::buildTablePage() {
@@ -175,8 +176,11 @@ QWidget* MainWindow::buildTablePage() {
 void MainWindow::refresh() {
   const bool running = converter_.running();
   const bool empty = converter_.rows().isEmpty();
-  header_->show(empty ? QStringLiteral("Blackbox presets to Ableton Live sets") : summary(converter_.rows()),
-                converter_.readyCount(), running);
+  const auto [current, total] = converter_.progress();
+  const QString subtitle = running && total > 0 ? HeaderBar::progressText(current, total)
+                           : empty            ? QStringLiteral("Blackbox presets to Ableton Live sets")
+                                              : summary(converter_.rows());
+  header_->show(subtitle, converter_.convertibleCount(), running);
   body_->setCurrentIndex(empty ? 0 : 1);
   const QString notice = converter_.notice().value_or(QString());
   empty_->setNotice(notice);
@@ -270,7 +274,7 @@ void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>
 }
 
 void MainWindow::convertAsking() {
-  if (converter_.running() || converter_.readyCount() == 0) return;
+  if (converter_.running() || converter_.convertibleCount() == 0) return;
   if (chooseOutput_()) runner_.convertReady();
   refresh();
 }

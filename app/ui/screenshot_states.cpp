@@ -63,7 +63,10 @@ bool stageState(const QString& name, Converter& converter) {
     return false;
   }
   for (const Row& row : rows) converter.storeRow(row);
-  if (name == QStringLiteral("converting")) converter.setRunning(true);
+  if (name == QStringLiteral("converting")) {
+    converter.setProgress(2, 3);
+    converter.setRunning(true);
+  }
   return true;
 }
 

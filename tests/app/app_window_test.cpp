@@ -135,11 +135,11 @@ class WindowTest : public QObject {
     QTest::newRow("empty") << "empty" << "Blackbox presets to Ableton Live sets" << "Convert\u2026" << "1010011"
                            << false;
     QTest::newRow("ready") << "ready" << "0 converted" << "Convert 3 presets\u2026" << "1110011" << false;
-    QTest::newRow("converting") << "converting" << "1 converted" << "Convert\u2026" << "0000010" << true;
+    QTest::newRow("converting") << "converting" << "Converting 2 of 3\u2026" << "Convert\u2026" << "0000010" << true;
     QTest::newRow("missing") << "missing" << "3 converted \u00b7 1 with missing samples" << "Convert\u2026"
                              << "1010011" << false;
     QTest::newRow("failed") << "failed" << "2 converted \u00b7 1 with missing samples \u00b7 1 failed"
-                            << "Convert\u2026" << "1010011" << false;
+                            << "Convert\u2026" << "1110011" << false;
   }
   void statesShowTheirTextsAndControls() {
     QFETCH(QString, state);
@@ -160,21 +160,26 @@ class WindowTest : public QObject {
              OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath()));
   }
 
-  void convertButtonCountsReadyRows_data() {
-    QTest::addColumn<int>("ready");
+  // Ready rows and failed ones are converted; the rows of "missing" are all converted.
+  void convertButtonCountsReadyAndFailedRows_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("renamed");  // leading rows turned back to ready
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("none") << 0 << "Convert\u2026" << false;
-    QTest::newRow("one") << 1 << "Convert\u2026" << true;
-    QTest::newRow("two") << 2 << "Convert 2 presets\u2026" << true;
+    QTest::newRow("none") << "missing" << 0 << "Convert\u2026" << false;
+    QTest::newRow("one ready") << "missing" << 1 << "Convert\u2026" << true;
+    QTest::newRow("two ready") << "missing" << 2 << "Convert 2 presets\u2026" << true;
+    QTest::newRow("one failed") << "failed" << 0 << "Convert\u2026" << true;
+    QTest::newRow("one failed, one ready") << "failed" << 1 << "Convert 2 presets\u2026" << true;
   }
-  void convertButtonCountsReadyRows() {
-    QFETCH(int, ready);
+  void convertButtonCountsReadyAndFailedRows() {
+    QFETCH(QString, state);
+    QFETCH(int, renamed);
     QFETCH(QString, label);
     QFETCH(bool, enabled);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
-    for (int i = 0; i < ready; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
+    stageState(state, w.converter);
+    for (int i = 0; i < renamed; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
     QCOMPARE(w.button("convertButton")->text(), label);
     QCOMPARE(w.button("convertButton")->isEnabled(), enabled);
   }
@@ -347,12 +352,35 @@ class WindowTest : public QObject {
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0000010"));
     QTRY_COMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converting\u2026"));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converted"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 converted"));
     QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
     QVERIFY(!w.child<QWidget>("spinner")->isVisible());
     QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, RowTableModel::openColumn)));
+  }
+
+  void aCrashedConverterUnlocksTheWindow() {
+    PresetTree tree;
+    const QString converter = tree.file(QStringLiteral("bin/tesselconv"),
+                                        "#!/bin/sh\n"
+                                        "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
+                                        "kill -SEGV $$\n");
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+    Window w({}, converter);
+    w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
+    w.window.setOutputChooser([] { return true; });
+    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
+    w.button("convertButton")->click();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(w.column(RowTableModel::statusColumn), (QStringList{"Failed", "Failed"}));
+    QCOMPARE(w.cell(1, RowTableModel::statusColumn, Qt::ToolTipRole),
+             QStringLiteral("The converter stopped unexpectedly (signal 11)."));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("0 converted \u00b7 2 failed"));
+    QVERIFY(!w.child<QWidget>("spinner")->isVisible());
+    QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
+    QCOMPARE(w.enabled(kControls), QStringLiteral("1110011"));
   }
 
   void renamingAConvertedRowQueuesItAgain() {
