@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "live/open_set.h"
 #include "ui/palette.h"
 #include "ui/symbols.h"
 
@@ -40,7 +41,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   folder_->setToolTip(QStringLiteral("Choose where the Live sets are saved"));
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
   remove_ = button(QStringLiteral("Remove"), "removeButton", this);
-  auto* show = button(QStringLiteral("Show in Finder"), "showButton", this);
+  auto* show = button(revealText(runningDesktop()), "showButton", this);
   clear_ = button(QStringLiteral("Clear list"), "clearButton", this);
   connect(folder_, &QPushButton::clicked, this, &FooterBar::chooseFolderRequested);
   connect(rename_, &QPushButton::clicked, this, &FooterBar::renameRequested);

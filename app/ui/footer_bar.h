@@ -1,5 +1,6 @@
 // The footer under the table: the notice in orange, then "Save to" with the output folder
-// button, and the buttons "Rename…", "Remove", "Show in Finder" and "Clear list".
+// button, and the buttons "Rename…", "Remove", "Show in Finder" (the
+// platform's word for it) and "Clear list".
 #pragma once
 
 #include <QWidget>

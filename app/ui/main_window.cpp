@@ -68,6 +68,12 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
 
   connectControls();
   refresh();
+  // The Live versions arrive from a background lookup; the controls made before then are made again.
+  connect(&live_, &LiveAppCatalog::ready, this, [this] {
+    for (int r = 0; r < model_->rowCount(); ++r) table_->setIndexWidget(model_->index(r, RowTableModel::openColumn), nullptr);
+    syncOpenButtons();
+  });
+  live_.start();
 }
 
 void MainWindow::connectControls() {
@@ -261,7 +267,8 @@ QMenu* MainWindow::contextMenuAt(const QPoint& position) {
   if (rows.size() == 1) {
     const Row row = converter_.rows()[rows.first()];
     menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { startRename(id); });
-    if (row.out) menu->addAction(QStringLiteral("Show in Finder"), this, [out = *row.out] { revealInFileManager(out); });
+    if (row.out)
+      menu->addAction(revealText(runningDesktop()), this, [out = *row.out] { revealInFileManager(out); });
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());

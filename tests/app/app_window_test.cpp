@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "live/live_apps.h"
+#include "live/open_set.h"
 #include "runner/event.h"
 #include "ui/choose_output.h"
 #include "ui/main_window.h"
@@ -126,6 +127,8 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { applyDarkTheme(*qApp); }
+
   void statesShowTheirTextsAndControls_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("subtitle");
@@ -225,6 +228,7 @@ class WindowTest : public QObject {
     if (installed >= 2) versions.insert(QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13"));
     Window w(versions);
     stageState(QStringLiteral("missing"), w.converter);
+    QTRY_VERIFY(w.live.isReady());  // looked up in the background; the controls are made again then
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 3);
     OpenInLiveButton* button = buttons.first();
@@ -269,7 +273,7 @@ class WindowTest : public QObject {
       return result;
     };
     const auto rowPoint = [&](int row) { return w.table()->visualRect(w.table()->model()->index(row, 1)).center(); };
-    QCOMPARE(texts(rowPoint(0)), (QStringList{"Rename\u2026", "Show in Finder", "Remove from list"}));
+    QCOMPARE(texts(rowPoint(0)), (QStringList{"Rename\u2026", "Show in Folder", "Remove from list"}));
     w.select({2});
     QCOMPARE(texts(rowPoint(2)), (QStringList{"Rename\u2026", "Remove from list"}));
     w.select({0, 1, 2});
@@ -282,6 +286,14 @@ class WindowTest : public QObject {
     menu->actions().first()->trigger();
     QCOMPARE(w.converter.rows().size(), 3);
     QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  void revealActionUsesThePlatformsWord() {
+    QCOMPARE(revealText(Desktop::macos), QStringLiteral("Show in Finder"));
+    QCOMPARE(revealText(Desktop::windows), QStringLiteral("Show in Explorer"));
+    QCOMPARE(revealText(Desktop::other), QStringLiteral("Show in Folder"));
+    Window w;  // this desktop, in the footer and the context menu (checked above)
+    QCOMPARE(w.button("showButton")->text(), QStringLiteral("Show in Folder"));
   }
 
   void headerClicksSortTheListAndKeepTheSelection() {
@@ -428,14 +440,22 @@ class WindowTest : public QObject {
     output.store(current);
 
     QString openedIn;
+    QString message;
+    QColor background;
     whenDialogShows([&](QFileDialog* dialog) {
       openedIn = dialog->directory().absolutePath();
+      if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage")); label && label->isVisible())
+        message = label->text();
+      background = dialog->palette().color(QPalette::Window);
       dialog->reject();
     });
     QVERIFY(!chooseOutput(nullptr, output));
     QCOMPARE(output.outputRoot(), current);
     QVERIFY(QFileInfo(current).isDir());  // made so the dialog could open inside it
     QCOMPARE(openedIn, current);
+    QVERIFY(!usesNativeFileDialogs());  // here: Qt's own dialog, with the message inside it
+    QCOMPARE(message, QStringLiteral("Choose where Tessel saves the Live sets."));
+    QCOMPARE(background, panelGrey());
 
     const QString chosen = QDir(dir.path()).absolutePath();
     QString confirm;
