@@ -7,6 +7,7 @@
 
 #include "live/open_set.h"
 #include "ui/palette.h"
+#include "ui/path_button.h"
 #include "ui/symbols.h"
 
 namespace tessel::app {
@@ -36,7 +37,8 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   dim.setColor(QPalette::WindowText, white(0.5));
   saveTo->setPalette(dim);
 
-  folder_ = button(QString(), "folderButton", this);
+  folder_ = new PathButton(this);
+  folder_->setObjectName(QStringLiteral("folderButton"));
   folder_->setIcon(folderSymbol(white(0.85)));
   folder_->setToolTip(QStringLiteral("Choose where the Live sets are saved"));
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
@@ -51,7 +53,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 
   QFont small = font();
   small.setPixelSize(12);
-  for (QPushButton* b : {folder_, rename_, remove_, show, clear_}) {
+  for (QPushButton* b : std::initializer_list<QPushButton*>{folder_, rename_, remove_, show, clear_}) {
     b->setFont(small);
     padButton(b);
   }
@@ -76,7 +78,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 void FooterBar::showTexts(const QString& notice, const QString& folder) {
   notice_->setText(notice);
   notice_->setVisible(!notice.isEmpty());
-  folder_->setText(folder);
+  folder_->setPath(folder);
 }
 
 void FooterBar::enableFor(int selected, bool running) {

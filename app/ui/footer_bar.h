@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace tessel::app {
 
+class PathButton;
+
 class FooterBar : public QWidget {
   Q_OBJECT
 
@@ -30,7 +32,7 @@ class FooterBar : public QWidget {
 
  private:
   QLabel* notice_;
-  QPushButton* folder_;
+  PathButton* folder_;
   QPushButton* rename_;
   QPushButton* remove_;
   QPushButton* clear_;

@@ -15,6 +15,7 @@
 #include "live/open_set.h"
 #include "model/summary.h"
 #include "ui/choose_output.h"
+#include "ui/cell_delegate.h"
 #include "ui/drop_highlight.h"
 #include "ui/empty_state.h"
 #include "ui/footer_bar.h"
@@ -22,6 +23,7 @@
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
 #include "ui/rename_dialog.h"
+#include "ui/sort_header.h"
 #include "ui/row_table_model.h"
 #include "ui/status_delegate.h"
 
@@ -96,7 +98,7 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::showFolderRequested, this, [this] { openFolder(output_.outputRoot()); });
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     converter_.clear();
-    table_->clearSelection();
+    clearSelection();
   });
 
   for (auto signal : {&Converter::rowsInserted, &Converter::rowsRemoved, &Converter::layoutChanged,
@@ -112,7 +114,9 @@ QWidget* MainWindow::buildTablePage() {
   model_ = new RowTableModel(converter_, this);
   table_ = new QTableView(page);
   table_->setObjectName(QStringLiteral("table"));
+  table_->setHorizontalHeader(new SortHeader(table_));
   table_->setModel(model_);
+  table_->setItemDelegate(new CellDelegate(table_));
   table_->setItemDelegateForColumn(RowTableModel::statusColumn, new StatusDelegate(table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -124,9 +128,10 @@ QWidget* MainWindow::buildTablePage() {
   table_->setFocusPolicy(Qt::StrongFocus);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(30);
-  table_->setAlternatingRowColors(true);
+  // No stripes: the window colour shows through every row.
+  table_->setAlternatingRowColors(false);
   table_->setStyleSheet(QStringLiteral(
-      "QTableView { background: transparent; alternate-background-color: rgba(255,255,255,0.035); }"
+      "QTableView { background: transparent; }"
       "QTableView::item { padding: 0 8px; border: none; }"
       "QTableView::item:selected { background: #0a5fc8; }"
       "QHeaderView { background: transparent; }"
@@ -168,7 +173,8 @@ QWidget* MainWindow::buildTablePage() {
     menu->popup(table_->viewport()->mapToGlobal(position));
   });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::refresh);
-  table_->installEventFilter(this);  // the delete key
+  table_->installEventFilter(this);             // the delete key
+  table_->viewport()->installEventFilter(this);  // clicks on empty space
 
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
@@ -241,7 +247,12 @@ QSet<QString> MainWindow::selectedIds() const {
 
 void MainWindow::removeRows(const QSet<QString>& ids) {
   converter_.remove(ids);  // ignored while a conversion runs
-  table_->clearSelection();
+  clearSelection();
+}
+
+void MainWindow::clearSelection() {
+  // Without a current cell, no row takes over the focus of the ones that went away.
+  table_->selectionModel()->clear();
 }
 
 void MainWindow::openFirstConverted() {
@@ -295,6 +306,12 @@ void MainWindow::startRename(const QString& id) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (!table_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+      clearSelection();
+      return true;
+    }
+  }
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {

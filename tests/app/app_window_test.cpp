@@ -23,6 +23,8 @@
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
+#include "ui/path_button.h"
+#include "ui/sort_header.h"
 #include "ui/rename_dialog.h"
 #include "ui/row_table_model.h"
 #include "ui/screenshot_states.h"
@@ -159,7 +161,7 @@ class WindowTest : public QObject {
     const bool empty = state == QStringLiteral("empty");
     QCOMPARE(w.child<QWidget>("emptyState")->isVisible(), empty);
     QCOMPARE(w.table()->isVisible(), !empty);
-    QCOMPARE(w.button("folderButton")->text(),
+    QCOMPARE(w.child<PathButton>("folderButton")->path(),
              OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath()));
   }
 
@@ -285,6 +287,118 @@ class WindowTest : public QObject {
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Remove from list"));
     menu->actions().first()->trigger();
     QCOMPARE(w.converter.rows().size(), 3);
+    QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  // The output folder button at the default and the minimum window size, with short and long paths.
+  void saveToButtonElidesTheMiddleAndKeepsItsSymbol_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("elided");
+    const QString home = QDir::homePath() + QStringLiteral("/Music/Tessel");
+    const QString deep = QStringLiteral("/Volumes/Studio Archive/Projects/Live Sets 2024");
+    const QString deeper = deep + QStringLiteral("/From the first card/Autumn sessions and more/Sets");
+    for (const QSize size : {QSize(860, 540), QSize(720, 440)}) {
+      const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+      QTest::newRow(qPrintable(at + "home")) << size << home << false;
+      QTest::newRow(qPrintable(at + "deep")) << size << deep << (size.width() < 860);
+      QTest::newRow(qPrintable(at + "deeper")) << size << deeper << true;
+    }
+  }
+  void saveToButtonElidesTheMiddleAndKeepsItsSymbol() {
+    QFETCH(QSize, size);
+    QFETCH(QString, path);
+    QFETCH(bool, elided);
+    Window w;
+    w.output.store(path);
+    stageState(QStringLiteral("failed"), w.converter);
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    auto* button = w.child<PathButton>("folderButton");
+    QTest::qWait(50);  // the layout follows the new path through posted events
+    const QString shown = OutputFolder::displayForm(path, QDir::homePath());
+    const QString text = button->text();
+    QCOMPARE(button->path(), shown);
+    QCOMPARE(text.contains(QChar(0x2026)), elided);
+    if (elided) {
+      QVERIFY2(text.startsWith(shown.left(4)) && text.endsWith(shown.right(4)), qPrintable(text));
+    } else {
+      QCOMPARE(text, shown);
+    }
+    QVERIFY(!button->icon().isNull());
+    const int chrome = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(shown);
+    QVERIFY(chrome >= button->iconSize().width());
+    QVERIFY(chrome + button->fontMetrics().horizontalAdvance(text) <= button->width());
+    QVERIFY(button->geometry().right() < w.button("renameButton")->geometry().left());
+  }
+
+  void sortArrowNeverCoversATitle_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    for (int c = RowTableModel::statusColumn; c <= RowTableModel::missingColumn; ++c)
+      for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+        QTest::addRow("column %d, %s", c, order == Qt::AscendingOrder ? "ascending" : "descending") << c << int(order);
+  }
+  void sortArrowNeverCoversATitle() {
+    QFETCH(int, column);
+    QFETCH(int, order);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.window.resize(w.window.minimumSize());
+    QTRY_COMPARE(w.window.size(), w.window.minimumSize());
+    auto* header = qobject_cast<SortHeader*>(w.table()->horizontalHeader());
+    QVERIFY(header);
+    header->setSortIndicator(column, Qt::SortOrder(order));
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    const QRect title = header->titleRect(section, column);
+    const QRect arrow = header->arrowRect(section, column);
+    const QString text = w.table()->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(title.width(), header->fontMetrics().horizontalAdvance(text));  // whole, not elided
+    QVERIFY(!arrow.isEmpty());
+    QVERIFY(!arrow.intersects(title));
+    QVERIFY(section.contains(arrow) && section.contains(title));
+    const bool right = column >= RowTableModel::padsColumn;
+    QCOMPARE(arrow.right() < title.left(), right);  // beside the title, away from its alignment
+  }
+
+  void rowsHaveNoStripes() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    QVERIFY(!w.table()->alternatingRowColors());
+    const QImage shot = w.window.grab().toImage();
+    for (int r = 0; r < 3; ++r) {
+      const QPoint inRow(w.table()->viewport()->width() - 4, w.table()->rowViewportPosition(r) + 4);
+      const QPoint at = w.table()->viewport()->mapTo(&w.window, inRow) * shot.devicePixelRatio();
+      QCOMPARE(shot.pixelColor(at).rgb(), panelGrey().rgb());
+    }
+  }
+
+  // Deleting, "Remove from list" and a click on empty space leave no current cell to frame.
+  void noFocusIsLeftBehind_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("delete key") << "delete" << 2;
+    QTest::newRow("remove from list") << "menu" << 2;
+    QTest::newRow("click on empty space") << "click" << 3;
+  }
+  void noFocusIsLeftBehind() {
+    QFETCH(QString, action);
+    QFETCH(int, rows);
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    const QPoint second = w.table()->visualRect(w.table()->model()->index(1, 1)).center();
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(w.table()->currentIndex().isValid());
+    if (action == QStringLiteral("delete")) {
+      QTest::keyClick(w.table(), Qt::Key_Delete);
+    } else if (action == QStringLiteral("menu")) {
+      std::unique_ptr<QMenu> menu(w.window.contextMenuAt(second));
+      menu->actions().last()->trigger();
+    } else {
+      QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, QPoint(5, w.table()->viewport()->height() - 5));
+    }
+    QCOMPARE(w.converter.rows().size(), rows);
+    QVERIFY(!w.table()->currentIndex().isValid());
     QVERIFY(w.window.selectedIds().isEmpty());
   }
 
