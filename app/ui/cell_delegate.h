@@ -1,5 +1,5 @@
 // Draws the table's plain cells. The table selects whole rows, so no cell gets a focus frame of
-// its own; the number columns draw their digits at one width each (tabular figures).
+// its own. Number cells draw their digits as tabular figures, so they line up down the column.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -10,10 +10,17 @@ class CellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  enum class Digits { asTheFontHasThem, tabular };
+  explicit CellDelegate(Digits digits, QObject* parent = nullptr)
+      : QStyledItemDelegate(parent), digits_(digits) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  Digits digits_;
 };
 
 }  // namespace tessel::app

@@ -116,7 +116,9 @@ QWidget* MainWindow::buildTablePage() {
   table_->setObjectName(QStringLiteral("table"));
   table_->setHorizontalHeader(new SortHeader(table_));
   table_->setModel(model_);
-  table_->setItemDelegate(new CellDelegate(table_));
+  table_->setItemDelegate(new CellDelegate(CellDelegate::Digits::asTheFontHasThem, table_));
+  for (int c = RowTableModel::padsColumn; c <= RowTableModel::missingColumn; ++c)
+    table_->setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, table_));
   table_->setItemDelegateForColumn(RowTableModel::statusColumn, new StatusDelegate(table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRawFont>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -25,6 +26,7 @@
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/sort_header.h"
+#include "ui/tabular_text.h"
 #include "ui/rename_dialog.h"
 #include "ui/row_table_model.h"
 #include "ui/screenshot_states.h"
@@ -400,6 +402,21 @@ class WindowTest : public QObject {
     QCOMPARE(w.converter.rows().size(), rows);
     QVERIFY(!w.table()->currentIndex().isValid());
     QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  // Shaped with "tnum" requested: the right glyphs, and every string of digits of one length as wide.
+  // (The fonts of this test machine have tabular digits already; the figures hold either way.)
+  void numbersAreShapedWithTabularFigures() {
+    const QFont font = textFont(TextStyle::body);
+    const ShapedText ones = shapeTabular(font, QStringLiteral("111"));
+    const ShapedText eights = shapeTabular(font, QStringLiteral("888"));
+    const ShapedText tempo = shapeTabular(font, QStringLiteral("120.5"));
+    QCOMPARE(ones.glyphs.glyphIndexes(), QRawFont::fromFont(font).glyphIndexesForString(QStringLiteral("111")));
+    QVERIFY(ones.width > 0);
+    QCOMPARE(ones.width, eights.width);
+    QCOMPARE(tempo.glyphs.positions().size(), 5);
+    QVERIFY(tempo.glyphs.positions()[4].x() > tempo.glyphs.positions()[3].x());
+    QCOMPARE(shapeTabular(font, QString()).glyphs.glyphIndexes().size(), 0);
   }
 
   void revealActionUsesThePlatformsWord() {
