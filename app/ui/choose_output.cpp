@@ -16,6 +16,9 @@ std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& title,
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setOption(QFileDialog::DontUseNativeDialog, !usesNativeFileDialogs());
+  // Only folders can be chosen, so the file type line of Qt's dialog has nothing to offer.
+  for (const char* name : {"fileTypeLabel", "fileTypeCombo"})
+    if (auto* line = dialog->findChild<QWidget*>(QLatin1String(name))) line->hide();
   return dialog;
 }
 
