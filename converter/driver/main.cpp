@@ -18,6 +18,7 @@
 // byte for byte (no "\r" before each "\n"), and a console shows it as UTF-8.
 int wmain(int argc, wchar_t** argv) {
   tessel::keep_freed_memory();
+  tessel::remove_temporary_on_interrupt();
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
