@@ -47,26 +47,19 @@ DWORD write_all(HANDLE file, const char* bytes, std::size_t size) {
   return 0;
 }
 
-// Copies at most `size` bytes from the start of `from` to `to`; returns 0 or an error code,
-// `source_failed` telling whose it is. A file that shrank meanwhile gives a shorter copy.
-DWORD copy_bounded(HANDLE from, HANDLE to, std::uint64_t size, bool& source_failed) {
+// Copies at most `size` bytes from the start of `source` to `to`, the file written for `target`.
+// A file that shrank meanwhile gives a shorter copy. Errors name the file that failed.
+Result<void> copy_bounded(const ReadFile& source, HANDLE to, std::uint64_t size, const fs::path& target) {
   std::vector<char> buffer(std::size_t(std::min(size, kMaxPiece)));
   for (std::uint64_t offset = 0; offset < size;) {
-    OVERLAPPED at{};
-    at.Offset = DWORD(offset);
-    at.OffsetHigh = DWORD(offset >> 32);
-    DWORD got = 0;
-    const DWORD want = DWORD(std::min<std::uint64_t>(buffer.size(), size - offset));
-    if (!::ReadFile(from, buffer.data(), want, &got, &at)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
-      source_failed = true;
-      return ::GetLastError();
-    }
-    if (got == 0) return 0;
-    if (const DWORD error = write_all(to, buffer.data(), got)) return error;
-    offset += got;
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), size - offset));
+    const Result<std::size_t> got = source.read_at(offset, std::span(buffer.data(), want));
+    if (!got) return fail(got.error());
+    if (*got == 0) break;
+    if (const DWORD error = write_all(to, buffer.data(), *got)) return fail(file_error(target, int(error)));
+    offset += *got;
   }
-  return 0;
+  return {};
 }
 
 // A temporary file being written in a folder: removed unless it was renamed into place, and
@@ -172,10 +165,8 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   if (!path) return fail(path.error());
   Temporary temporary(path_);
   if (const DWORD error = temporary.error()) return fail(file_error(*path, int(error)));
-  bool source_failed = false;
-  const DWORD error =
-      copy_bounded(windows::from_integer(source.handle()), temporary.file(), source_status.size, source_failed);
-  if (error != 0) return fail(file_error(source_failed ? source.path() : *path, int(error)));
+  if (Result<void> copied = copy_bounded(source, temporary.file(), source_status.size, *path); !copied)
+    return fail(copied.error());
   // Windows keeps no permission bits; a read-only source would make a copy the next
   // conversion cannot replace, so every copy is an ordinary writable file.
   return finish(temporary, *path);

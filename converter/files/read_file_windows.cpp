@@ -14,19 +14,17 @@ namespace {
 // The most one ReadFile call is asked for.
 constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
-// Reads into `buffer` until it is full or the file ends, at `offset` when given, else at the
-// current position; returns the count, or nothing with GetLastError telling why.
-std::optional<std::size_t> read_fully(HANDLE file, std::span<char> buffer, std::optional<std::uint64_t> offset) {
+// Reads into `buffer` from `offset` until it is full or the file ends; returns the count, or
+// nothing with GetLastError telling why.
+std::optional<std::size_t> read_fully(HANDLE file, std::span<char> buffer, std::uint64_t offset) {
   std::size_t total = 0;
   while (total < buffer.size()) {
     OVERLAPPED at{};
-    if (offset) {
-      at.Offset = DWORD(*offset + total);
-      at.OffsetHigh = DWORD((*offset + total) >> 32);
-    }
+    at.Offset = DWORD(offset + total);
+    at.OffsetHigh = DWORD((offset + total) >> 32);
     DWORD got = 0;
     const DWORD want = DWORD(std::min(buffer.size() - total, kMaxPiece));
-    if (!::ReadFile(file, buffer.data() + total, want, &got, offset ? &at : nullptr)) {
+    if (!::ReadFile(file, buffer.data() + total, want, &got, &at)) {
       if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) break;
       return std::nullopt;
     }
@@ -77,7 +75,7 @@ Result<std::string> read_small_file(const std::filesystem::path& path, std::size
   std::string content;
   char buffer[1 << 16];
   for (;;) {
-    const std::optional<std::size_t> got = read_fully(file.get(), buffer, std::nullopt);
+    const std::optional<std::size_t> got = read_fully(file.get(), buffer, content.size());
     if (!got) return fail(file_error(label, int(::GetLastError())));
     content.append(buffer, *got);
     if (content.size() > max_bytes)
