@@ -148,23 +148,41 @@ Result<void> check_destination(PlannedCopy& copy, const std::string& relative, c
   return fail(context + not_written_by_us(destination));
 }
 
-// Returns the folder `components` below `project`, creating missing ones (0777 before the umask)
-// and clearing temporaries that interrupted conversions left there. Symbolic links on the way
-// are refused, so nothing lands outside the project folder.
-Result<Folder> open_destination_folder(const fs::path& project, std::span<const std::string> components) {
-  Result<Folder> folder = Folder::open(project);
-  for (const std::string& component : components) {
-    if (!folder) break;
-    folder = folder->child(component, true);
-  }
-  if (folder) folder->remove_stale_temporaries();
-  return folder;
-}
+// The destination folders of one conversion. Symbolic links on the way are refused, so nothing
+// lands outside the project folder, and temporaries that interrupted conversions left in a folder
+// are cleared the first time it is opened. The copies come in path order, so the folder last
+// opened is kept for the next copy; only it stays open, however many folders a preset uses.
+class DestinationFolders {
+ public:
+  explicit DestinationFolders(const fs::path& project) : project_(project) {}
 
-// Copies one planned file into the project folder; returns the copy's status.
-Result<FileStatus> copy_one(const PlannedCopy& copy, const fs::path& project_folder) {
-  const std::span<const std::string> folders(copy.components.begin(), copy.components.end() - 1);
-  const Result<Folder> folder = open_destination_folder(project_folder, folders);
+  // Returns the folder `components` below the project folder, creating missing ones (0777 before
+  // the umask). Valid until the next call.
+  Result<const Folder*> open(std::span<const std::string> components) {
+    std::string relative = joined({components.begin(), components.end()});
+    if (last_ && last_relative_ == relative) return &*last_;
+    last_.reset();
+    Result<Folder> folder = Folder::open(project_);
+    for (const std::string& component : components) {
+      if (!folder) break;
+      folder = folder->child(component, true);
+    }
+    if (!folder) return fail(std::move(folder.error()));
+    if (cleaned_.insert(relative).second) folder->remove_stale_temporaries();
+    last_relative_ = std::move(relative);
+    return &last_.emplace(std::move(*folder));
+  }
+
+ private:
+  fs::path project_;
+  std::optional<Folder> last_;
+  std::string last_relative_;
+  std::set<std::string> cleaned_;
+};
+
+// Copies one planned file into its folder; returns the copy's status.
+Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders) {
+  const Result<const Folder*> folder = folders.open({copy.components.begin(), copy.components.end() - 1});
   if (!folder) return fail(folder.error());
   const Result<ReadFile> source = ReadFile::open(copy.source);
   if (!source) return fail(source.error());
@@ -173,7 +191,7 @@ Result<FileStatus> copy_one(const PlannedCopy& copy, const fs::path& project_fol
   if (!status) return fail(status.error());
   if (status->kind != FileKind::regular || !status->pseudo_file_system.empty())
     return fail(file_error(copy.source, "is no longer a regular file"));
-  return folder->copy_in(copy.components.back(), *source, *status);
+  return (*folder)->copy_in(copy.components.back(), *source, *status);
 }
 
 }  // namespace
@@ -196,9 +214,10 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
     if (Result<void> checked = check_destination(copy, relative, project_folder, written, protected_files); !checked)
       return fail(std::move(checked.error()));
 
+  DestinationFolders folders(project_folder);
   for (const auto& [relative, copy] : *plan) {
     if (copy.needed) {
-      const Result<FileStatus> made = copy_one(copy, project_folder);
+      const Result<FileStatus> made = copy_one(copy, folders);
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
       written.add(relative, *made);
     }
