@@ -34,7 +34,7 @@ std::optional<std::string> relative_below(const std::filesystem::path& sample,
 Result<std::int64_t> modification_seconds(const std::filesystem::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return fail(path_text(path) + ": " + system_error_text(errno));
-  return status.st_mtim.tv_sec < 0 ? std::int64_t{0} : std::int64_t(status.st_mtim.tv_sec);
+  return status.st_mtime < 0 ? std::int64_t{0} : std::int64_t(status.st_mtime);
 }
 
 }  // namespace
