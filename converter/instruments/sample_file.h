@@ -1,5 +1,5 @@
-// Sample-level operations shared by every instrument and clip builder: measuring a WAV from its
-// chunk headers, the SampleRef block, a sample's display name, warp markers and pitch splitting.
+// Sample-level operations shared by every instrument and clip builder (measuring a WAV comes from
+// samples/sample_file.h): the SampleRef block, a sample's display name, warp markers and pitch splitting.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +10,9 @@
 
 #include "common/result.h"
 #include "liveset/xml_tree.h"
+#include "samples/sample_file.h"
 
 namespace tessel {
-
-struct SampleInfo {
-  std::optional<std::uint64_t> frame_count;  // absent when no usable "data" chunk was reached
-  std::uint32_t sample_rate = 44100;
-};
-
-// Returns the frame count and rate read from the RIFF/WAVE chunk headers; a file that is not
-// WAV measures as no frame count at 44100 Hz. A "fmt " chunk with rate 0 counts as 44100 Hz, and
-// one shorter than 14 bytes (no block alignment) is skipped. Fails, naming the file, when it
-// cannot be opened or read or its "fmt " chunk runs past the end of the file.
-Result<SampleInfo> read_sample_info(const std::filesystem::path& path);
 
 // Fills a SampleRef block for `sample` below `project_folder`; fails with
 // "sample outside the project", a missing-element text, or a system error naming the file.

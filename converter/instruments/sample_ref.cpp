@@ -1,10 +1,8 @@
 // The SampleRef block through which a set points at a sample copied into its project folder.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <string>
 
 #include "common/text.h"
+#include "files/file_status.h"
 #include "instruments/sample_file.h"
 
 namespace tessel {
@@ -32,9 +30,9 @@ std::optional<std::string> relative_below(const std::filesystem::path& sample,
 
 // Returns the file's modification time in whole seconds since 1970, 0 for earlier times.
 Result<std::int64_t> modification_seconds(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return fail(path_text(path) + ": " + system_error_text(errno));
-  return status.st_mtime < 0 ? std::int64_t{0} : std::int64_t(status.st_mtime);
+  const Result<FileStatus> status = file_status(path);
+  if (!status) return fail(status.error());
+  return status->modified_seconds;
 }
 
 }  // namespace
