@@ -1,7 +1,8 @@
 #include "support/files.h"
 
-#include <stdlib.h>
+#include <stdlib.h>  // mkdtemp on Linux
 #include <sys/stat.h>
+#include <unistd.h>  // mkdtemp on macOS
 
 #include <fstream>
 #include <iterator>
