@@ -2,6 +2,7 @@
 // the XML and compressing it. The preset is the example kit unless TESSEL_BENCH_PRESET names
 // another folder (for instance one written by make_bench_preset.py).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,8 @@
 // Fuzzes a whole conversion: the input becomes a preset folder (preset.xml, two small WAVs of
 // its own, one on the card, and optionally a WAV made of input bytes) converted into a fresh
 // project folder.
-#include <stdlib.h>
+#include <stdlib.h>  // mkdtemp on Linux
+#include <unistd.h>  // mkdtemp on macOS
 
 #include <cstddef>
 #include <cstdint>

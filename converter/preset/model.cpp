@@ -1,8 +1,9 @@
 #include "preset/model.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -121,7 +122,8 @@ std::optional<double> parse_real(std::string_view text) {
   if (equals_ignoring_case(text, "nan")) return sign * std::numeric_limits<double>::quiet_NaN();
   if (!is_unsigned_decimal(text)) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = fast_float::from_chars(text.data(), text.data() + text.size(), value);
+  // Some fast_float releases give infinity or zero for a number out of range, others report it.
   if (error == std::errc::result_out_of_range)
     value = decimal_overflows(text) ? std::numeric_limits<double>::infinity() : 0.0;
   else if (error != std::errc() || end != text.data() + text.size())

@@ -1,4 +1,6 @@
 // tesselconv run as a process: exit statuses, what goes to standard output and standard error.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/text.h"
