@@ -22,10 +22,10 @@ struct ClipSpan {
 };
 
 // Returns the span of a clip over `total` frames of a sample at `rate`.
-ClipSpan measured_span(const Pad& pad, std::int64_t start, std::int64_t end, std::int64_t total,
+ClipSpan measured_span(const PadSettings& pad, std::int64_t start, std::int64_t end, std::int64_t total,
                        std::uint32_t rate, double tempo) {
   const double seconds = double(total) / rate;
-  double beats = double(param_int(pad.params, "beatcount", 0));
+  double beats = double(pad.beat_count);
   if (!(beats >= 1)) {
     beats = std::rint(tempo * seconds / 60);
     if (!(beats >= 1)) beats = 1;
@@ -35,15 +35,15 @@ ClipSpan measured_span(const Pad& pad, std::int64_t start, std::int64_t end, std
 
 // Returns the span of a clip whose sample has no frames to stretch (an empty "data" chunk, or no
 // frame count and no length): a clip of beatcount beats, or one beat, lasting that long at `tempo`.
-ClipSpan empty_span(const Pad& pad, double tempo) {
-  const std::int64_t given = param_int(pad.params, "beatcount", 0);
+ClipSpan empty_span(const PadSettings& pad, double tempo) {
+  const std::int64_t given = pad.beat_count;
   const double beats = given >= 1 ? double(given) : 1.0;
   return {0, beats * 60 / tempo, beats, 0, beats};
 }
 
-ClipSpan clip_span(const Pad& pad, const SampleInfo& info, double tempo) {
-  const std::int64_t start = param_int(pad.params, "samstart", 0);
-  const std::int64_t length = param_int(pad.params, "samlen", 0);
+ClipSpan clip_span(const PadSettings& pad, const SampleInfo& info, double tempo) {
+  const std::int64_t start = pad.sample_start;
+  const std::int64_t length = pad.sample_length;
   const auto frames = info.frame_count ? std::optional(std::int64_t(*info.frame_count)) : std::nullopt;
   const std::int64_t end = length != 0 ? instruments::saturating_add(start, length) : frames.value_or(0);
   const std::int64_t total = frames.value_or(end);
@@ -53,7 +53,7 @@ ClipSpan clip_span(const Pad& pad, const SampleInfo& info, double tempo) {
 
 }  // namespace
 
-Result<Fragment> build_audio_clip(Fragment clip, const Pad& pad, const std::filesystem::path& sample,
+Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const std::filesystem::path& sample,
                                   const std::filesystem::path& project_folder, double tempo) {
   const Element root = clip.root();
   const auto info = read_sample_info(sample);
@@ -69,8 +69,8 @@ Result<Fragment> build_audio_clip(Fragment clip, const Pad& pad, const std::file
   if (!markers) return fail(markers.error());
   write_warp_markers(*markers, span.seconds, span.beats);
 
-  const auto [coarse, fine] = split_pitch(param_int(pad.params, "pitch", 0));
-  const double gain_db = std::min(double(param_int(pad.params, "gaindb", 0)) / 1000 - 12, kMaxClipGainDb);
+  const auto [coarse, fine] = split_pitch(pad.pitch);
+  const double gain_db = std::min(double(pad.gain) / 1000 + kPadGainOffsetDb, kMaxClipGainDb);
   const std::pair<const char*, Value> fields[] = {
       {"IsWarped", Value::flag(true)},
       {"WarpMode", Value(0)},

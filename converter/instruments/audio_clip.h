@@ -5,14 +5,14 @@
 
 #include "common/result.h"
 #include "liveset/xml_tree.h"
-#include "preset/model.h"
+#include "preset/settings.h"
 
 namespace tessel {
 
 // Returns the AudioClip pattern `clip` filled from `pad`, playing the copy at `sample`. A sample
 // with no frames to stretch gives a clip of `beatcount` beats, or one beat. A `tempo` that is not
 // a positive finite number counts as 120.
-Result<Fragment> build_audio_clip(Fragment clip, const Pad& pad, const std::filesystem::path& sample,
+Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const std::filesystem::path& sample,
                                   const std::filesystem::path& project_folder, double tempo);
 
 }  // namespace tessel

@@ -31,9 +31,9 @@ inline std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
   return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-// Returns `tempo` when it is a positive finite number of beats per minute, else 120, so that no
-// time computed from it can become infinite or NaN.
-inline double usable_tempo(double tempo) { return std::isfinite(tempo) && tempo > 0 ? tempo : 120; }
+// Returns `tempo` when it is a positive finite number of beats per minute, else the default, so
+// that no time computed from it can become infinite or NaN.
+inline double usable_tempo(double tempo) { return std::isfinite(tempo) && tempo > 0 ? tempo : kDefaultTempo; }
 
 // The pass band of a filter sweep: position −1 … 0 is a low-pass from 20000 Hz down to 20 Hz,
 // 0 … 1 a high-pass from 20 Hz up to 20000 Hz.
@@ -47,11 +47,8 @@ struct FilterBand {
 // Returns the band for a sweep position other than 0 (clamped to −1 … 1 by the caller).
 FilterBand filter_band(double position);
 
-// Returns the root key a pad's rootnote gives: the note itself from 1 up, else 60.
-std::int64_t pad_root_key(const Pad& pad);
-
 // Returns the plain Simpler's one part and sets the device's loop switch and the part's loop.
-Result<Fragment> build_plain_part(Element device, const DeviceTemplates& templates, const Pad& pad,
+Result<Fragment> build_plain_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
                                   const std::filesystem::path& sample,
                                   const std::filesystem::path& project_folder);
 
@@ -60,7 +57,7 @@ std::vector<std::int64_t> normalised_slices(const Pad& pad);
 
 // Returns the sliced Simpler's one part for `slices` (normalised, not empty) and sets the
 // device's playback mode.
-Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const Pad& pad,
+Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
                                    const std::vector<std::int64_t>& slices,
                                    const std::filesystem::path& sample,
                                    const std::filesystem::path& project_folder);

@@ -44,9 +44,8 @@ std::optional<std::pair<std::int64_t, double>> nearest_step(double sixteenths) {
   return best;
 }
 
-Result<void> apply_time(Element delay, const ParamMap& globals, double tempo) {
-  const std::int64_t index = std::clamp<std::int64_t>(param_int(globals, "delay.delaymustime", 6), 0, 11);
-  const double sixteenths = kTimeTable[std::size_t(index)];
+Result<void> apply_time(Element delay, const DelaySettings& settings, double tempo) {
+  const double sixteenths = kTimeTable[std::size_t(settings.time_index)];
   const auto step = nearest_step(sixteenths);
   const double seconds = ((sixteenths * 0.25) * 60) / tempo;
   for (const std::string_view side : {"L", "R"}) {
@@ -63,9 +62,9 @@ Result<void> apply_time(Element delay, const ParamMap& globals, double tempo) {
   return {};
 }
 
-Result<void> apply_filter_band(Element delay, const ParamMap& globals) {
-  const double position = std::clamp(double(param_int(globals, "delay.cutoff", 0)) / 1000, -1.0, 1.0);
-  const bool on = param_text(globals, "delay.filtenable") == "1" && position != 0;
+Result<void> apply_filter_band(Element delay, const DelaySettings& settings) {
+  const double position = double(settings.cutoff) / 1000;
+  const bool on = settings.filter_on && position != 0;
   if (auto done = set_manual(delay, "Filter_On", Value::flag(on)); !done || !on) return done;
   const instruments::FilterBand band = instruments::filter_band(position);
   const double centre = std::clamp(std::sqrt(band.low * band.high), 50.0, 18000.0);
@@ -76,16 +75,15 @@ Result<void> apply_filter_band(Element delay, const ParamMap& globals) {
 
 }  // namespace
 
-Result<void> apply_delay(Element delay, const ParamMap& globals, double tempo) {
-  const double feedback = std::clamp(double(param_int(globals, "delay.feedback", 0)) / 1000, 0.0, 0.95);
+Result<void> apply_delay(Element delay, const DelaySettings& settings, double tempo) {
+  const double feedback = std::clamp(double(settings.feedback) / 1000, 0.0, 0.95);
   if (auto done = set_manual(delay, "Feedback", Value(feedback)); !done) return done;
-  const bool ping_pong = param_text(globals, "delay.delaypingpong") == "1";
-  if (auto done = set_manual(delay, "DelayLine_PingPong", Value::flag(ping_pong)); !done) return done;
+  if (auto done = set_manual(delay, "DelayLine_PingPong", Value::flag(settings.ping_pong)); !done) return done;
   if (auto done = set_manual(delay, "DelayLine_Link", Value::flag(true)); !done) return done;
-  if (param_text(globals, "delay.dealybeatsync") != "0") {
-    if (auto done = apply_time(delay, globals, instruments::usable_tempo(tempo)); !done) return done;
+  if (settings.beat_sync) {
+    if (auto done = apply_time(delay, settings, instruments::usable_tempo(tempo)); !done) return done;
   }
-  return apply_filter_band(delay, globals);
+  return apply_filter_band(delay, settings);
 }
 
 }  // namespace tessel

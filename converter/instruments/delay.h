@@ -3,12 +3,12 @@
 
 #include "common/result.h"
 #include "liveset/xml_tree.h"
-#include "preset/model.h"
+#include "preset/settings.h"
 
 namespace tessel {
 
-// Edits the Delay device in place from the "delay.*" settings in `globals`; a free delay time is
-// computed at `tempo`, or at 120 when that is not a positive finite number.
-Result<void> apply_delay(Element delay, const ParamMap& globals, double tempo);
+// Edits the Delay device in place from the preset's delay settings; a free delay time is
+// computed at `tempo`, or at the default tempo when that is not a positive finite number.
+Result<void> apply_delay(Element delay, const DelaySettings& settings, double tempo);
 
 }  // namespace tessel

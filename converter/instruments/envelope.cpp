@@ -6,20 +6,18 @@
 namespace tessel {
 namespace {
 
-constexpr double kSustainFloor = 0.0003162277571;  // −70 dB
-
 // Returns a 0 … 1000 control mapped through a cubic curve onto 0 … `max_seconds` seconds, in ms.
-double cubic_ms(const Pad& pad, std::string_view name, std::int64_t fallback, double max_seconds) {
-  const double x = std::clamp(double(param_int(pad.params, name, fallback)) / 1000, 0.0, 1.0);
+double cubic_ms(std::int64_t control, double max_seconds) {
+  const double x = double(control) / 1000;
   return ((x * (x * x)) * max_seconds) * 1000;
 }
 
-Result<void> apply_one_shot_envelope(Element device, const Pad& pad) {
+Result<void> apply_one_shot_envelope(Element device, const PadSettings& pad) {
   const std::pair<const char*, Value> fields[] = {
       {"Globals/PlaybackMode", Value(1)},
       {"VolumeAndPan/OneShotEnvelope/SustainMode/Manual", Value(0)},
       {"VolumeAndPan/OneShotEnvelope/FadeInTime/Manual",
-       Value(std::clamp(cubic_ms(pad, "envattack", 0, 9), 0.0, 2000.0))},
+       Value(std::clamp(cubic_ms(pad.attack, 9), 0.0, 2000.0))},
   };
   for (const auto& [path, value] : fields) {
     if (auto done = set_value(device, path, value); !done) return done;
@@ -27,15 +25,15 @@ Result<void> apply_one_shot_envelope(Element device, const Pad& pad) {
   return {};
 }
 
-Result<void> apply_classic_envelope(Element device, const Pad& pad) {
+Result<void> apply_classic_envelope(Element device, const PadSettings& pad) {
   auto envelope = require_path(device, "VolumeAndPan/Envelope");
   if (!envelope) return fail(envelope.error());
-  const double sustain = std::clamp(double(param_int(pad.params, "envsus", 1000)) / 1000, 0.0, 1.0);
+  const double sustain = double(pad.sustain) / 1000;
   const std::pair<const char*, Value> fields[] = {
-      {"AttackTime/Manual", Value(std::max(cubic_ms(pad, "envattack", 0, 9), 0.1))},
-      {"DecayTime/Manual", Value(std::max(cubic_ms(pad, "envdecay", 0, 38), 1.0))},
-      {"SustainLevel/Manual", Value(std::max(sustain, kSustainFloor))},
-      {"ReleaseTime/Manual", Value(std::max(cubic_ms(pad, "envrel", 200, 38), 1.0))},
+      {"AttackTime/Manual", Value(std::max(cubic_ms(pad.attack, 9), 0.1))},
+      {"DecayTime/Manual", Value(std::max(cubic_ms(pad.decay, 38), 1.0))},
+      {"SustainLevel/Manual", Value(std::max(sustain, kMinGain))},
+      {"ReleaseTime/Manual", Value(std::max(cubic_ms(pad.release, 38), 1.0))},
   };
   for (const auto& [path, value] : fields) {
     if (auto done = set_value(*envelope, path, value); !done) return done;
@@ -45,7 +43,7 @@ Result<void> apply_classic_envelope(Element device, const Pad& pad) {
 
 }  // namespace
 
-Result<void> apply_envelope(Element device, const Pad& pad, bool one_shot) {
+Result<void> apply_envelope(Element device, const PadSettings& pad, bool one_shot) {
   return one_shot ? apply_one_shot_envelope(device, pad) : apply_classic_envelope(device, pad);
 }
 

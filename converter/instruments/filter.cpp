@@ -15,13 +15,13 @@ instruments::FilterBand instruments::filter_band(double position) {
   return {true, cutoff, cutoff, 20000};
 }
 
-Result<void> apply_filter(Element device, const Pad& pad) {
-  const double position = std::clamp(double(param_int(pad.params, "dualfilcutoff", 0)) / 1000, -1.0, 1.0);
+Result<void> apply_filter(Element device, const PadSettings& pad) {
+  const double position = double(pad.filter) / 1000;
   if (position == 0) return set_value(device, "Filter/IsOn/Manual", Value::flag(false));
   if (auto done = set_value(device, "Filter/IsOn/Manual", Value::flag(true)); !done) return done;
 
   const instruments::FilterBand band = instruments::filter_band(position);
-  const double resonance = std::clamp(double(param_int(pad.params, "res", 500)) / 1000, 0.0, 1.0);
+  const double resonance = double(pad.resonance) / 1000;
   const std::pair<const char*, Value> fields[] = {
       {"Filter/Slot/Value/SimplerFilter/Type/Manual", Value(band.high_pass ? 1 : 0)},
       {"Filter/Slot/Value/SimplerFilter/Freq/Manual", Value(std::clamp(band.cutoff, 30.0, 22000.0))},

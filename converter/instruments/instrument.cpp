@@ -11,17 +11,18 @@ namespace {
 
 // Returns the pad's sample parts, or an empty list when no zone has its sample.
 Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates& templates, const Pad& pad,
-                                          const CopiedSamples& copied,
+                                          const PadSettings& settings, const CopiedSamples& copied,
                                           const std::filesystem::path& project_folder) {
   if (!pad.assets.empty()) return instruments::build_sampler_parts(templates, pad, copied, project_folder);
   const auto sample = copied.find(pad.sample);
   if (sample == copied.end()) return std::vector<Fragment>{};
 
-  const auto slices = param_text(pad.params, "cellmode") == "2" ? instruments::normalised_slices(pad)
-                                                                : std::vector<std::int64_t>{};
+  const auto slices = settings.cell_mode == CellMode::slice ? instruments::normalised_slices(pad)
+                                                           : std::vector<std::int64_t>{};
   auto part = slices.empty()
-                  ? instruments::build_plain_part(device, templates, pad, sample->second, project_folder)
-                  : instruments::build_sliced_part(device, templates, pad, slices, sample->second, project_folder);
+                  ? instruments::build_plain_part(device, templates, settings, sample->second, project_folder)
+                  : instruments::build_sliced_part(device, templates, settings, slices, sample->second,
+                                                   project_folder);
   if (!part) return fail(part.error());
   std::vector<Fragment> parts;
   parts.push_back(std::move(*part));
@@ -29,12 +30,11 @@ Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates&
 }
 
 // Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
-Result<void> apply_pad_settings(Element device, const Pad& pad, bool one_shot) {
-  const auto [coarse, fine] = split_pitch(param_int(pad.params, "pitch", 0));
+Result<void> apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
+  const auto [coarse, fine] = split_pitch(pad.pitch);
   if (auto done = set_value(device, "Pitch/TransposeKey/Manual", Value(coarse)); !done) return done;
   if (auto done = set_value(device, "Pitch/TransposeFine/Manual", Value(fine)); !done) return done;
-  // The pad's 0 dB plays at −12 dB in the device.
-  const double volume = std::clamp(double(param_int(pad.params, "gaindb", 0)) / 1000 - 12, -36.0, 36.0);
+  const double volume = std::clamp(double(pad.gain) / 1000 + kPadGainOffsetDb, -36.0, 36.0);
   if (auto done = set_value(device, "VolumeAndPan/Volume/Manual", Value(volume)); !done) return done;
   if (auto done = apply_filter(device, pad); !done) return done;
   return apply_envelope(device, pad, one_shot);
@@ -53,13 +53,13 @@ Result<void> add_parts(Element device, std::vector<Fragment>& parts) {
 }  // namespace
 
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const CopiedSamples& copied,
+                                                 const PadSettings& settings, const CopiedSamples& copied,
                                                  const std::filesystem::path& project_folder, bool one_shot) {
   Fragment device = Fragment::copy_beside(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
-  auto parts = build_parts(device.root(), templates, pad, copied, project_folder);
+  auto parts = build_parts(device.root(), templates, pad, settings, copied, project_folder);
   if (!parts) return fail(parts.error());
   if (parts->empty()) return std::nullopt;
-  if (auto done = apply_pad_settings(device.root(), pad, one_shot); !done) return fail(done.error());
+  if (auto done = apply_pad_settings(device.root(), settings, one_shot); !done) return fail(done.error());
   set_attribute(device.root(), "Id", Value(0));
   if (auto done = add_parts(device.root(), *parts); !done) return fail(done.error());
   return std::optional<Fragment>(std::move(device));

@@ -12,6 +12,7 @@
 #include "liveset/templates.h"
 #include "liveset/xml_tree.h"
 #include "preset/model.h"
+#include "preset/settings.h"
 
 namespace tessel {
 
@@ -32,7 +33,7 @@ struct SamplePart {
 
 // Returns the device for `pad`, nothing when no zone has its sample, or an error text.
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const CopiedSamples& copied,
+                                                 const PadSettings& settings, const CopiedSamples& copied,
                                                  const std::filesystem::path& project_folder, bool one_shot);
 
 // Returns a MultiSamplePart for `sample` placed by `zone`, with the measured sample rate.
@@ -40,14 +41,15 @@ Result<SamplePart> build_sample_part(Element sample_part_template, const std::fi
                                      const std::filesystem::path& project_folder, const SampleZone& zone);
 
 // Sets the device's filter from dualfilcutoff and res.
-Result<void> apply_filter(Element device, const Pad& pad);
+Result<void> apply_filter(Element device, const PadSettings& pad);
 
 // Sets the classic envelope, or the one-shot envelope and playback mode.
-Result<void> apply_envelope(Element device, const Pad& pad, bool one_shot);
+Result<void> apply_envelope(Element device, const PadSettings& pad, bool one_shot);
 
 // Returns how many beats one trigger of the pad sounds at `tempo` (120 when not a positive
 // finite number), or nothing for pads that do not play once through or whose pitch leaves no
 // finite length. Never fails.
-std::optional<double> one_shot_length(const Pad& pad, const CopiedSamples& copied, double tempo);
+std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const CopiedSamples& copied,
+                                      double tempo);
 
 }  // namespace tessel

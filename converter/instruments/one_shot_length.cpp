@@ -20,7 +20,7 @@ std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const CopiedSamp
 
 // Returns the seconds the pad's samples play: the longest asset in full, or the pad's own
 // sample from samstart for samlen frames.
-double played_seconds(const Pad& pad, const CopiedSamples& copied) {
+double played_seconds(const Pad& pad, const PadSettings& settings, const CopiedSamples& copied) {
   double seconds = 0;
   if (!pad.assets.empty()) {
     for (const Asset& asset : pad.assets) {
@@ -31,23 +31,23 @@ double played_seconds(const Pad& pad, const CopiedSamples& copied) {
   const auto m = measured(copied, pad.sample);
   if (!m) return seconds;
   const auto frames = std::int64_t(m->first);  // at most 2^32: fits
-  const std::int64_t start = std::clamp<std::int64_t>(param_int(pad.params, "samstart", 0), 0, frames);
+  const std::int64_t start = std::clamp<std::int64_t>(settings.sample_start, 0, frames);
   const std::int64_t rest = frames - start;
-  const std::int64_t length = param_int(pad.params, "samlen", 0);
+  const std::int64_t length = settings.sample_length;
   const std::int64_t played = length >= 1 ? std::min(rest, length) : rest;
   return std::max(seconds, double(played) / m->second);
 }
 
 }  // namespace
 
-std::optional<double> one_shot_length(const Pad& pad, const CopiedSamples& copied, double tempo) {
-  if (param_int(pad.params, "samtrigtype", 0) != 0) return std::nullopt;
-  const std::string mode = param_text(pad.params, "cellmode");
-  if (mode == "1" || mode == "2") return std::nullopt;
-  if (param_int(pad.params, "loopmodes", 0) != 0) return std::nullopt;
-  const double seconds = played_seconds(pad, copied);
+std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const CopiedSamples& copied,
+                                      double tempo) {
+  if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != 0) {
+    return std::nullopt;
+  }
+  const double seconds = played_seconds(pad, settings, copied);
   if (!(seconds > 0)) return std::nullopt;
-  const double octaves = double(param_int(pad.params, "pitch", 0)) / 1000 / 12;
+  const double octaves = double(settings.pitch) / 1000 / 12;
   const double beats = instruments::usable_tempo(tempo) * (seconds / std::exp2(octaves)) / 60;
   // An absurd pitch overflows the ratio to 0 or infinity: such a pad has no usable length.
   if (!std::isfinite(beats) || !(beats > 0)) return std::nullopt;

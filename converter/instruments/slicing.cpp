@@ -31,7 +31,7 @@ std::vector<std::int64_t> normalised_slices(const Pad& pad) {
   return slices;
 }
 
-Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const Pad& pad,
+Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
                                    const std::vector<std::int64_t>& slices,
                                    const std::filesystem::path& sample,
                                    const std::filesystem::path& project_folder) {
@@ -42,7 +42,7 @@ Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templa
       info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);
 
   SampleZone zone;
-  zone.root_key = pad_root_key(pad);
+  zone.root_key = pad.root_key;
   zone.sample_start = first;
   zone.sample_length = saturating_sub(end, first);
   auto built = build_sample_part(templates.sample_part.root(), sample, project_folder, zone);
@@ -52,8 +52,8 @@ Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templa
 
   if (auto done = set_value(device, "Globals/PlaybackMode", Value(2)); !done) return fail(done.error());
   // A beat count below 1 cannot place a warp marker after the start: treat it as not given.
-  if (const std::int64_t beats = param_int(pad.params, "beatcount", 0); beats >= 1) {
-    if (auto done = warp_to_beats(part, end, rate, beats); !done) return fail(done.error());
+  if (pad.beat_count >= 1) {
+    if (auto done = warp_to_beats(part, end, rate, pad.beat_count); !done) return fail(done.error());
   }
   if (auto done = set_value(part, "SlicingStyle", Value(3)); !done) return fail(done.error());
   auto manual = require_path(part, "ManualSlicePoints");

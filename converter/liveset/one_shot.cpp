@@ -36,15 +36,13 @@ bool overlaps_anywhere(const std::vector<SceneClips>& scenes, PadIndex index, do
 }
 
 // The longest a note may grow: the playing time, scaled for a transposed sample pad.
-double note_cap(const Pad& pad, const Note& note, double len) {
-  if (!pad.assets.empty()) return len;
-  const std::int64_t rootnote = param_int(pad.params, "rootnote", 0);
-  const double root = rootnote > 0 ? static_cast<double>(rootnote) : 60;
-  return len * std::exp2((root - static_cast<double>(note.pitch)) / 12);
+double note_cap(const PadSettings& pad, const Note& note, double len) {
+  if (pad.multisample) return len;
+  return len * std::exp2((static_cast<double>(pad.root_key) - static_cast<double>(note.pitch)) / 12);
 }
 
 // Grows each note towards its cap, but not past the next note of its key nor the clip's end.
-void lengthen(NoteClip& clip, const Pad& pad, double len) {
+void lengthen(NoteClip& clip, const PadSettings& pad, double len) {
   const std::vector<std::size_t> order = notes_by_key(clip.notes);
   for (std::size_t i = 0; i < order.size(); ++i) {
     Note& note = clip.notes[order[i]];
@@ -58,14 +56,14 @@ void lengthen(NoteClip& clip, const Pad& pad, double len) {
 
 }  // namespace
 
-std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
+std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std::map<PadIndex, PadSettings>& pads,
                                      const std::map<PadIndex, double>& lengths) {
   std::set<PadIndex> one_shot_pads;
   for (const auto& [index, len] : lengths) {
     const auto pad = pads.find(index);
     if (pad == pads.end()) continue;
-    const bool plays_through = pad->second.assets.empty() && !overlaps_anywhere(scenes, index, len) &&
-                               param_int(pad->second.params, "envsus", 1000) >= 1000;
+    const bool plays_through =
+        !pad->second.multisample && !overlaps_anywhere(scenes, index, len) && pad->second.sustain >= 1000;
     if (plays_through) {
       one_shot_pads.insert(index);
       continue;
@@ -79,12 +77,13 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
 }
 
 std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
-                                const CopiedSamples& copied, double tempo) {
+                                const std::map<PadIndex, PadSettings>& settings, const CopiedSamples& copied,
+                                double tempo) {
   std::map<PadIndex, double> lengths;
   for (const auto& [index, pad] : pads) {
-    if (const auto len = one_shot_length(pad, copied, tempo)) lengths.emplace(index, *len);
+    if (const auto len = one_shot_length(pad, settings.at(index), copied, tempo)) lengths.emplace(index, *len);
   }
-  return extend_notes_with(scenes, pads, lengths);
+  return extend_notes_with(scenes, settings, lengths);
 }
 
 }  // namespace tessel

@@ -10,6 +10,7 @@
 
 #include "common/result.h"
 #include "preset/model.h"
+#include "preset/settings.h"
 
 namespace tessel {
 
@@ -45,7 +46,7 @@ struct PlanLimits {
 
 // Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan
 // past `limits` (clip length, notes or clips).
-Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
+Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pads,
                                        const std::vector<NoteSequence>& sequences, double swing,
                                        const PlanLimits& limits = {});
 

@@ -24,7 +24,7 @@ class AudioClipTest : public ::testing::Test {
   }
 
   Result<Fragment> build(const std::filesystem::path& sample, ParamMap params, double tempo = 120) {
-    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()), testing::pad_with("pad", std::move(params)),
+    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()), read_pad_settings(testing::pad_with("pad", std::move(params))),
                             sample, project, tempo);
   }
 
@@ -150,7 +150,7 @@ TEST_F(AudioClipTest, Errors) {
   const auto outside = testing::write_wav(folder / "elsewhere.wav", 44100, 10);
   EXPECT_EQ(build(outside, {}).error(), "sample outside the project");
   auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),
-                               testing::pad_with("pad"), wav(10), project, 120);
+                               read_pad_settings(testing::pad_with("pad")), wav(10), project, 120);
   EXPECT_EQ(bare.error(), "element WarpMarkers not found");
 }
 

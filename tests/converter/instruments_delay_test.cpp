@@ -28,7 +28,7 @@ std::string manual(const Fragment& delay, const std::string& name) { return valu
 
 Fragment applied(const ParamMap& globals, double tempo = 120) {
   Fragment delay = delay_device();
-  const auto done = apply_delay(delay.root(), globals, tempo);
+  const auto done = apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
   EXPECT_TRUE(done) << done.error();
   return delay;
 }
@@ -157,7 +157,7 @@ TEST(Delay, FilterBand) {
 
 TEST(Delay, MissingParameterFails) {
   Fragment delay = testing::parse_fragment("<Delay><Feedback><Manual Value='0'/></Feedback></Delay>");
-  EXPECT_EQ(apply_delay(delay.root(), {{"delay.feedback", "500"}}, 120).error(),
+  EXPECT_EQ(apply_delay(delay.root(), read_song_settings({{"delay.feedback", "500"}}).delay, 120).error(),
             "element DelayLine_PingPong/Manual not found");
   EXPECT_EQ(value_at(delay.root(), "Feedback/Manual"), "0.5");
 }

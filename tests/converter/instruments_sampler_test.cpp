@@ -42,7 +42,7 @@ class SamplerTest : public ::testing::Test {
   std::vector<Zone> zones(std::vector<Asset> assets) {
     Pad pad = testing::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
     pad.assets = std::move(assets);
-    auto device = build_instrument(templates, pad, copied, project, false);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
     EXPECT_TRUE(device) << device.error();
     std::vector<Zone> out;
     if (!device || !*device) return out;
@@ -98,7 +98,7 @@ TEST_F(SamplerTest, VelocitySelectionAndClamps) {
 TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"gone.wav", {}}, {"also-gone.wav", {}}};
-  auto device = build_instrument(templates, pad, copied, project, false);
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
 }
@@ -107,7 +107,7 @@ TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
   copied["broken.wav"] = project / "broken.wav";
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
-  auto device = build_instrument(templates, pad, copied, project, false);
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
   EXPECT_EQ(device.error(), (project / "broken.wav").string() + ": No such file or directory (os error 2)");
 }
 

@@ -29,7 +29,7 @@ class SimplerTest : public ::testing::Test {
 
   // Returns the built device; fails the test when there is none.
   Fragment build(const Pad& pad, bool one_shot = false) {
-    auto device = build_instrument(templates, pad, copied, project, one_shot);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, one_shot);
     EXPECT_TRUE(device) << device.error();
     if (!device || !*device) {
       ADD_FAILURE() << "no device";
@@ -247,21 +247,21 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
 }
 
 TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
-  auto device = build_instrument(templates, testing::pad_with("gone.wav"), copied, project, false);
+  auto device = build_instrument(templates, testing::pad_with("gone.wav"), read_pad_settings(testing::pad_with("gone.wav")), copied, project, false);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
 }
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied["missing.wav"] = project / "Samples/missing.wav";
-  auto unreadable = build_instrument(templates, testing::pad_with("missing.wav"), copied, project, false);
+  auto unreadable = build_instrument(templates, testing::pad_with("missing.wav"), read_pad_settings(testing::pad_with("missing.wav")), copied, project, false);
   EXPECT_EQ(unreadable.error(), (project / "Samples/missing.wav").string() + ": No such file or directory (os error 2)");
 
-  auto outside = build_instrument(templates, testing::pad_with("kick.wav"), copied, folder / "Other", false);
+  auto outside = build_instrument(templates, testing::pad_with("kick.wav"), read_pad_settings(testing::pad_with("kick.wav")), copied, folder / "Other", false);
   EXPECT_EQ(outside.error(), "sample outside the project");
 
   templates.simpler = testing::parse_fragment("<OriginalSimpler><Player/></OriginalSimpler>");
-  auto bare = build_instrument(templates, testing::pad_with("kick.wav"), copied, project, false);
+  auto bare = build_instrument(templates, testing::pad_with("kick.wav"), read_pad_settings(testing::pad_with("kick.wav")), copied, project, false);
   EXPECT_EQ(bare.error(), "element Player/LoopModulators/LoopOn/Manual not found");
 }
 
@@ -302,12 +302,14 @@ TEST_F(SimplerTest, OneShotLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(one_shot_length(c.pad, copied, 120), c.beats);
+    EXPECT_EQ(one_shot_length(c.pad, read_pad_settings(c.pad), copied, 120), c.beats);
   }
-  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, std::nan("")), 4);
-  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, 0), 4);
-  EXPECT_EQ(one_shot_length(testing::pad_with("two.wav"), copied, 60), 2);
-  const auto deep = one_shot_length(testing::pad_with("two.wav", {{"pitch", "-12000000"}}), copied, 120);
+  const Pad two = testing::pad_with("two.wav");
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, std::nan("")), 4);
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 0), 4);
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 60), 2);
+  const Pad deep_pad = testing::pad_with("two.wav", {{"pitch", "-12000000"}});
+  const auto deep = one_shot_length(deep_pad, read_pad_settings(deep_pad), copied, 120);
   ASSERT_TRUE(deep);
   EXPECT_TRUE(std::isfinite(*deep));
 }

@@ -103,7 +103,7 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
       scenes.push_back(std::move(scene));
     }
 
-    const std::set<PadIndex> one_shot = extend_notes_with(scenes, pads, lengths);
+    const std::set<PadIndex> one_shot = extend_notes_with(scenes, read_pad_settings(pads), lengths);
     EXPECT_EQ(one_shot.contains(kPad), c.one_shot);
     EXPECT_FALSE(one_shot.contains(kBystander));
     ASSERT_EQ(scenes.size(), c.durations.size());

@@ -18,7 +18,7 @@ their ids in document order when a file is written.
 """
 import sys
 
-from livexml import POINTEE, node, v, write_or_check
+from livexml import MINUS_70_DB, PAD_GAIN_OFFSET_DB, POINTEE, node, v, write_or_check
 
 # ---------------------------------------------------------------------------
 # Parameter shapes
@@ -59,7 +59,6 @@ def slot(name, on, content=None):
 # Live stores its ranges as single-precision numbers; these are the texts it writes for them.
 MIN_TIME = "0.1000000015"
 MIN_LOOP_TIME = "0.200000003"
-MINUS_70_DB = "0.0003162277571"
 
 
 def envelope_stages(attack_level, level_lo, decay_level, sustain_level, release_level):
@@ -179,7 +178,7 @@ def simpler_filter(resonance):
 
 def volume_and_pan():
     return node("VolumeAndPan",
-                knob("Volume", -12, -36, 36),
+                knob("Volume", PAD_GAIN_OFFSET_DB, -36, 36),
                 knob("VolumeVelScale", "0.349999994", 0, 1),
                 knob("VolumeKeyScale", 0, -1, 1),
                 knob("VolumeLfoAmount", 0, 0, 1),

@@ -17,7 +17,7 @@ tempo envelope refers to. livexml.py writes the documents in the layout Live its
 """
 import sys
 
-from livexml import El, node, text, v, write_or_check
+from livexml import DEFAULT_TEMPO, MINUS_70_DB, El, node, text, v, write_or_check
 
 NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
 FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
@@ -28,7 +28,6 @@ TIME_SIGNATURE_TARGET_ID = 10
 SCENE_COUNT = 8
 RETURN_COUNT = 2
 MIDI_CONTROLLER_COUNT = 131    # ControllerTargets.0 .. .130 of a MIDI track's sequencer
-MIN_GAIN = "0.0003162277571"   # -70 dB, the bottom of every send and volume fader
 MAX_VOLUME = "1.99526238"      # +6 dB
 TIME_SIGNATURE_4_4 = 201       # Live's enum value for 4/4
 BEGINNING_OF_TIME = -63072000  # time of the default event of every automation envelope
@@ -164,7 +163,7 @@ def midi_sequencer(ids, slots):
 
 def send_holder(ids, index, active):
     return El("TrackSendHolder", [("Id", str(index))], [
-        float_param(ids, "Send", MIN_GAIN, MIN_GAIN, 1),
+        float_param(ids, "Send", MINUS_70_DB, MINUS_70_DB, 1),
         v("Active", active),
     ])
 
@@ -178,12 +177,12 @@ def mixer(ids, sends, sends_active=True, track_width=93, master=False):
            float_param(ids, "Pan", 0, -1, 1),
            float_param(ids, "SplitStereoPanL", -1, -1, 1),
            float_param(ids, "SplitStereoPanR", 1, -1, 1),
-           float_param(ids, "Volume", 1, MIN_GAIN, MAX_VOLUME),
+           float_param(ids, "Volume", 1, MINUS_70_DB, MAX_VOLUME),
            v("ViewStateSesstionTrackWidth", track_width),
            enum_param(ids, "CrossFadeState", 1),
            El("SendsListWrapper", [("LomId", "0")]))
     if master:
-        el.add(float_param(ids, "Tempo", 120, 60, 200,
+        el.add(float_param(ids, "Tempo", DEFAULT_TEMPO, 60, 200,
                            target_id=TEMPO_TARGET_ID, modulation_id=TEMPO_MODULATION_ID),
                enum_param(ids, "TimeSignature", TIME_SIGNATURE_4_4,
                           target_id=TIME_SIGNATURE_TARGET_ID),
@@ -306,7 +305,7 @@ def master_track(ids):
     time_signature = envelope(0, TIME_SIGNATURE_TARGET_ID, El("EnumEvent", [
         ("Id", "1"), ("Time", str(BEGINNING_OF_TIME)), ("Value", str(TIME_SIGNATURE_4_4))]))
     tempo = envelope(1, TEMPO_TARGET_ID, El("FloatEvent", [
-        ("Id", "2"), ("Time", str(BEGINNING_OF_TIME)), ("Value", "120")]))
+        ("Id", "2"), ("Time", str(BEGINNING_OF_TIME)), ("Value", text(DEFAULT_TEMPO))]))
     freeze = node("FreezeSequencer",
                   audio_sequencer(ids, "AudioSequencer", El("ClipSlotList"), [("Id", "0")]))
     chain = node("DeviceChain", *chain_views(68), *routings("external"),
@@ -565,7 +564,7 @@ def scene(index):
         v("Name", ""),
         v("Annotation", ""),
         v("Color", -1),
-        v("Tempo", 120),
+        v("Tempo", DEFAULT_TEMPO),
         v("IsTempoEnabled", False),
         v("TimeSignatureId", TIME_SIGNATURE_4_4),
         v("IsTimeSignatureEnabled", False),

@@ -12,6 +12,12 @@ import sys
 
 POINTEE = object()  # placeholder for an Id handed out when the document is written
 
+# Levels the converter's builders rely on the templates to share: its preset/settings.h holds
+# the same values, and templates_test checks the compiled templates against them.
+MINUS_70_DB = "0.0003162277571"  # Live's lowest send, volume and envelope level
+DEFAULT_TEMPO = 120              # BPM of a fresh set
+PAD_GAIN_OFFSET_DB = -12         # a device's default volume: where a pad's 0 dB plays
+
 
 class El:
     """One XML element: tag, ordered (name, value) attributes and child elements."""
