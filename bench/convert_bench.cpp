@@ -11,7 +11,7 @@
 #include "driver/copy_samples.h"
 #include "driver/gzip.h"
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
+#include "document/xml_writer.h"
 #include "preset/reader.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cerrno>
 
 #include "common/text.h"
+#include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
 #include "preset/reader.h"
 
 namespace tessel {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/copied_samples.h"
 #include "common/result.h"
 #include "preset/model.h"
+#include "samples/copied_samples.h"
 
 namespace tessel {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/result.h"
-#include "liveset/xml_tree.h"
+#include "document/xml_tree.h"
 
 namespace tessel {
 

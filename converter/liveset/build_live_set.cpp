@@ -4,14 +4,14 @@
 #include <cmath>
 #include <set>
 
-#include "instruments/audio_clip.h"
-#include "instruments/delay.h"
-#include "instruments/instrument.h"
-#include "instruments/sample_file.h"
-#include "liveset/ids.h"
-#include "liveset/midi_clip.h"
+#include "clips/audio_clip.h"
+#include "clips/midi_clip.h"
+#include "devices/delay.h"
+#include "devices/instrument.h"
+#include "document/ids.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
+#include "samples/sample_name.h"
 
 namespace tessel {
 namespace {

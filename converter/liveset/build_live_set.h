@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/copied_samples.h"
 #include "common/result.h"
+#include "document/templates.h"
+#include "document/xml_tree.h"
 #include "preset/model.h"
-#include "liveset/templates.h"
-#include "liveset/xml_tree.h"
+#include "samples/copied_samples.h"
 
 namespace tessel {
 

@@ -3,6 +3,7 @@
 // ranges (settings.cpp). Builders take these instead of reading texts themselves.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -20,6 +21,10 @@ inline constexpr double kDefaultSwing = 50;                 // straight
 inline constexpr double kMinGain = 0.0003162277571;         // −70 dB: Live's lowest send and sustain level
 inline constexpr double kPadGainOffsetDb = -12;             // a pad's 0 dB plays at −12 dB in the set
 inline constexpr std::int64_t kDefaultRootKey = 60;         // for a rootnote below 1
+
+// Returns `tempo` when it is a positive finite number of beats per minute, else the default, so
+// that no time computed from it can become infinite or NaN.
+inline double usable_tempo(double tempo) { return std::isfinite(tempo) && tempo > 0 ? tempo : kDefaultTempo; }
 
 // One pad's settings. Controls on a 0 … 1000 scale are held to their range here; positions and
 // lengths keep the stored value, as each consumer clamps them against the measured sample.

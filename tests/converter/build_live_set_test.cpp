@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
+#include "document/xml_writer.h"
 #include "support/files.h"
 #include "support/mini_templates.h"
 #include "support/wav.h"

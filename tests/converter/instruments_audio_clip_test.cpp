@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "instruments/audio_clip.h"
+#include "clips/audio_clip.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "instruments/delay.h"
+#include "devices/delay.h"
 #include "instruments_fixtures.h"
 
 namespace tessel {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "liveset/templates.h"
-#include "liveset/xml_tree.h"
+#include "document/templates.h"
+#include "document/xml_tree.h"
 #include "preset/model.h"
 
 namespace tessel::testing {

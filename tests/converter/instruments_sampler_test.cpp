@@ -2,7 +2,7 @@
 // velocity ranges and assets whose samples are missing.
 #include <gtest/gtest.h>
 
-#include "instruments/instrument.h"
+#include "devices/instrument.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"

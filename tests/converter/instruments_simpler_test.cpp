@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "instruments/instrument.h"
+#include "devices/instrument.h"
+#include "devices/sample_part.h"
+#include "liveset/one_shot.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"

@@ -1,7 +1,7 @@
 // The sliced Simpler: normalised slice positions, start and end, slice times and warping.
 #include <gtest/gtest.h>
 
-#include "instruments/instrument.h"
+#include "devices/instrument.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"

@@ -1,4 +1,4 @@
-#include "liveset/midi_clip.h"
+#include "clips/midi_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Loading the template documents and cutting out the patterns.
 #include <gtest/gtest.h>
 
-#include "liveset/ids.h"
-#include "liveset/templates.h"
+#include "document/ids.h"
+#include "document/templates.h"
 #include "preset/settings.h"
 #include "support/mini_templates.h"
 
