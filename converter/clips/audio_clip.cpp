@@ -6,7 +6,6 @@
 
 #include "clips/midi_clip.h"
 #include "common/saturating.h"
-#include "instruments/sample_file.h"
 #include "samples/sample_name.h"
 #include "samples/sample_ref.h"
 #include "samples/split_pitch.h"
@@ -58,16 +57,17 @@ ClipSpan clip_span(const PadSettings& pad, const SampleInfo& info, double tempo)
 
 }  // namespace
 
-Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const std::filesystem::path& sample,
+Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const MeasuredSample& sample,
                                   const std::filesystem::path& project_folder, double tempo) {
   const Element root = clip.root();
-  const auto info = read_sample_info(sample);
-  if (!info) return fail(info.error());
+  if (!sample.measure) return fail(sample.measure.error());
+  const SampleInfo* info = &sample.measure->info;
   const ClipSpan span = clip_span(pad, *info, usable_tempo(tempo));
 
   auto sample_ref = require_path(root, "SampleRef");
   if (!sample_ref) return fail(sample_ref.error());
-  if (auto done = write_sample_ref(*sample_ref, sample, project_folder, span.duration, info->sample_rate); !done) {
+  if (auto done = write_sample_ref(*sample_ref, sample.path, project_folder, sample.measure->modified,
+                                    span.duration, info->sample_rate); !done) {
     return fail(done.error());
   }
   auto markers = require_path(root, "WarpMarkers");
@@ -91,7 +91,7 @@ Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const s
     if (auto done = set_value(root, path, value); !done) return fail(done.error());
   }
   if (auto done = set_loop(root, span.start, span.end); !done) return fail(done.error());
-  if (auto done = set_value(root, "Name", Value(sample_name(sample))); !done) return fail(done.error());
+  if (auto done = set_value(root, "Name", Value(sample_name(sample.path))); !done) return fail(done.error());
   return clip;
 }
 

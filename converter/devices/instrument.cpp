@@ -17,11 +17,11 @@ namespace {
 
 // Returns the pad's sample parts, or an empty list when no zone has its sample.
 Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates& templates, const Pad& pad,
-                                          const PadSettings& settings, const CopiedSamples& copied,
+                                          const PadSettings& settings, const MeasuredSamples& samples,
                                           const std::filesystem::path& project_folder) {
-  if (!pad.assets.empty()) return build_sampler_parts(templates, pad, copied, project_folder);
-  const auto sample = copied.find(pad.sample);
-  if (sample == copied.end()) return std::vector<Fragment>{};
+  if (!pad.assets.empty()) return build_sampler_parts(templates, pad, samples, project_folder);
+  const auto sample = samples.find(pad.sample);
+  if (sample == samples.end()) return std::vector<Fragment>{};
 
   const auto slices = settings.cell_mode == CellMode::slice ? normalised_slices(pad)
                                                            : std::vector<std::int64_t>{};
@@ -59,10 +59,10 @@ Result<void> add_parts(Element device, std::vector<Fragment>& parts) {
 }  // namespace
 
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const PadSettings& settings, const CopiedSamples& copied,
+                                                 const PadSettings& settings, const MeasuredSamples& samples,
                                                  const std::filesystem::path& project_folder, bool one_shot) {
   Fragment device = Fragment::copy_beside(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
-  auto parts = build_parts(device.root(), templates, pad, settings, copied, project_folder);
+  auto parts = build_parts(device.root(), templates, pad, settings, samples, project_folder);
   if (!parts) return fail(parts.error());
   if (parts->empty()) return std::nullopt;
   if (auto done = apply_pad_settings(device.root(), settings, one_shot); !done) return fail(done.error());

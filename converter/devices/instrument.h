@@ -10,13 +10,13 @@
 #include "document/xml_tree.h"
 #include "preset/model.h"
 #include "preset/settings.h"
-#include "samples/copied_samples.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
 // Returns the device for `pad`, nothing when no zone has its sample, or an error text.
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const PadSettings& settings, const CopiedSamples& copied,
+                                                 const PadSettings& settings, const MeasuredSamples& samples,
                                                  const std::filesystem::path& project_folder, bool one_shot);
 
 }  // namespace tessel

@@ -5,7 +5,6 @@
 #include "devices/sample_part.h"
 
 #include "common/saturating.h"
-#include "instruments/sample_file.h"
 #include "samples/sample_name.h"
 #include "samples/sample_ref.h"
 
@@ -26,7 +25,7 @@ Result<void> write_range(Element part, std::string_view range, std::int64_t min,
 
 }  // namespace
 
-Result<SamplePart> build_sample_part(Element sample_part_template, const std::filesystem::path& sample,
+Result<SamplePart> build_sample_part(Element sample_part_template, const MeasuredSample& sample,
                                      const std::filesystem::path& project_folder, const SampleZone& zone) {
   Fragment copy = Fragment::copy_beside(sample_part_template);
   const Element part = copy.root();
@@ -34,13 +33,13 @@ Result<SamplePart> build_sample_part(Element sample_part_template, const std::fi
   if (!slice_points) return fail(slice_points.error());
   clear_children(*slice_points);
 
-  const auto info = read_sample_info(sample);
-  if (!info) return fail(info.error());
+  if (!sample.measure) return fail(sample.measure.error());
+  const SampleInfo* info = &sample.measure->info;
   const std::int64_t end = zone.sample_length != 0
                                ? saturating_add(zone.sample_start, zone.sample_length)
                                : std::int64_t(info->frame_count.value_or(0));
   const std::pair<const char*, Value> fields[] = {
-      {"Name", Value(sample_name(sample))},
+      {"Name", Value(sample_name(sample.path))},
       {"RootKey", Value(zone.root_key)},
       {"SampleStart", Value(zone.sample_start)},
       {"SampleEnd", Value(end)},
@@ -56,7 +55,8 @@ Result<SamplePart> build_sample_part(Element sample_part_template, const std::fi
   auto sample_ref = require_path(part, "SampleRef");
   if (!sample_ref) return fail(sample_ref.error());
   const std::int64_t duration = info->frame_count ? std::int64_t(*info->frame_count) : end;
-  if (auto done = write_sample_ref(*sample_ref, sample, project_folder, duration, info->sample_rate); !done) {
+  if (auto done = write_sample_ref(*sample_ref, sample.path, project_folder, sample.measure->modified, duration,
+                                    info->sample_rate); !done) {
     return fail(done.error());
   }
   return SamplePart{std::move(copy), info->sample_rate};

@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 #include "document/xml_tree.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
@@ -25,8 +26,9 @@ struct SamplePart {
   std::uint32_t sample_rate = 44100;
 };
 
-// Returns a MultiSamplePart for `sample` placed by `zone`, with the measured sample rate.
-Result<SamplePart> build_sample_part(Element sample_part_template, const std::filesystem::path& sample,
+// Returns a MultiSamplePart for `sample` placed by `zone`, with the measured sample rate; fails
+// with the sample's measuring error.
+Result<SamplePart> build_sample_part(Element sample_part_template, const MeasuredSample& sample,
                                      const std::filesystem::path& project_folder, const SampleZone& zone);
 
 }  // namespace tessel

@@ -53,7 +53,7 @@ SampleZone asset_zone(const ZoneSettings& asset, std::int64_t position, std::int
 }  // namespace
 
 Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const Pad& pad,
-                                                  const CopiedSamples& copied,
+                                                  const MeasuredSamples& samples,
                                                   const std::filesystem::path& project_folder) {
   std::vector<ZoneAsset> assets = select_assets(pad);
   const bool automatic = maps_automatically(assets);
@@ -64,8 +64,8 @@ Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templat
   const auto count = std::int64_t(assets.size());
   for (std::int64_t position = 0; position < count; ++position) {
     const ZoneAsset& zone = assets[std::size_t(position)];
-    const auto sample = copied.find(zone.asset->sample);
-    if (sample == copied.end()) continue;  // its keys stay silent
+    const auto sample = samples.find(zone.asset->sample);
+    if (sample == samples.end()) continue;  // its keys stay silent
     auto built = build_sample_part(templates.sample_part.root(), sample->second, project_folder,
                                    asset_zone(zone.settings, position, count, automatic));
     if (!built) return fail(built.error());

@@ -9,13 +9,13 @@
 #include "document/templates.h"
 #include "document/xml_tree.h"
 #include "preset/model.h"
-#include "samples/copied_samples.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
 // Returns the Sampler's parts: one per selected asset whose sample was copied, in zone order.
 Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const Pad& pad,
-                                                  const CopiedSamples& copied,
+                                                  const MeasuredSamples& samples,
                                                   const std::filesystem::path& project_folder);
 
 }  // namespace tessel

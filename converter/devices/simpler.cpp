@@ -24,8 +24,7 @@ Result<void> apply_loop(Element device, Element part, const PadSettings& pad) {
 }  // namespace
 
 Result<Fragment> build_plain_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
-                                  const std::filesystem::path& sample,
-                                  const std::filesystem::path& project_folder) {
+                                  const MeasuredSample& sample, const std::filesystem::path& project_folder) {
   SampleZone zone;
   zone.root_key = pad.root_key;
   zone.sample_start = pad.sample_start;

@@ -7,12 +7,12 @@
 #include "document/templates.h"
 #include "document/xml_tree.h"
 #include "preset/settings.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
 // Returns the plain Simpler's one part and sets the device's loop switch and the part's loop.
 Result<Fragment> build_plain_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
-                                  const std::filesystem::path& sample,
-                                  const std::filesystem::path& project_folder);
+                                  const MeasuredSample& sample, const std::filesystem::path& project_folder);
 
 }  // namespace tessel

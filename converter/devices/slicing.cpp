@@ -6,7 +6,6 @@
 
 #include "common/saturating.h"
 #include "devices/sample_part.h"
-#include "instruments/sample_file.h"
 #include "samples/warp_markers.h"
 
 namespace tessel {
@@ -37,10 +36,10 @@ std::vector<std::int64_t> normalised_slices(const Pad& pad) {
 
 Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
                                    const std::vector<std::int64_t>& slices,
-                                   const std::filesystem::path& sample,
+                                   const MeasuredSample& sample,
                                    const std::filesystem::path& project_folder) {
-  const auto info = read_sample_info(sample);
-  if (!info) return fail(info.error());
+  if (!sample.measure) return fail(sample.measure.error());
+  const SampleInfo* info = &sample.measure->info;
   const std::int64_t first = slices.front();
   const std::int64_t end =
       info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);

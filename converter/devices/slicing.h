@@ -11,6 +11,7 @@
 #include "document/xml_tree.h"
 #include "preset/model.h"
 #include "preset/settings.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
@@ -21,7 +22,7 @@ std::vector<std::int64_t> normalised_slices(const Pad& pad);
 // device's playback mode.
 Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
                                    const std::vector<std::int64_t>& slices,
-                                   const std::filesystem::path& sample,
+                                   const MeasuredSample& sample,
                                    const std::filesystem::path& project_folder);
 
 }  // namespace tessel

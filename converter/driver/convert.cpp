@@ -12,6 +12,7 @@
 #include "driver/gzip.h"
 #include "liveset/build_live_set.h"
 #include "preset/reader.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
@@ -78,7 +79,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
 
   Result<SampleCopies> samples = copy_samples(*preset, *folder, *project);
   if (!samples) return fail(std::move(samples.error()));
-  Result<LiveSetBuild> build = build_live_set(*preset, *project, samples->copied);
+  Result<LiveSetBuild> build = build_live_set(*preset, *project, measure_samples(samples->copied));
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;

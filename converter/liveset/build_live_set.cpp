@@ -28,7 +28,7 @@ struct Build {
   const Preset& preset;
   const std::map<PadIndex, PadSettings>& settings;
   const std::filesystem::path& project_folder;
-  const CopiedSamples& copied;
+  const MeasuredSamples& samples;
   const DeviceTemplates& devices;
   const Fragment& audio_clip;
   const Fragment& midi_clip;
@@ -42,16 +42,16 @@ struct Build {
 
 bool is_clip_pad(const PadSettings& pad) { return pad.cell_mode == CellMode::clip; }
 
-bool is_present(const CopiedSamples& copied, const std::string& sample) { return copied.contains(sample); }
+bool is_present(const MeasuredSamples& samples, const std::string& sample) { return samples.contains(sample); }
 
-bool any_sample_present(const Pad& pad, const CopiedSamples& copied) {
-  if (pad.assets.empty()) return is_present(copied, pad.sample);
-  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(copied, a.sample); });
+bool any_sample_present(const Pad& pad, const MeasuredSamples& samples) {
+  if (pad.assets.empty()) return is_present(samples, pad.sample);
+  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(samples, a.sample); });
 }
 
-std::string track_name(PadIndex index, const Pad& pad, const CopiedSamples& copied) {
+std::string track_name(PadIndex index, const Pad& pad, const MeasuredSamples& samples) {
   std::string name = pad_label(index) + " " + sample_name(std::filesystem::path(pad.sample));
-  if (!any_sample_present(pad, copied)) name += " (missing sample)";
+  if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
 }
 
@@ -89,8 +89,8 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pa
   const auto notes = record.clips.find(index);
   if (notes == record.clips.end()) return std::nullopt;
   const PadSettings& settings = b.settings.at(index);
-  const auto sample = b.copied.find(pad.sample);
-  if (is_clip_pad(settings) && sample == b.copied.end()) return std::nullopt;
+  const auto sample = b.samples.find(pad.sample);
+  if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
   auto clip = is_clip_pad(settings) ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), settings, sample->second,
                                                   b.project_folder, b.tempo)
                                : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
@@ -135,14 +135,14 @@ Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path,
 Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& pad, const std::string& name) {
   const PadSettings& settings = b.settings.at(index);
   const bool clip_pad = is_clip_pad(settings);
-  const bool playable = clip_pad ? is_present(b.copied, pad.sample)
-                                 : !pad.assets.empty() || is_present(b.copied, pad.sample);
+  const bool playable = clip_pad ? is_present(b.samples, pad.sample)
+                                 : !pad.assets.empty() || is_present(b.samples, pad.sample);
   if (clip_pad || !playable) {
     if (!playable) b.silent_tracks.push_back(name);
     return {};
   }
   auto device =
-      build_instrument(b.devices, pad, settings, b.copied, b.project_folder, b.one_shot_pads.contains(index));
+      build_instrument(b.devices, pad, settings, b.samples, b.project_folder, b.one_shot_pads.contains(index));
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
@@ -160,7 +160,7 @@ Result<void> add_track(Build& b, Element tracks, const Fragment& pattern, std::s
   Element track = insert_copy(tracks, position, pattern.root());
   renumber_ids(track, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
-  const std::string name = track_name(index, pad, b.copied);
+  const std::string name = track_name(index, pad, b.samples);
   for (const std::string_view path : {"Name/EffectiveName", "Name/UserName"}) {
     if (auto set = set_value(track, path, name); !set) return set;
   }
@@ -232,7 +232,7 @@ Result<void> write_tempo(Element live_set, double tempo) {
 }  // namespace
 
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
-                                    const std::filesystem::path& project_folder, const CopiedSamples& copied) {
+                                    const std::filesystem::path& project_folder, const MeasuredSamples& samples) {
   if (preset.pads.size() > kMaxPads) {
     return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads; a set takes at most " +
                 std::to_string(kMaxPads));
@@ -246,7 +246,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   Build b{.preset = preset,
           .settings = settings,
           .project_folder = project_folder,
-          .copied = copied,
+                  .samples = samples,
           .devices = t.devices,
           .audio_clip = t.audio_clip,
           .midi_clip = t.midi_clip,
@@ -260,7 +260,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   auto decoded = decode_sequences(settings, preset.sequences, song.swing);
   if (!decoded) return fail(decoded.error());
   b.scenes = std::move(decoded->scenes);
-  b.one_shot_pads = extend_notes(b.scenes, preset.pads, settings, copied, b.tempo);
+  b.one_shot_pads = extend_notes(b.scenes, preset.pads, settings, samples, b.tempo);
   add_clip_pad_scene(b.scenes, settings);
   b.slot_count = std::max<std::size_t>(1, b.scenes.size());
   if (preset.pads.size() * b.slot_count > kMaxSlotsPerList) {
@@ -283,8 +283,8 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
 }
 
 Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
-                                    const CopiedSamples& copied) {
-  return build_live_set(embedded_templates(), preset, project_folder, copied);
+                                    const MeasuredSamples& samples) {
+  return build_live_set(embedded_templates(), preset, project_folder, samples);
 }
 
 }  // namespace tessel

@@ -7,7 +7,6 @@
 #include <compare>
 #include <optional>
 
-#include "instruments/sample_file.h"
 
 namespace tessel {
 namespace {
@@ -57,26 +56,26 @@ void lengthen(NoteClip& clip, const PadSettings& pad, double len) {
 }
 
 // Returns the measured length in frames and the rate of a copied sample, or nothing.
-std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const CopiedSamples& copied,
+std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const MeasuredSamples& samples,
                                                                  const std::string& name) {
-  const auto sample = copied.find(name);
-  if (sample == copied.end()) return std::nullopt;
-  const auto info = read_sample_info(sample->second);
-  if (!info || !info->frame_count) return std::nullopt;
-  return std::pair{*info->frame_count, info->sample_rate};
+  const auto sample = samples.find(name);
+  if (sample == samples.end() || !sample->second.measure) return std::nullopt;
+  const SampleInfo& info = sample->second.measure->info;
+  if (!info.frame_count) return std::nullopt;
+  return std::pair{*info.frame_count, info.sample_rate};
 }
 
 // Returns the seconds the pad's samples play: the longest asset in full, or the pad's own
 // sample from samstart for samlen frames.
-double played_seconds(const Pad& pad, const PadSettings& settings, const CopiedSamples& copied) {
+double played_seconds(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples) {
   double seconds = 0;
   if (!pad.assets.empty()) {
     for (const Asset& asset : pad.assets) {
-      if (const auto m = measured(copied, asset.sample)) seconds = std::max(seconds, double(m->first) / m->second);
+      if (const auto m = measured(samples, asset.sample)) seconds = std::max(seconds, double(m->first) / m->second);
     }
     return seconds;
   }
-  const auto m = measured(copied, pad.sample);
+  const auto m = measured(samples, pad.sample);
   if (!m) return seconds;
   const auto frames = std::int64_t(m->first);  // at most 2^32: fits
   const std::int64_t start = std::clamp<std::int64_t>(settings.sample_start, 0, frames);
@@ -89,12 +88,12 @@ double played_seconds(const Pad& pad, const PadSettings& settings, const CopiedS
 
 }  // namespace
 
-std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const CopiedSamples& copied,
+std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples,
                                       double tempo) {
   if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != 0) {
     return std::nullopt;
   }
-  const double seconds = played_seconds(pad, settings, copied);
+  const double seconds = played_seconds(pad, settings, samples);
   if (!(seconds > 0)) return std::nullopt;
   const double octaves = double(settings.pitch) / 1000 / 12;
   const double beats = usable_tempo(tempo) * (seconds / std::exp2(octaves)) / 60;
@@ -124,11 +123,11 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
 }
 
 std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
-                                const std::map<PadIndex, PadSettings>& settings, const CopiedSamples& copied,
+                                const std::map<PadIndex, PadSettings>& settings, const MeasuredSamples& samples,
                                 double tempo) {
   std::map<PadIndex, double> lengths;
   for (const auto& [index, pad] : pads) {
-    if (const auto len = one_shot_length(pad, settings.at(index), copied, tempo)) lengths.emplace(index, *len);
+    if (const auto len = one_shot_length(pad, settings.at(index), samples, tempo)) lengths.emplace(index, *len);
   }
   return extend_notes_with(scenes, settings, lengths);
 }

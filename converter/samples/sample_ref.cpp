@@ -1,7 +1,5 @@
 // The SampleRef block through which a set points at a sample copied into its project folder.
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <optional>
 #include <string>
 
 #include "common/text.h"
@@ -30,18 +28,11 @@ std::optional<std::string> relative_below(const std::filesystem::path& sample,
   return relative;
 }
 
-// Returns the file's modification time in whole seconds since 1970, 0 for earlier times.
-Result<std::int64_t> modification_seconds(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return fail(path_text(path) + ": " + system_error_text(errno));
-  return status.st_mtim.tv_sec < 0 ? std::int64_t{0} : std::int64_t(status.st_mtim.tv_sec);
-}
-
 }  // namespace
 
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
-                              const std::filesystem::path& project_folder, std::int64_t default_duration,
-                              std::uint32_t default_sample_rate) {
+                              const std::filesystem::path& project_folder, std::int64_t modified,
+                              std::int64_t default_duration, std::uint32_t default_sample_rate) {
   auto file_ref = require_path(sample_ref, "FileRef");
   if (!file_ref) return fail(file_ref.error());
   if (auto done = set_value(sample_ref, "FileRef/RelativePathType", Value(3)); !done) return done;
@@ -58,10 +49,8 @@ Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& s
     if (auto done = set_value(sample_ref, path, value); !done) return done;
   }
 
-  const auto modified = modification_seconds(sample);
-  if (!modified) return fail(modified.error());
   const std::pair<const char*, Value> ref_fields[] = {
-      {"LastModDate", Value(*modified)},
+      {"LastModDate", Value(modified)},
       {"DefaultDuration", Value(default_duration)},
       {"DefaultSampleRate", Value(default_sample_rate)},
   };

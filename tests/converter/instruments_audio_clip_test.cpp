@@ -6,8 +6,6 @@
 
 #include "clips/audio_clip.h"
 #include "instruments_fixtures.h"
-#include "support/files.h"
-#include "support/wav.h"
 
 namespace tessel {
 namespace {
@@ -16,16 +14,15 @@ using testing::value_at;
 
 class AudioClipTest : public ::testing::Test {
  protected:
-  testing::TempDir folder;
-  std::filesystem::path project = folder / "Kit Project";
+  std::filesystem::path project = "/Music/Kit Project";
 
-  std::filesystem::path wav(std::uint32_t frames, std::uint32_t rate = 44100) {
-    return testing::write_wav(project / ("s" + std::to_string(frames) + ".wav"), rate, frames);
+  MeasuredSample wav(std::uint32_t frames, std::uint32_t rate = 44100) {
+    return testing::measured_sample(project / ("s" + std::to_string(frames) + ".wav"), frames, rate);
   }
 
-  Result<Fragment> build(const std::filesystem::path& sample, ParamMap params, double tempo = 120) {
-    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()), read_pad_settings(testing::pad_with("pad", std::move(params))),
-                            sample, project, tempo);
+  Result<Fragment> build(const MeasuredSample& sample, ParamMap params, double tempo = 120) {
+    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()),
+                            read_pad_settings(testing::pad_with("pad", std::move(params))), sample, project, tempo);
   }
 
   static std::string markers(Element clip) {
@@ -40,10 +37,10 @@ class AudioClipTest : public ::testing::Test {
 
 TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
   const auto four_seconds = wav(176400);
-  const auto not_wav = testing::write_file(project / "tone.aif", "FORM....AIFF");
+  const auto not_wav = testing::measured_sample(project / "tone.aif", std::nullopt);
   const struct {
     const char* name;
-    std::filesystem::path sample;
+    MeasuredSample sample;
     ParamMap params;
     double tempo;
     const char* markers;
@@ -85,7 +82,7 @@ TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
 }
 
 TEST_F(AudioClipTest, FixedSettingsNameAndSampleRef) {
-  const auto sample = testing::write_wav(project / "Samples/Imported/Loop 1.wav", 48000, 48000);
+  const auto sample = testing::measured_sample(project / "Samples/Imported/Loop 1.wav", 48000, 48000);
   auto clip = build(sample, {});
   ASSERT_TRUE(clip) << clip.error();
   const Element root = clip->root();
@@ -96,6 +93,7 @@ TEST_F(AudioClipTest, FixedSettingsNameAndSampleRef) {
   EXPECT_EQ(value_at(root, "Name"), "Loop 1");
   EXPECT_EQ(value_at(root, "SampleRef/FileRef/RelativePath"), "Samples/Imported/Loop 1.wav");
   EXPECT_EQ(value_at(root, "SampleRef/DefaultSampleRate"), "48000");
+  EXPECT_EQ(value_at(root, "SampleRef/LastModDate"), std::to_string(testing::kSampleModified));
   EXPECT_EQ(attribute(root, "Id"), "4");
 }
 
@@ -145,10 +143,9 @@ TEST_F(AudioClipTest, UnusableTempoCountsAs120) {
 }
 
 TEST_F(AudioClipTest, Errors) {
-  const auto missing = project / "gone.wav";
-  EXPECT_EQ(build(missing, {}).error(), missing.string() + ": No such file or directory (os error 2)");
-  const auto outside = testing::write_wav(folder / "elsewhere.wav", 44100, 10);
-  EXPECT_EQ(build(outside, {}).error(), "sample outside the project");
+  EXPECT_EQ(build(testing::unmeasurable_sample(project / "gone.wav", "gone.wav: unreadable"), {}).error(),
+            "gone.wav: unreadable");
+  EXPECT_EQ(build(testing::measured_sample("/Music/elsewhere.wav", 10), {}).error(), "sample outside the project");
   auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),
                                read_pad_settings(testing::pad_with("pad")), wav(10), project, 120);
   EXPECT_EQ(bare.error(), "element WarpMarkers not found");

@@ -11,8 +11,24 @@
 #include "document/templates.h"
 #include "document/xml_tree.h"
 #include "preset/model.h"
+#include "samples/measured_samples.h"
 
 namespace tessel::testing {
+
+// The modification time every measured test sample carries.
+inline constexpr std::int64_t kSampleModified = 1700000000;
+
+// A sample copied to `path` and measured as `frames` frames (none: not a WAV) at `rate`. The
+// builders take the measure as it is: no file is needed.
+inline MeasuredSample measured_sample(std::filesystem::path path, std::optional<std::uint64_t> frames,
+                                      std::uint32_t rate = 44100) {
+  return {std::move(path), SampleMeasure{SampleInfo{frames, rate}, kSampleModified}};
+}
+
+// A copied sample whose measuring failed with `error`.
+inline MeasuredSample unmeasurable_sample(std::filesystem::path path, std::string error) {
+  return {std::move(path), fail(std::move(error))};
+}
 
 inline constexpr std::string_view kSampleRefXml =
     "<SampleRef><FileRef><RelativePathType Value='0'/><RelativePath Value='old'/><Path Value='old'/>"

@@ -7,6 +7,11 @@
 #include <limits>
 
 #include "instruments/sample_file.h"
+#include "samples/measured_samples.h"
+#include "samples/sample_ref.h"
+#include "samples/sample_name.h"
+#include "samples/split_pitch.h"
+#include "samples/warp_markers.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
@@ -138,21 +143,13 @@ TEST(WarpMarkers, ReplaceAllMarkersWithTwo) {
 
 class SampleRefTest : public ::testing::Test {
  protected:
-  testing::TempDir folder;
   Fragment ref = testing::parse_fragment(testing::kSampleRefXml);
-  std::filesystem::path project = folder / "Kit Project";
-
-  std::filesystem::path sample_at(const std::filesystem::path& path, std::time_t mtime) {
-    testing::write_wav(path, 44100, 10);
-    const timeval times[2] = {{mtime, 0}, {mtime, 0}};
-    EXPECT_EQ(::utimes(path.c_str(), times), 0);
-    return path;
-  }
+  std::filesystem::path project = "/Music/Kit Project";
 };
 
 TEST_F(SampleRefTest, FillsTheFileRefAndDefaults) {
-  const auto sample = sample_at(project / "Samples/Imported/a.wav", 1700000000);
-  ASSERT_TRUE(write_sample_ref(ref.root(), sample, project, 88200, 48000));
+  const auto sample = project / "Samples/Imported/a.wav";
+  ASSERT_TRUE(write_sample_ref(ref.root(), sample, project, 1700000000, 88200, 48000));
   const Element r = ref.root();
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePathType"), "3");
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePath"), "Samples/Imported/a.wav");
@@ -168,26 +165,50 @@ TEST_F(SampleRefTest, FillsTheFileRefAndDefaults) {
   EXPECT_EQ(testing::value_at(r, "SampleUsageHint"), "0");  // untouched
 }
 
-TEST_F(SampleRefTest, ProjectFolderWithTrailingSeparatorAndEarlyModificationTime) {
-  const auto sample = sample_at(project / "b.wav", -5);
-  ASSERT_TRUE(write_sample_ref(ref.root(), sample, project.string() + "/", 1, 44100));
+TEST_F(SampleRefTest, ProjectFolderWithTrailingSeparator) {
+  ASSERT_TRUE(write_sample_ref(ref.root(), project / "b.wav", project.string() + "/", 0, 1, 44100));
   EXPECT_EQ(testing::value_at(ref.root(), "FileRef/RelativePath"), "b.wav");
-  EXPECT_EQ(testing::value_at(ref.root(), "LastModDate"), "0");
 }
 
 TEST_F(SampleRefTest, RejectsSamplesOutsideTheProject) {
-  const auto sibling = sample_at(folder / "Kit Project 2/a.wav", 1);
-  EXPECT_EQ(write_sample_ref(ref.root(), sibling, project, 1, 44100).error(), "sample outside the project");
-  const auto above = sample_at(folder / "a.wav", 1);
-  EXPECT_EQ(write_sample_ref(ref.root(), above, project, 1, 44100).error(), "sample outside the project");
+  EXPECT_EQ(write_sample_ref(ref.root(), "/Music/Kit Project 2/a.wav", project, 0, 1, 44100).error(),
+            "sample outside the project");
+  EXPECT_EQ(write_sample_ref(ref.root(), "/Music/a.wav", project, 0, 1, 44100).error(), "sample outside the project");
 }
 
-TEST_F(SampleRefTest, ReportsMissingElementsAndFiles) {
+TEST_F(SampleRefTest, ReportsMissingElements) {
   Fragment bare = testing::parse_fragment("<SampleRef><LastModDate Value='1'/></SampleRef>");
-  EXPECT_EQ(write_sample_ref(bare.root(), project / "a.wav", project, 1, 44100).error(), "element FileRef not found");
-  const auto missing = project / "gone.wav";
-  EXPECT_EQ(write_sample_ref(ref.root(), missing, project, 1, 44100).error(),
-            missing.string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(write_sample_ref(bare.root(), project / "a.wav", project, 0, 1, 44100).error(), "element FileRef not found");
+}
+
+// Measuring a copy reads its header and its modification time, once.
+TEST(MeasureSample, HeaderAndModificationTime) {
+  testing::TempDir folder;
+  const struct {
+    std::time_t mtime;
+    std::int64_t modified;
+  } cases[] = {{1700000000, 1700000000}, {-5, 0}};
+  for (const auto& c : cases) {
+    const auto path = testing::write_wav(folder / "a.wav", 48000, 96);
+    const timeval times[2] = {{c.mtime, 0}, {c.mtime, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    const auto measure = measure_sample(path);
+    ASSERT_TRUE(measure) << measure.error();
+    EXPECT_EQ(measure->info.frame_count, 96u);
+    EXPECT_EQ(measure->info.sample_rate, 48000u);
+    EXPECT_EQ(measure->modified, c.modified);
+  }
+}
+
+TEST(MeasureSample, KeepsEachSamplesOwnError) {
+  testing::TempDir folder;
+  const auto present = testing::write_wav(folder / "a.wav", 44100, 10);
+  const auto missing = folder / "gone.wav";
+  const MeasuredSamples measured = measure_samples({{"a.wav", present}, {"gone.wav", missing}});
+  ASSERT_EQ(measured.size(), 2u);
+  EXPECT_TRUE(measured.at("a.wav").measure.has_value());
+  EXPECT_EQ(measured.at("a.wav").path, present);
+  EXPECT_EQ(measured.at("gone.wav").measure.error(), missing.string() + ": No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -27,14 +27,13 @@ std::ostream& operator<<(std::ostream& out, const Zone& z) {
 
 class SamplerTest : public ::testing::Test {
  protected:
-  testing::TempDir folder;
-  std::filesystem::path project = folder / "Kit Project";
+  std::filesystem::path project = "/Music/Kit Project";
   DeviceTemplates templates = testing::device_templates();
-  CopiedSamples copied;
+  MeasuredSamples copied;
 
   SamplerTest() {
     for (const char* name : {"a.wav", "b.wav", "c.wav", "ab.wav"}) {
-      copied[name] = testing::write_wav(project / name, 44100, 100);
+      copied.emplace(name, testing::measured_sample(project / name, 100));
     }
   }
 
@@ -104,11 +103,11 @@ TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
 }
 
 TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
-  copied["broken.wav"] = project / "broken.wav";
+  copied.emplace("broken.wav", testing::unmeasurable_sample(project / "broken.wav", "broken.wav: unreadable"));
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
   auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
-  EXPECT_EQ(device.error(), (project / "broken.wav").string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(device.error(), "broken.wav: unreadable");
 }
 
 }  // namespace

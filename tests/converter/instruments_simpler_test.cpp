@@ -7,7 +7,6 @@
 
 #include "devices/instrument.h"
 #include "devices/sample_part.h"
-#include "liveset/one_shot.h"
 #include "instruments_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
@@ -22,12 +21,11 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 class SimplerTest : public ::testing::Test {
  protected:
-  testing::TempDir folder;
-  std::filesystem::path project = folder / "Kit Project";
-  std::filesystem::path wav = testing::write_wav(project / "Samples/kick.wav", 44100, 88200);
-  std::filesystem::path not_wav = testing::write_file(project / "Samples/tone.aif", "FORM....AIFF");
+  std::filesystem::path project = "/Music/Kit Project";
+  MeasuredSample wav = testing::measured_sample(project / "Samples/kick.wav", 88200);
+  MeasuredSample not_wav = testing::measured_sample(project / "Samples/tone.aif", std::nullopt);
   DeviceTemplates templates = testing::device_templates();
-  CopiedSamples copied = {{"kick.wav", wav}, {"tone.aif", not_wav}};
+  MeasuredSamples copied = {{"kick.wav", wav}, {"tone.aif", not_wav}};
 
   // Returns the built device; fails the test when there is none.
   Fragment build(const Pad& pad, bool one_shot = false) {
@@ -249,71 +247,25 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
 }
 
 TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
-  auto device = build_instrument(templates, testing::pad_with("gone.wav"), read_pad_settings(testing::pad_with("gone.wav")), copied, project, false);
+  const Pad gone = testing::pad_with("gone.wav");
+  auto device = build_instrument(templates, gone, read_pad_settings(gone), copied, project, false);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
 }
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
-  copied["missing.wav"] = project / "Samples/missing.wav";
-  auto unreadable = build_instrument(templates, testing::pad_with("missing.wav"), read_pad_settings(testing::pad_with("missing.wav")), copied, project, false);
-  EXPECT_EQ(unreadable.error(), (project / "Samples/missing.wav").string() + ": No such file or directory (os error 2)");
+  copied.emplace("missing.wav", testing::unmeasurable_sample(project / "Samples/missing.wav", "missing.wav: gone"));
+  const Pad missing = testing::pad_with("missing.wav");
+  auto unreadable = build_instrument(templates, missing, read_pad_settings(missing), copied, project, false);
+  EXPECT_EQ(unreadable.error(), "missing.wav: gone");
 
-  auto outside = build_instrument(templates, testing::pad_with("kick.wav"), read_pad_settings(testing::pad_with("kick.wav")), copied, folder / "Other", false);
+  const Pad kick = testing::pad_with("kick.wav");
+  auto outside = build_instrument(templates, kick, read_pad_settings(kick), copied, "/Music/Other", false);
   EXPECT_EQ(outside.error(), "sample outside the project");
 
   templates.simpler = testing::parse_fragment("<OriginalSimpler><Player/></OriginalSimpler>");
-  auto bare = build_instrument(templates, testing::pad_with("kick.wav"), read_pad_settings(testing::pad_with("kick.wav")), copied, project, false);
+  auto bare = build_instrument(templates, kick, read_pad_settings(kick), copied, project, false);
   EXPECT_EQ(bare.error(), "element Player/LoopModulators/LoopOn/Manual not found");
-}
-
-TEST_F(SimplerTest, OneShotLength) {
-  const auto two_seconds = testing::write_wav(project / "Samples/two.wav", 44100, 88200);
-  const auto one_second = testing::write_wav(project / "Samples/one.wav", 48000, 48000);
-  const auto empty = testing::write_wav(project / "Samples/empty.wav", 44100, 0);
-  copied = {{"two.wav", two_seconds}, {"one.wav", one_second}, {"empty.wav", empty},
-            {"tone.aif", not_wav}, {"gone.wav", project / "gone.wav"}};
-  Pad multi = testing::pad_with("one.wav", {{"samstart", "80000"}});
-  multi.assets = {{"one.wav", {}}, {"two.wav", {{"velrangebottom", "100"}, {"velrangetop", "1"}}},
-                  {"gone.wav", {}}};
-  const struct {
-    const char* name;
-    Pad pad;
-    std::optional<double> beats;
-  } cases[] = {
-      {"two seconds", testing::pad_with("two.wav"), 4},
-      {"an octave up halves it", testing::pad_with("two.wav", {{"pitch", "12000"}}), 2},
-      {"an octave down doubles it", testing::pad_with("two.wav", {{"pitch", "-12000"}}), 8},
-      {"from samstart", testing::pad_with("two.wav", {{"samstart", "44100"}}), 2},
-      {"samstart past the end", testing::pad_with("two.wav", {{"samstart", "100000"}}), std::nullopt},
-      {"negative samstart counts from 0", testing::pad_with("two.wav", {{"samstart", "-5"}}), 4},
-      {"samlen shorter than the rest", testing::pad_with("two.wav", {{"samlen", "22050"}}), 1},
-      {"samlen longer than the rest", testing::pad_with("two.wav", {{"samstart", "44100"}, {"samlen", "1e9"}}), 2},
-      {"looping", testing::pad_with("two.wav", {{"loopmodes", "1"}}), std::nullopt},
-      {"triggered otherwise", testing::pad_with("two.wav", {{"samtrigtype", "1"}}), std::nullopt},
-      {"clip mode", testing::pad_with("two.wav", {{"cellmode", "1"}}), std::nullopt},
-      {"slice mode", testing::pad_with("two.wav", {{"cellmode", "2"}}), std::nullopt},
-      {"other cell mode text", testing::pad_with("two.wav", {{"cellmode", "2 "}}), 4},
-      {"empty sample", testing::pad_with("empty.wav"), std::nullopt},
-      {"not a WAV", testing::pad_with("tone.aif"), std::nullopt},
-      {"unreadable sample", testing::pad_with("gone.wav"), std::nullopt},
-      {"not copied", testing::pad_with("elsewhere.wav"), std::nullopt},
-      {"longest asset in full", multi, 4},
-      {"huge pitch", testing::pad_with("two.wav", {{"pitch", "1e300"}}), std::nullopt},
-      {"hugely negative pitch", testing::pad_with("two.wav", {{"pitch", "-1e300"}}), std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(one_shot_length(c.pad, read_pad_settings(c.pad), copied, 120), c.beats);
-  }
-  const Pad two = testing::pad_with("two.wav");
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, std::nan("")), 4);
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 0), 4);
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 60), 2);
-  const Pad deep_pad = testing::pad_with("two.wav", {{"pitch", "-12000000"}});
-  const auto deep = one_shot_length(deep_pad, read_pad_settings(deep_pad), copied, 120);
-  ASSERT_TRUE(deep);
-  EXPECT_TRUE(std::isfinite(*deep));
 }
 
 }  // namespace

@@ -13,12 +13,11 @@ using testing::value_at;
 
 class SlicingTest : public ::testing::Test {
  protected:
-  testing::TempDir folder;
-  std::filesystem::path project = folder / "Kit Project";
+  std::filesystem::path project = "/Music/Kit Project";
   DeviceTemplates templates = testing::device_templates();
-  CopiedSamples copied = {{"loop.wav", testing::write_wav(project / "loop.wav", 44100, 1000)},
-                          {"four.wav", testing::write_wav(project / "four.wav", 44100, 176400)},
-                          {"tone.aif", testing::write_file(project / "tone.aif", "FORM....AIFF")}};
+  MeasuredSamples copied = {{"loop.wav", testing::measured_sample(project / "loop.wav", 1000)},
+                            {"four.wav", testing::measured_sample(project / "four.wav", 176400)},
+                            {"tone.aif", testing::measured_sample(project / "tone.aif", std::nullopt)}};
 
   Fragment build(const std::string& sample, std::vector<std::int64_t> slices, ParamMap params = {}) {
     params.emplace("cellmode", "2");
