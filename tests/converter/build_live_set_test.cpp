@@ -6,7 +6,7 @@
 #include "liveset/build_live_set.h"
 #include "document/xml_writer.h"
 #include "support/mini_templates.h"
-#include "converter/instruments_fixtures.h"
+#include "converter/builder_fixtures.h"
 
 namespace tessel {
 namespace {

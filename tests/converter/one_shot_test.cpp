@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 
 namespace tessel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "clips/audio_clip.h"
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 
 namespace tessel {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "devices/delay.h"
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 
 namespace tessel {
 namespace {

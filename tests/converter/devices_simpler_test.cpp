@@ -7,7 +7,7 @@
 
 #include "devices/instrument.h"
 #include "devices/sample_part.h"
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
 

@@ -1,5 +1,6 @@
-// Small stand-ins for the device, sample part, clip and Delay documents the instrument builders
-// edit: just the elements the builders read or write, with recognisable starting values.
+// Small stand-ins for the device, sample part, clip and Delay documents the device and clip
+// builders edit (just the elements they read or write, with recognisable starting values), and
+// measured samples, so that no builder test needs a file.
 #pragma once
 
 #include <gtest/gtest.h>

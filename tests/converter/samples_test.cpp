@@ -12,7 +12,7 @@
 #include "samples/sample_name.h"
 #include "samples/split_pitch.h"
 #include "samples/warp_markers.h"
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
 

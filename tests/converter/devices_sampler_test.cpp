@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/instrument.h"
-#include "instruments_fixtures.h"
+#include "builder_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
 
