@@ -13,6 +13,8 @@
 #include "model/converter.h"
 #include "model/output_folder.h"
 #include "runner/conversion_runner.h"
+#include "tessel_version.h"
+#include "ui/about.h"
 #include "ui/main_window.h"
 #include "ui/palette.h"
 #include "ui/screenshot_states.h"
@@ -78,6 +80,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessel"));
   QApplication::setOrganizationName(QStringLiteral("Tessel"));
+  QApplication::setApplicationVersion(QString::fromLatin1(tessel::kVersion));
+  QApplication::setDesktopFileName(QString::fromLatin1(tessel::kAppId));  // the installed desktop entry
   applyDarkTheme(app);
 
   QStringList arguments = QApplication::arguments().mid(1);
@@ -96,6 +100,7 @@ int main(int argc, char* argv[]) {
   app.installEventFilter(&fileOpen);
 
   MainWindow window(converter, runner, output, live);
+  installAboutEntry(window);
   window.show();
   QStringList locations;
   for (const QString& argument : arguments)

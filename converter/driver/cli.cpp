@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "common/text.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
+#include "tessel_version.h"
 
 namespace tessel {
 
@@ -64,6 +66,22 @@ int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   return 0;
 }
 
+// What an argument that starts with "-" asks for; a folder of that name is a folder, not an option.
+enum class Request { none, help, version, unknown };
+
+// Returns the first request among `args`; "--app" as the first argument is the app mode itself.
+std::pair<Request, std::string_view> first_request(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") return {Request::help, arg};
+    if (arg == "--version") return {Request::version, arg};
+    if (!arg.starts_with('-') || (i == 0 && arg == "--app")) continue;
+    std::error_code error;
+    if (!fs::is_directory(fs::path(arg), error)) return {Request::unknown, arg};
+  }
+  return {Request::none, {}};
+}
+
 int run_app(const std::vector<std::string>& args, std::FILE* out) {
   const fs::path output_root(args[1]);
   std::vector<DiscoveredPreset> presets;
@@ -96,6 +114,19 @@ int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   if (args.empty()) {
     emit(err, kUsage);
     return 2;
+  }
+  switch (const auto [request, option] = first_request(args); request) {
+    case Request::help:
+      emit(out, kUsage);
+      return 0;
+    case Request::version:
+      emit(out, std::string("tesselconv ") + kVersion + "\n");
+      return 0;
+    case Request::unknown:
+      emit(err, "tesselconv: unknown option " + std::string(option) + "\n" + std::string(kUsage));
+      return 2;
+    case Request::none:
+      break;
   }
   if (args.size() >= 3 && args[0] == "--app") return run_app(args, out);
   return run_single(args, out, err);

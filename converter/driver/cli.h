@@ -1,4 +1,4 @@
-// The command line of tesselconv: usage, single mode and app mode.
+// The command line of tesselconv: usage, --help and --version, single mode and app mode.
 #pragma once
 
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/preset_folder.h"
 #include "support/wav.h"
+#include "tessel_version.h"
 
 namespace tessel {
 namespace {
@@ -57,14 +58,60 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
              preset_xml(sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, second) + std::string(song)));
 }
 
+constexpr std::string_view kUsage =
+    "Usage: tesselconv <preset folder> [output folder]\n"
+    "       tesselconv --app <output folder> <folder>...\n";
+
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
   const Outcome run = run_tesselconv(dir.path(), {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "Usage: tesselconv <preset folder> [output folder]\n"
-            "       tesselconv --app <output folder> <folder>...\n");
+  EXPECT_EQ(run.err, kUsage);
+}
+
+TEST(Cli, OptionsFollowTheUsualConventions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string version = "tesselconv " + std::string(kVersion) + "\n";
+  const auto unknown = [](std::string_view option) {
+    return "tesselconv: unknown option " + std::string(option) + "\n" + std::string(kUsage);
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, std::string(kUsage), ""},
+      {{"-h"}, 0, std::string(kUsage), ""},
+      {{"Kit", "out", "--help"}, 0, std::string(kUsage), ""},
+      {{"--version"}, 0, version, ""},
+      {{"--app", "out", "Kit", "--version"}, 0, version, ""},
+      {{"--verbose"}, 2, "", unknown("--verbose")},
+      {{"-"}, 2, "", unknown("-")},
+      {{"Kit", "-o", "out"}, 2, "", unknown("-o")},
+      {{"--app", "out", "Kit", "-missing"}, 2, "", unknown("-missing")},
+      {{"Kit", "--app"}, 2, "", unknown("--app")},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    make_kit(dir / "Kit");
+    const Outcome run = run_tesselconv(dir.path(), c.args);
+    const std::string label = ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err, c.err) << label;
+    EXPECT_FALSE(fs::exists(dir / "out")) << label;
+    EXPECT_FALSE(fs::exists(dir / "Kit Project")) << label;
+  }
+}
+
+TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
+  testing::TempDir dir;
+  make_kit(dir / "-Kit");
+  const Outcome run = run_tesselconv(dir.path(), {"-Kit"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModePrintsTheSummary) {
