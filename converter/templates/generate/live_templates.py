@@ -17,7 +17,8 @@ tempo envelope refers to. livexml.py writes the documents in the layout Live its
 """
 import sys
 
-from livexml import DEFAULT_TEMPO, MINUS_70_DB, El, node, text, v, write_or_check
+import livexml
+from livexml import DEFAULT_TEMPO, MINUS_70_DB, El, file_ref, node, target, text, v, write_or_check
 
 NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
 FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
@@ -48,38 +49,20 @@ class PointeeIds:
 
 # --- Parameters ------------------------------------------------------------------------------
 
-def target(tag, pointee_id):
-    return El(tag, [("Id", str(pointee_id))], [v("LockEnvelope", 0)])
-
-
 def float_param(ids, tag, manual, low, high, modulated=True, target_id=None, modulation_id=None):
-    """A continuous parameter: automatable and, unless told otherwise, modulatable."""
-    el = El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        node("MidiControllerRange", v("Min", low), v("Max", high)),
-        target("AutomationTarget", target_id if target_id is not None else ids.take()),
-    ])
-    if modulated:
-        el.add(target("ModulationTarget", modulation_id if modulation_id is not None else ids.take()))
-    return el
+    """A continuous parameter whose targets take the next ids unless given."""
+    target_id = target_id if target_id is not None else ids.take()
+    if modulated and modulation_id is None:
+        modulation_id = ids.take()
+    return livexml.float_param(tag, manual, low, high, modulated, str(target_id), str(modulation_id))
 
 
 def bool_param(ids, tag, manual):
-    return El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        target("AutomationTarget", ids.take()),
-        node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)),
-    ])
+    return livexml.bool_param(tag, manual, str(ids.take()))
 
 
 def enum_param(ids, tag, manual, target_id=None):
-    return El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        target("AutomationTarget", target_id if target_id is not None else ids.take()),
-    ])
+    return livexml.enum_param(tag, manual, str(target_id if target_id is not None else ids.take()))
 
 
 def empty_value(tag):
@@ -498,16 +481,9 @@ PATTERN_SAMPLE_RATE = 44100
 PATTERN_BEATS = 4
 
 
-def file_ref(relative_path, path):
-    return node("FileRef",
-                v("RelativePathType", 3), v("RelativePath", relative_path), v("Path", path),
-                v("Type", 2), v("LivePackName", ""), v("LivePackId", ""),
-                v("OriginalFileSize", 0), v("OriginalCrc", 0))
-
-
 def sample_ref():
     return node("SampleRef",
-                file_ref(PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
+                file_ref(3, PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
                 v("LastModDate", 0),
                 El("SourceContext"),
                 v("SampleUsageHint", 0),

@@ -42,6 +42,51 @@ def v(tag, value):
     return El(tag, [("Value", value)])
 
 
+# --- Live's parameter shapes ------------------------------------------------------------------
+# A pointee id left as POINTEE is handed out when the document is written.
+
+def target(tag, pointee_id=POINTEE):
+    """An automation or modulation target."""
+    return El(tag, [("Id", pointee_id)], [v("LockEnvelope", 0)])
+
+
+def float_param(tag, manual, low, high, modulated=True, target_id=POINTEE, modulation_id=POINTEE):
+    """A continuous parameter with its MIDI range: automatable and, unless told otherwise, modulatable."""
+    return node(tag,
+                v("LomId", 0),
+                v("Manual", manual),
+                node("MidiControllerRange", v("Min", low), v("Max", high)),
+                target("AutomationTarget", target_id),
+                target("ModulationTarget", modulation_id) if modulated else None)
+
+
+def bool_param(tag, manual, target_id=POINTEE):
+    """An on/off parameter."""
+    return node(tag,
+                v("LomId", 0),
+                v("Manual", manual),
+                target("AutomationTarget", target_id),
+                node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)))
+
+
+def enum_param(tag, manual, target_id=POINTEE):
+    """A parameter choosing one of a list of modes."""
+    return node(tag, v("LomId", 0), v("Manual", manual), target("AutomationTarget", target_id))
+
+
+def file_ref(relative_path_type, relative_path, path, file_type=2, size=0, crc=0):
+    """The FileRef block of a sample reference."""
+    return node("FileRef",
+                v("RelativePathType", relative_path_type),
+                v("RelativePath", relative_path),
+                v("Path", path),
+                v("Type", file_type),
+                v("LivePackName", ""),
+                v("LivePackId", ""),
+                v("OriginalFileSize", size),
+                v("OriginalCrc", crc))
+
+
 def text(value):
     """Live's text for a value: flags as true/false, whole reals without a fraction."""
     if isinstance(value, bool):
