@@ -1,5 +1,6 @@
 #!/bin/sh
-# Renders the Tessel window in each of its states to PNG files, without a display.
+# Renders the Tessel window in each of its states, at the default and at the minimum window
+# size, to PNG files, without a display.
 # Usage: scripts/screenshots.sh [build folder] [output folder]
 set -eu
 build=${1:-build}
@@ -10,11 +11,11 @@ if [ ! -x "$app" ]; then
   exit 1
 fi
 mkdir -p "$out"
-shoot() {  # state, file name, optional WIDTHxHEIGHT
-  QT_QPA_PLATFORM=offscreen "$app" --screenshot-state "$1" "$out/$2.png" ${3:-}
+shoot() {  # state, file name, WIDTHxHEIGHT
+  QT_QPA_PLATFORM=offscreen "$app" --screenshot-state "$1" "$out/$2.png" "$3" 2>/dev/null
   echo "$out/$2.png"
 }
-for state in empty notice ready converting missing failed drop rename; do
-  shoot "$state" "$state"
+for state in empty notice ready converting missing failed retry drop rename output-dialog; do
+  shoot "$state" "$state" 860x540
+  shoot "$state" "$state-minimum" 720x440
 done
-shoot failed failed-minimum-size 720x440

@@ -98,9 +98,28 @@ std::optional<LiveApp> appToOpenWith(const std::optional<LiveApp>& chosen, const
   return apps.first();
 }
 
-const QList<LiveApp>& LiveAppCatalog::apps() {
-  if (!apps_) apps_ = findLiveApps(*enumerator_);
-  return *apps_;
+LiveAppCatalog::LiveAppCatalog(std::unique_ptr<LiveEnumerator> enumerator, QObject* parent)
+    : QObject(parent), enumerator_(std::move(enumerator)) {}
+
+LiveAppCatalog::~LiveAppCatalog() {
+  if (lookup_) lookup_->wait();
+}
+
+void LiveAppCatalog::start() {
+  if (lookup_) return;
+  lookup_.reset(QThread::create([this] {
+    QList<LiveApp> found = findLiveApps(*enumerator_);
+    // Queued to this object's thread; dropped if the catalog is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, found = std::move(found)] {
+          apps_ = found;
+          ready_ = true;
+          emit ready();
+        },
+        Qt::QueuedConnection);
+  }));
+  lookup_->start();
 }
 
 }  // namespace tessel::app

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+#include <QThread>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -26,16 +28,31 @@ QString versionMenuLabel(const LiveApp& app);
 // Returns the application a set opens in: `chosen`, else the newest of `apps`, else none (the system default).
 std::optional<LiveApp> appToOpenWith(const std::optional<LiveApp>& chosen, const QList<LiveApp>& apps);
 
-// The installed Live applications, looked up once on first use and kept for the run.
-class LiveAppCatalog {
+// The installed Live applications, looked up once per run on a background thread, so that a slow
+// disk or system service never holds up the window; the result arrives on the catalog's thread.
+class LiveAppCatalog : public QObject {
+  Q_OBJECT
+
  public:
-  explicit LiveAppCatalog(std::unique_ptr<LiveEnumerator> enumerator) : enumerator_(std::move(enumerator)) {}
-  // Returns the usable Live applications, newest first.
-  const QList<LiveApp>& apps();
+  explicit LiveAppCatalog(std::unique_ptr<LiveEnumerator> enumerator, QObject* parent = nullptr);
+  // Waits for a lookup still running.
+  ~LiveAppCatalog() override;
+
+  // Starts the lookup unless it has started already; ready() follows once it is done.
+  void start();
+  // Returns true once the lookup has finished.
+  bool isReady() const { return ready_; }
+  // Returns the usable Live applications, newest first; empty until the lookup is done.
+  const QList<LiveApp>& apps() const { return apps_; }
+
+ Q_SIGNALS:
+  void ready();
 
  private:
   std::unique_ptr<LiveEnumerator> enumerator_;
-  std::optional<QList<LiveApp>> apps_;
+  std::unique_ptr<QThread> lookup_;
+  QList<LiveApp> apps_;
+  bool ready_ = false;
 };
 
 }  // namespace tessel::app

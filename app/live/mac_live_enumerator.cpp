@@ -1,29 +1,50 @@
-// macOS: applications are found by bundle identifier through Spotlight (mdfind), and the
-// version is read from the bundle's Info.plist, which QSettings reads natively on macOS.
-#include <QProcess>
-#include <QSettings>
+// macOS: Live is found without Spotlight. Launch Services is asked for the bundle identifier
+// where its headers are at hand, and the application folders are scanned in any case; the same
+// bundle found both ways is listed once by findLiveApps. Versions come from each Info.plist.
+#include <QDir>
 
-#include "live/live_enumerator.h"
+#include "live/installed_lives.h"
+
+#if __has_include(<CoreServices/CoreServices.h>)
+#include <CoreServices/CoreServices.h>
+#define TESSEL_HAVE_LAUNCH_SERVICES 1
+#endif
 
 namespace tessel::app {
 namespace {
 
+#ifdef TESSEL_HAVE_LAUNCH_SERVICES
+// Returns the locations Launch Services knows for `bundleId`.
+QStringList launchServicesApplications(const QString& bundleId) {
+  QStringList found;
+  const CFStringRef id = bundleId.toCFString();
+  const CFArrayRef urls = LSCopyApplicationURLsForBundleIdentifier(id, nullptr);
+  CFRelease(id);
+  if (!urls) return found;
+  for (CFIndex i = 0; i < CFArrayGetCount(urls); ++i) {
+    const auto url = static_cast<CFURLRef>(CFArrayGetValueAtIndex(urls, i));
+    char path[4096];
+    if (CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path), sizeof path))
+      found.append(QString::fromUtf8(path));
+  }
+  CFRelease(urls);
+  return found;
+}
+#endif
+
 class MacLiveEnumerator final : public LiveEnumerator {
  public:
   QStringList applications(const QString& bundleId) const override {
-    QProcess mdfind;
-    mdfind.start(QStringLiteral("/usr/bin/mdfind"),
-                 {QStringLiteral("kMDItemCFBundleIdentifier == '%1'").arg(bundleId)});
-    if (!mdfind.waitForFinished(5000)) return {};
-    return QString::fromUtf8(mdfind.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList found;
+#ifdef TESSEL_HAVE_LAUNCH_SERVICES
+    found += launchServicesApplications(bundleId);
+#endif
+    return found + scan_.applications(bundleId);
   }
+  std::optional<QString> shortVersion(const QString& location) const override { return scan_.shortVersion(location); }
 
-  std::optional<QString> shortVersion(const QString& location) const override {
-    const QSettings info(location + QStringLiteral("/Contents/Info.plist"), QSettings::NativeFormat);
-    const QVariant value = info.value(QStringLiteral("CFBundleShortVersionString"));
-    if (info.status() != QSettings::NoError || value.typeId() != QMetaType::QString) return std::nullopt;
-    return value.toString();
-  }
+ private:
+  BundleScanEnumerator scan_{{QStringLiteral("/Applications"), QDir::homePath() + QStringLiteral("/Applications")}};
 };
 
 }  // namespace

@@ -56,6 +56,10 @@ int Converter::readyCount() const {
   return static_cast<int>(std::ranges::count(rows_, Status::ready, &Row::status));
 }
 
+int Converter::convertibleCount() const {
+  return static_cast<int>(std::ranges::count_if(rows_, [](const Row& row) { return isConvertible(row.status); }));
+}
+
 QStringList Converter::findPresets(const QString& location) {
   const QString folder = QDir::cleanPath(location);
   if (holdsPresetXml(folder)) return {folder};
@@ -142,6 +146,24 @@ void Converter::setRunning(bool running) {
   if (running_ == running) return;
   running_ = running;
   emit runningChanged(running_);
+}
+
+void Converter::setProgress(int current, int total) {
+  if (progress_ == std::pair{current, total}) return;
+  progress_ = {current, total};
+  emit progressChanged();
+}
+
+void Converter::failUnfinished(const QSet<QString>& ids, const QString& error) {
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    const bool unfinished =
+        row.status == Status::converting || (row.status == Status::ready && ids.contains(row.id));
+    if (!unfinished) continue;
+    row.status = Status::failed;
+    row.error = error;
+    emit rowChanged(int(i));
+  }
 }
 
 void Converter::setNotice(const std::optional<QString>& notice) {

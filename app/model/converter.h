@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "model/row.h"
 #include "model/row_sort.h"
@@ -31,6 +32,10 @@ class Converter : public QObject {
   qsizetype indexOf(const QString& id) const;
   // Returns the number of rows waiting to be converted.
   int readyCount() const;
+  // Returns the number of rows the convert button starts: ready rows and failed ones, which are tried again.
+  int convertibleCount() const;
+  // Returns the run's progress: the preset being converted (1-based, 0 before the first) and the run's size.
+  std::pair<int, int> progress() const { return progress_; }
 
   // Adds one ready row per preset folder found in `locations`, skipping folder names already listed.
   void add(const QStringList& locations);
@@ -49,6 +54,10 @@ class Converter : public QObject {
   void storeRow(const Row& row);
   // Sets the running flag.
   void setRunning(bool running);
+  // Sets the run's progress: preset `current` of `total`.
+  void setProgress(int current, int total);
+  // Marks failed, with help text `error`, every row still converting and every ready row whose id is in `ids`.
+  void failUnfinished(const QSet<QString>& ids, const QString& error);
   // Sets or clears the notice.
   void setNotice(const std::optional<QString>& notice);
 
@@ -61,6 +70,7 @@ class Converter : public QObject {
   void layoutAboutToBeChanged();
   void layoutChanged();
   void runningChanged(bool running);
+  void progressChanged();
   void noticeChanged();
 
  private:
@@ -68,6 +78,7 @@ class Converter : public QObject {
 
   QList<Row> rows_;
   bool running_ = false;
+  std::pair<int, int> progress_{0, 0};
   std::optional<QString> notice_;
 };
 

@@ -1,7 +1,6 @@
 #include "model/output_folder.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace tessel::app {
 namespace {
@@ -11,9 +10,8 @@ const QString kKey = QStringLiteral("outputFolder");
 }  // namespace
 
 QString OutputFolder::defaultOutput() {
-  QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-  if (music.isEmpty()) music = QDir::homePath() + QStringLiteral("/Music");
-  return music + QStringLiteral("/Tessel");
+  // Literally Music/Tessel, as the README says, also where the desktop names a localised music folder.
+  return QDir::homePath() + QStringLiteral("/Music/Tessel");
 }
 
 QString OutputFolder::outputRoot() const {

@@ -12,7 +12,7 @@ class OutputFolder {
   // Reads and writes the setting in `settings`, which must outlive this object.
   explicit OutputFolder(QSettings& settings) : settings_(settings) {}
 
-  // Returns Music/Tessel inside the user's music folder (home + /Music when the system names none).
+  // Returns Music/Tessel inside the user's home folder, whatever the desktop calls its music folder.
   static QString defaultOutput();
   // Returns the stored folder exactly as stored, or defaultOutput() while none is stored.
   QString outputRoot() const;

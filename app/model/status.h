@@ -13,4 +13,7 @@ QString statusLabel(Status status);
 // Returns the sort rank of `status`: ready, converting, failed, missing samples, converted.
 int statusRank(Status status);
 
+// Returns true for the states the convert button takes up: ready, and failed (tried again as it is).
+inline bool isConvertible(Status status) { return status == Status::ready || status == Status::failed; }
+
 }  // namespace tessel::app

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,10 +28,15 @@ class ConversionRunner : public QObject {
   // Returns the argument for one row: its path, followed by "::" and its project name when it has one.
   static QString presetArgument(const Row& row);
 
-  // Converts every ready row that has a path.
+  // Returns the help text of the rows a run leaves unfinished when the converter ends with
+  // `status` and `code` (the exit status, or the signal of a crash); empty for a clean exit.
+  static QString stopText(QProcess::ExitStatus status, int code);
+
+  // Converts every ready or failed row that has a path.
   void convertReady();
-  // Starts the converter over `presetArguments` unless one runs already or the list is empty.
-  void convert(const QStringList& presetArguments);
+  // Starts the converter over `presetArguments` unless one runs already or the list is empty;
+  // `ids` are the rows they stand for, which fail if the converter stops before reporting them.
+  void convert(const QStringList& presetArguments, const QSet<QString>& ids = {});
 
  signals:
   // Emitted once the process has ended and every complete line it wrote has been applied.
@@ -38,13 +44,14 @@ class ConversionRunner : public QObject {
 
  private:
   void readOutput();
-  void finish();
+  void finish(int code, QProcess::ExitStatus status);
 
   Converter& converter_;
   QString converterPath_;
   std::function<QString()> outputRoot_;
   QPointer<QProcess> process_;
   LineSplitter lines_;
+  QSet<QString> runIds_;  // the rows of the current run
 };
 
 }  // namespace tessel::app

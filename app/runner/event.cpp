@@ -44,6 +44,10 @@ std::optional<QJsonObject> parseEvent(const QByteArray& line) {
   return document.object();
 }
 
+bool isConvertingEvent(const QJsonObject& event) {
+  return event.value(u"name").isString() && event.value(u"status") == QJsonValue(QStringLiteral("converting"));
+}
+
 void applyEvent(Converter& converter, const QJsonObject& event) {
   const std::optional<QString> name = stringOf(event.value(u"name"));
   if (!name) {
@@ -57,7 +61,7 @@ void applyEvent(Converter& converter, const QJsonObject& event) {
   } else {
     row.id = *name;
   }
-  if (event.value(u"status") == QJsonValue(QStringLiteral("converting"))) {
+  if (isConvertingEvent(event)) {
     row = row.resetTo(Status::converting);
   } else if (event.value(u"ok") == QJsonValue(true)) {
     row = withResult(row, event);

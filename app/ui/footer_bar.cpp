@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "live/open_set.h"
 #include "ui/palette.h"
+#include "ui/path_button.h"
 #include "ui/symbols.h"
 
 namespace tessel::app {
@@ -35,12 +37,13 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   dim.setColor(QPalette::WindowText, white(0.5));
   saveTo->setPalette(dim);
 
-  folder_ = button(QString(), "folderButton", this);
+  folder_ = new PathButton(this);
+  folder_->setObjectName(QStringLiteral("folderButton"));
   folder_->setIcon(folderSymbol(white(0.85)));
   folder_->setToolTip(QStringLiteral("Choose where the Live sets are saved"));
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
   remove_ = button(QStringLiteral("Remove"), "removeButton", this);
-  auto* show = button(QStringLiteral("Show in Finder"), "showButton", this);
+  auto* show = button(revealText(runningDesktop()), "showButton", this);
   clear_ = button(QStringLiteral("Clear list"), "clearButton", this);
   connect(folder_, &QPushButton::clicked, this, &FooterBar::chooseFolderRequested);
   connect(rename_, &QPushButton::clicked, this, &FooterBar::renameRequested);
@@ -50,7 +53,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 
   QFont small = font();
   small.setPixelSize(12);
-  for (QPushButton* b : {folder_, rename_, remove_, show, clear_}) {
+  for (QPushButton* b : std::initializer_list<QPushButton*>{folder_, rename_, remove_, show, clear_}) {
     b->setFont(small);
     padButton(b);
   }
@@ -75,7 +78,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 void FooterBar::showTexts(const QString& notice, const QString& folder) {
   notice_->setText(notice);
   notice_->setVisible(!notice.isEmpty());
-  folder_->setText(folder);
+  folder_->setPath(folder);
 }
 
 void FooterBar::enableFor(int selected, bool running) {

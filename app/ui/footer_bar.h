@@ -1,5 +1,6 @@
 // The footer under the table: the notice in orange, then "Save to" with the output folder
-// button, and the buttons "Rename…", "Remove", "Show in Finder" and "Clear list".
+// button, and the buttons "Rename…", "Remove", "Show in Finder" (the
+// platform's word for it) and "Clear list".
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,8 @@ class QLabel;
 class QPushButton;
 
 namespace tessel::app {
+
+class PathButton;
 
 class FooterBar : public QWidget {
   Q_OBJECT
@@ -29,7 +32,7 @@ class FooterBar : public QWidget {
 
  private:
   QLabel* notice_;
-  QPushButton* folder_;
+  PathButton* folder_;
   QPushButton* rename_;
   QPushButton* remove_;
   QPushButton* clear_;

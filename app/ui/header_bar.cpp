@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/palette.h"
 #include "ui/spinner.h"
@@ -78,16 +79,22 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   row->addWidget(convert_);
 }
 
-QString HeaderBar::convertLabel(int readyCount) {
-  return readyCount < 2 ? QStringLiteral("Convert\u2026") : QStringLiteral("Convert %1 presets\u2026").arg(readyCount);
+QString HeaderBar::convertLabel(int convertibleCount) {
+  return convertibleCount < 2 ? QStringLiteral("Convert\u2026")
+                              : QStringLiteral("Convert %1 presets\u2026").arg(convertibleCount);
 }
 
-void HeaderBar::show(const QString& subtitle, int readyCount, bool running) {
+QString HeaderBar::progressText(int current, int total) {
+  // Before the first report the converter is already at work on the first preset.
+  return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
+}
+
+void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running) {
   subtitle_->setText(subtitle);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
-  convert_->setText(convertLabel(readyCount));
-  convert_->setEnabled(!running && readyCount > 0);
+  convert_->setText(convertLabel(convertibleCount));
+  convert_->setEnabled(!running && convertibleCount > 0);
 }
 
 }  // namespace tessel::app

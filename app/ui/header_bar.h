@@ -17,13 +17,15 @@ class HeaderBar : public QWidget {
  public:
   explicit HeaderBar(QWidget* parent = nullptr);
 
-  // Shows the state of the list: its summary (the tagline when empty), the ready count and whether a run is on.
-  void show(const QString& subtitle, int readyCount, bool running);
+  // Shows the state of the list: the subtitle, the number of rows to convert and whether a run is on.
+  void show(const QString& subtitle, int convertibleCount, bool running);
   // Returns the convert button, so the window can trigger it from the Return key.
   QPushButton* convertButton() const { return convert_; }
 
-  // Returns the convert button's text for `readyCount` ready rows.
-  static QString convertLabel(int readyCount);
+  // Returns the convert button's text for `convertibleCount` rows to convert.
+  static QString convertLabel(int convertibleCount);
+  // Returns the subtitle of a run at preset `current` of `total`, e.g. "Converting 2 of 5…".
+  static QString progressText(int current, int total);
 
  Q_SIGNALS:
   void addRequested();

@@ -2,6 +2,7 @@
 // Folders given on the command line, or opened with the app on macOS, are added to the list.
 // The hidden option --screenshot-state NAME OUT.png [WIDTHxHEIGHT] renders the window in a sample state.
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QSettings>
@@ -15,6 +16,7 @@
 #include "runner/conversion_runner.h"
 #include "tessel_version.h"
 #include "ui/about.h"
+#include "ui/choose_output.h"
 #include "ui/main_window.h"
 #include "ui/palette.h"
 #include "ui/screenshot_states.h"
@@ -43,6 +45,7 @@ class FileOpenHandler : public QObject {
 // the drop outline or the rename dialog on top.
 QString listStateOf(const QString& name) {
   if (name == QStringLiteral("drop")) return QStringLiteral("ready");
+  if (name == QStringLiteral("output-dialog")) return QStringLiteral("ready");
   if (name == QStringLiteral("rename")) return QStringLiteral("missing");
   return name;
 }
@@ -56,15 +59,29 @@ int renderScreenshot(const QString& name, const QString& outPath, const QSize& s
   ConversionRunner runner(converter, QString(), [&] { return output.outputRoot(); });
   LiveAppCatalog live(systemLiveEnumerator());
   if (!stageState(listStateOf(name), converter)) {
-    std::fprintf(stderr, "unknown state %s; known: %s, drop, rename\n", qPrintable(name),
+    std::fprintf(stderr, "unknown state %s; known: %s, drop, rename, output-dialog\n", qPrintable(name),
                  qPrintable(screenshotStates().join(QStringLiteral(", "))));
     return 2;
   }
+  if (name == QStringLiteral("retry"))  // a folder too long for the footer
+    output.store(QStringLiteral("/Volumes/Studio Archive/Projects/Blackbox Conversions/Live Sets 2024"));
   MainWindow window(converter, runner, output, live);
   window.resize(size);
   window.show();
   if (name == QStringLiteral("drop")) window.setDropTargeted(true);
   if (name == QStringLiteral("rename")) window.startRename(converter.rows()[1].id);
+  if (name == QStringLiteral("output-dialog")) {
+    output.store(scratch.path());  // the dialog creates the folder it opens in
+    QTimer::singleShot(200, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->resize(size);
+        dialog->grab().save(outPath);
+        static_cast<QDialog*>(dialog)->reject();
+      }
+    });
+    chooseOutput(&window, output);
+    return QFileInfo::exists(outPath) ? 0 : 1;
+  }
   QApplication::processEvents();
   QWidget* shown = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
   if (!shown->grab().save(outPath)) {

@@ -15,6 +15,7 @@
 #include "live/open_set.h"
 #include "model/summary.h"
 #include "ui/choose_output.h"
+#include "ui/cell_delegate.h"
 #include "ui/drop_highlight.h"
 #include "ui/empty_state.h"
 #include "ui/footer_bar.h"
@@ -22,6 +23,7 @@
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
 #include "ui/rename_dialog.h"
+#include "ui/sort_header.h"
 #include "ui/row_table_model.h"
 #include "ui/status_delegate.h"
 
@@ -68,6 +70,12 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
 
   connectControls();
   refresh();
+  // The Live versions arrive from a background lookup; the controls made before then are made again.
+  connect(&live_, &LiveAppCatalog::ready, this, [this] {
+    for (int r = 0; r < model_->rowCount(); ++r) table_->setIndexWidget(model_->index(r, RowTableModel::openColumn), nullptr);
+    syncOpenButtons();
+  });
+  live_.start();
 }
 
 void MainWindow::connectControls() {
@@ -90,7 +98,7 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::showFolderRequested, this, [this] { openFolder(output_.outputRoot()); });
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     converter_.clear();
-    table_->clearSelection();
+    clearSelection();
   });
 
   for (auto signal : {&Converter::rowsInserted, &Converter::rowsRemoved, &Converter::layoutChanged,
@@ -98,6 +106,7 @@ void MainWindow::connectControls() {
     connect(&converter_, signal, this, &MainWindow::refresh);
   connect(&converter_, &Converter::rowChanged, this, &MainWindow::refresh);
   connect(&converter_, &Converter::runningChanged, this, &MainWindow::refresh);
+  connect(&converter_, &Converter::progressChanged, this, &MainWindow::refresh);
 }
 
 QWidget* MainWindow::buildTablePage() {
@@ -105,7 +114,11 @@ QWidget* MainWindow::buildTablePage() {
   model_ = new RowTableModel(converter_, this);
   table_ = new QTableView(page);
   table_->setObjectName(QStringLiteral("table"));
+  table_->setHorizontalHeader(new SortHeader(table_));
   table_->setModel(model_);
+  table_->setItemDelegate(new CellDelegate(CellDelegate::Digits::asTheFontHasThem, table_));
+  for (int c = RowTableModel::padsColumn; c <= RowTableModel::missingColumn; ++c)
+    table_->setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, table_));
   table_->setItemDelegateForColumn(RowTableModel::statusColumn, new StatusDelegate(table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -117,9 +130,10 @@ QWidget* MainWindow::buildTablePage() {
   table_->setFocusPolicy(Qt::StrongFocus);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(30);
-  table_->setAlternatingRowColors(true);
+  // No stripes: the window colour shows through every row.
+  table_->setAlternatingRowColors(false);
   table_->setStyleSheet(QStringLiteral(
-      "QTableView { background: transparent; alternate-background-color: rgba(255,255,255,0.035); }"
+      "QTableView { background: transparent; }"
       "QTableView::item { padding: 0 8px; border: none; }"
       "QTableView::item:selected { background: #0a5fc8; }"
       "QHeaderView { background: transparent; }"
@@ -161,7 +175,8 @@ QWidget* MainWindow::buildTablePage() {
     menu->popup(table_->viewport()->mapToGlobal(position));
   });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::refresh);
-  table_->installEventFilter(this);  // the delete key
+  table_->installEventFilter(this);             // the delete key
+  table_->viewport()->installEventFilter(this);  // clicks on empty space
 
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
@@ -175,8 +190,11 @@ QWidget* MainWindow::buildTablePage() {
 void MainWindow::refresh() {
   const bool running = converter_.running();
   const bool empty = converter_.rows().isEmpty();
-  header_->show(empty ? QStringLiteral("Blackbox presets to Ableton Live sets") : summary(converter_.rows()),
-                converter_.readyCount(), running);
+  const auto [current, total] = converter_.progress();
+  const QString subtitle = running && total > 0 ? HeaderBar::progressText(current, total)
+                           : empty            ? QStringLiteral("Blackbox presets to Ableton Live sets")
+                                              : summary(converter_.rows());
+  header_->show(subtitle, converter_.convertibleCount(), running);
   body_->setCurrentIndex(empty ? 0 : 1);
   const QString notice = converter_.notice().value_or(QString());
   empty_->setNotice(notice);
@@ -231,7 +249,12 @@ QSet<QString> MainWindow::selectedIds() const {
 
 void MainWindow::removeRows(const QSet<QString>& ids) {
   converter_.remove(ids);  // ignored while a conversion runs
-  table_->clearSelection();
+  clearSelection();
+}
+
+void MainWindow::clearSelection() {
+  // Without a current cell, no row takes over the focus of the ones that went away.
+  table_->selectionModel()->clear();
 }
 
 void MainWindow::openFirstConverted() {
@@ -257,7 +280,8 @@ QMenu* MainWindow::contextMenuAt(const QPoint& position) {
   if (rows.size() == 1) {
     const Row row = converter_.rows()[rows.first()];
     menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { startRename(id); });
-    if (row.out) menu->addAction(QStringLiteral("Show in Finder"), this, [out = *row.out] { revealInFileManager(out); });
+    if (row.out)
+      menu->addAction(revealText(runningDesktop()), this, [out = *row.out] { revealInFileManager(out); });
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
@@ -270,7 +294,7 @@ void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>
 }
 
 void MainWindow::convertAsking() {
-  if (converter_.running() || converter_.readyCount() == 0) return;
+  if (converter_.running() || converter_.convertibleCount() == 0) return;
   if (chooseOutput_()) runner_.convertReady();
   refresh();
 }
@@ -284,6 +308,12 @@ void MainWindow::startRename(const QString& id) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (!table_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+      clearSelection();
+      return true;
+    }
+  }
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {

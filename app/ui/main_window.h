@@ -60,6 +60,7 @@ class MainWindow : public QWidget {
   void syncOpenButtons();
   void sortByColumn(int column);
   void removeRows(const QSet<QString>& ids);
+  void clearSelection();
   void openFirstConverted();
   void openInLive(const QString& setPath, const std::optional<LiveApp>& app);
 

@@ -35,7 +35,7 @@ Row failed(const QString& id, const QString& error) {
 
 QStringList screenshotStates() {
   return {QStringLiteral("empty"), QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
-          QStringLiteral("missing"), QStringLiteral("failed")};
+          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry")};
 }
 
 bool stageState(const QString& name, Converter& converter) {
@@ -59,11 +59,20 @@ bool stageState(const QString& name, Converter& converter) {
     rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
             converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5"), 2, 1),
             failed(QStringLiteral("Tape Choir"), QStringLiteral("preset.xml: no element document"))};
+  } else if (name == QStringLiteral("retry")) {
+    // The converter crashed on the third preset of four: the last two wait to be tried again.
+    const QString crashed = QStringLiteral("The converter stopped unexpectedly (signal 11).");
+    rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
+            converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5")),
+            failed(QStringLiteral("Tape Choir"), crashed), failed(QStringLiteral("Velvet Loops"), crashed)};
   } else {
     return false;
   }
   for (const Row& row : rows) converter.storeRow(row);
-  if (name == QStringLiteral("converting")) converter.setRunning(true);
+  if (name == QStringLiteral("converting")) {
+    converter.setProgress(2, 3);
+    converter.setRunning(true);
+  }
   return true;
 }
 

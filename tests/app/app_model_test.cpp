@@ -271,8 +271,23 @@ class ModelTest : public QObject {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     OutputFolder folder(settings);
-    QVERIFY(OutputFolder::defaultOutput().endsWith(QStringLiteral("/Tessel")));
-    QCOMPARE(folder.outputRoot(), OutputFolder::defaultOutput());
+    // A home whose desktop calls its music folder Musik: the default stays Music/Tessel.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QDir().mkpath(dir.filePath(QStringLiteral("home/config")));
+    QFile dirs(dir.filePath(QStringLiteral("home/config/user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_MUSIC_DIR=\"$HOME/Musik\"\n");
+    dirs.close();
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/config")).toUtf8());
+    const QString expected = dir.filePath(QStringLiteral("home")) + QStringLiteral("/Music/Tessel");
+    const QString defaultOutput = OutputFolder::defaultOutput();
+    const QString root = folder.outputRoot();
+    qputenv("HOME", home);
+    config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+    QCOMPARE(defaultOutput, expected);
+    QCOMPARE(root, expected);
     QVERIFY(!folder.isStored());  // reading never writes the default
 
     folder.store(dir.path() + QStringLiteral("/Sets/"));

@@ -184,12 +184,18 @@ class RunnerTest : public QObject {
     converted.id = QStringLiteral("Old");
     converted.status = Status::done;
     f.converter.storeRow(converted);
+    Row failed = converted;
+    failed.id = QStringLiteral("Broken");
+    failed.path = QStringLiteral("/cards/Broken");
+    failed.name.clear();
+    failed.status = Status::failed;
+    f.converter.storeRow(failed);  // tried again
     applyEvent(f.converter, object(R"({"name":"Pathless","ok":false})"));
     f.converter.rename(QStringLiteral("Pathless"), QString());  // ready, but without a path
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n"));
+    QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
   }
 
   void nothingReadyStartsNothing() {
@@ -211,15 +217,15 @@ class RunnerTest : public QObject {
     QTest::newRow("one event split across three reads")
         << QByteArray("printf '{\"name\":\"Ki'; sleep 0.2; printf 't\",\"status\":'; sleep 0.2; "
                       "printf '\"converting\"}\\n'")
-        << int(Status::converting) << 1;
+        << int(Status::failed) << 1;  // started, and the converter ended without its result
     QTest::newRow("two events in one read") << QByteArray("printf '%s\\n%s\\n' '" + kConverting + "' '" + kDone + "'")
                                             << int(Status::done) << 1;
     QTest::newRow("garbage lines between events")
         << converting + "echo '[1,2]'; echo 42; echo; echo 'not json'\n" + done << int(Status::done) << 1;
-    QTest::newRow("crash after converting") << converting + "kill -SEGV $$" << int(Status::converting) << 1;
-    QTest::newRow("non-zero exit status is not looked at") << converting + done + "exit 3" << int(Status::done) << 1;
+    QTest::newRow("non-zero exit after every result keeps the results")
+        << converting + done + "exit 3" << int(Status::done) << 1;
     QTest::newRow("last line without a line feed is dropped")
-        << converting + "printf '%s' '" + kDone + "'" << int(Status::converting) << 1;
+        << converting + "printf '%s' '" + kDone + "'" << int(Status::failed) << 1;
     QTest::newRow("several MB on standard error")
         << converting + "head -c 8000000 /dev/zero | tr '\\0' x >&2\n" + done << int(Status::done) << 1;
     QTest::newRow("events for unknown presets append rows")
@@ -238,6 +244,69 @@ class RunnerTest : public QObject {
     QCOMPARE(running.size(), 2);  // on, then off once the output is drained
     QVERIFY(!f.converter.running());
     QCOMPARE(f.converter.notice(), std::nullopt);
+  }
+
+  // Rows Kit and Next go to the converter, which reports Kit's start and then stops as the case says.
+  void aStoppedConverterFailsTheUnfinishedRows_data() {
+    QTest::addColumn<QByteArray>("stop");
+    QTest::addColumn<QString>("kit");   // status label and help text of Kit afterwards
+    QTest::addColumn<QString>("next");  // the same for Next
+    const QString crashed = QStringLiteral("Failed: The converter stopped unexpectedly (signal 11).");
+    QTest::newRow("crash") << QByteArray("kill -SEGV $$") << crashed << crashed;
+    QTest::newRow("killed") << QByteArray("kill -KILL $$")
+                            << "Failed: The converter stopped unexpectedly (signal 9)."
+                            << "Failed: The converter stopped unexpectedly (signal 9).";
+    QTest::newRow("non-zero exit") << QByteArray("exit 3")
+                                   << "Failed: The converter stopped unexpectedly (exit status 3)."
+                                   << "Failed: The converter stopped unexpectedly (exit status 3).";
+    // A clean exit that leaves Kit without a result: Kit fails, Next was never started and stays ready.
+    QTest::newRow("clean exit without a result") << QByteArray("exit 0")
+                                                 << "Failed: The converter ended without a result for this preset."
+                                                 << "Ready: ";
+  }
+  void aStoppedConverterFailsTheUnfinishedRows() {
+    QFETCH(QByteArray, stop);
+    QFETCH(QString, kit);
+    QFETCH(QString, next);
+    FakeConverter fake("printf '%s\\n' '" + kConverting + "'\n" + stop);
+    Fixture f(fake.path());
+    Row row;
+    row.id = QStringLiteral("Next");
+    row.path = QStringLiteral("/cards/Next");
+    f.converter.storeRow(row);
+    row.id = QStringLiteral("Earlier");
+    row.status = Status::done;
+    row.out = QStringLiteral("/o/Earlier.als");
+    f.converter.storeRow(row);
+    QVERIFY(f.run());
+    const auto state = [&](int index) {
+      const Row& r = f.converter.rows()[index];
+      return statusLabel(r.status) + QStringLiteral(": ") + r.error.value_or(QString());
+    };
+    QCOMPARE(state(0), kit);
+    QCOMPARE(state(1), next);
+    QCOMPARE(state(2), QStringLiteral("Converted: "));  // not part of the run
+    QVERIFY(!f.converter.running());
+    QCOMPARE(f.converter.progress(), (std::pair{0, 0}));
+  }
+
+  void failedRowsAreConvertedAgainAndProgressCounts() {
+    // Reports two starts, a fifth of a second apart, and no results.
+    FakeConverter fake(
+        "for p in Kit Next; do printf '{\"name\":\"%s\",\"status\":\"converting\"}\\n' $p; sleep 0.2; done");
+    Fixture f(fake.path());
+    applyEvent(f.converter, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
+    Row next;
+    next.id = QStringLiteral("Next");
+    next.path = QStringLiteral("/cards/Next");
+    f.converter.storeRow(next);
+    QCOMPARE(f.converter.convertibleCount(), 2);
+    QList<std::pair<int, int>> seen;
+    connect(&f.converter, &Converter::progressChanged, [&] { seen.append(f.converter.progress()); });
+    QVERIFY(f.run());
+    QCOMPARE(seen, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 0}}));
+    // Both started and got no result: failed again, with the clean-exit text instead of the old error.
+    QCOMPARE(f.kit().error.value_or(QString()), QStringLiteral("The converter ended without a result for this preset."));
   }
 
   void converterThatCannotRunLeavesANotice_data() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRawFont>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -17,11 +18,15 @@
 #include <QtTest>
 
 #include "live/live_apps.h"
+#include "live/open_set.h"
 #include "runner/event.h"
 #include "ui/choose_output.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
+#include "ui/path_button.h"
+#include "ui/sort_header.h"
+#include "ui/tabular_text.h"
 #include "ui/rename_dialog.h"
 #include "ui/row_table_model.h"
 #include "ui/screenshot_states.h"
@@ -126,6 +131,8 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void initTestCase() { applyDarkTheme(*qApp); }
+
   void statesShowTheirTextsAndControls_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("subtitle");
@@ -135,11 +142,11 @@ class WindowTest : public QObject {
     QTest::newRow("empty") << "empty" << "Blackbox presets to Ableton Live sets" << "Convert\u2026" << "1010011"
                            << false;
     QTest::newRow("ready") << "ready" << "0 converted" << "Convert 3 presets\u2026" << "1110011" << false;
-    QTest::newRow("converting") << "converting" << "1 converted" << "Convert\u2026" << "0000010" << true;
+    QTest::newRow("converting") << "converting" << "Converting 2 of 3\u2026" << "Convert\u2026" << "0000010" << true;
     QTest::newRow("missing") << "missing" << "3 converted \u00b7 1 with missing samples" << "Convert\u2026"
                              << "1010011" << false;
     QTest::newRow("failed") << "failed" << "2 converted \u00b7 1 with missing samples \u00b7 1 failed"
-                            << "Convert\u2026" << "1010011" << false;
+                            << "Convert\u2026" << "1110011" << false;
   }
   void statesShowTheirTextsAndControls() {
     QFETCH(QString, state);
@@ -156,25 +163,30 @@ class WindowTest : public QObject {
     const bool empty = state == QStringLiteral("empty");
     QCOMPARE(w.child<QWidget>("emptyState")->isVisible(), empty);
     QCOMPARE(w.table()->isVisible(), !empty);
-    QCOMPARE(w.button("folderButton")->text(),
+    QCOMPARE(w.child<PathButton>("folderButton")->path(),
              OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath()));
   }
 
-  void convertButtonCountsReadyRows_data() {
-    QTest::addColumn<int>("ready");
+  // Ready rows and failed ones are converted; the rows of "missing" are all converted.
+  void convertButtonCountsReadyAndFailedRows_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("renamed");  // leading rows turned back to ready
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("none") << 0 << "Convert\u2026" << false;
-    QTest::newRow("one") << 1 << "Convert\u2026" << true;
-    QTest::newRow("two") << 2 << "Convert 2 presets\u2026" << true;
+    QTest::newRow("none") << "missing" << 0 << "Convert\u2026" << false;
+    QTest::newRow("one ready") << "missing" << 1 << "Convert\u2026" << true;
+    QTest::newRow("two ready") << "missing" << 2 << "Convert 2 presets\u2026" << true;
+    QTest::newRow("one failed") << "failed" << 0 << "Convert\u2026" << true;
+    QTest::newRow("one failed, one ready") << "failed" << 1 << "Convert 2 presets\u2026" << true;
   }
-  void convertButtonCountsReadyRows() {
-    QFETCH(int, ready);
+  void convertButtonCountsReadyAndFailedRows() {
+    QFETCH(QString, state);
+    QFETCH(int, renamed);
     QFETCH(QString, label);
     QFETCH(bool, enabled);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
-    for (int i = 0; i < ready; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
+    stageState(state, w.converter);
+    for (int i = 0; i < renamed; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
     QCOMPARE(w.button("convertButton")->text(), label);
     QCOMPARE(w.button("convertButton")->isEnabled(), enabled);
   }
@@ -220,6 +232,7 @@ class WindowTest : public QObject {
     if (installed >= 2) versions.insert(QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13"));
     Window w(versions);
     stageState(QStringLiteral("missing"), w.converter);
+    QTRY_VERIFY(w.live.isReady());  // looked up in the background; the controls are made again then
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 3);
     OpenInLiveButton* button = buttons.first();
@@ -264,7 +277,7 @@ class WindowTest : public QObject {
       return result;
     };
     const auto rowPoint = [&](int row) { return w.table()->visualRect(w.table()->model()->index(row, 1)).center(); };
-    QCOMPARE(texts(rowPoint(0)), (QStringList{"Rename\u2026", "Show in Finder", "Remove from list"}));
+    QCOMPARE(texts(rowPoint(0)), (QStringList{"Rename\u2026", "Show in Folder", "Remove from list"}));
     w.select({2});
     QCOMPARE(texts(rowPoint(2)), (QStringList{"Rename\u2026", "Remove from list"}));
     w.select({0, 1, 2});
@@ -277,6 +290,141 @@ class WindowTest : public QObject {
     menu->actions().first()->trigger();
     QCOMPARE(w.converter.rows().size(), 3);
     QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  // The output folder button at the default and the minimum window size, with short and long paths.
+  void saveToButtonElidesTheMiddleAndKeepsItsSymbol_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("elided");
+    const QString home = QDir::homePath() + QStringLiteral("/Music/Tessel");
+    const QString deep = QStringLiteral("/Volumes/Studio Archive/Projects/Live Sets 2024");
+    const QString deeper = deep + QStringLiteral("/From the first card/Autumn sessions and more/Sets");
+    for (const QSize size : {QSize(860, 540), QSize(720, 440)}) {
+      const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+      QTest::newRow(qPrintable(at + "home")) << size << home << false;
+      QTest::newRow(qPrintable(at + "deep")) << size << deep << (size.width() < 860);
+      QTest::newRow(qPrintable(at + "deeper")) << size << deeper << true;
+    }
+  }
+  void saveToButtonElidesTheMiddleAndKeepsItsSymbol() {
+    QFETCH(QSize, size);
+    QFETCH(QString, path);
+    QFETCH(bool, elided);
+    Window w;
+    w.output.store(path);
+    stageState(QStringLiteral("failed"), w.converter);
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    auto* button = w.child<PathButton>("folderButton");
+    QTest::qWait(50);  // the layout follows the new path through posted events
+    const QString shown = OutputFolder::displayForm(path, QDir::homePath());
+    const QString text = button->text();
+    QCOMPARE(button->path(), shown);
+    QCOMPARE(text.contains(QChar(0x2026)), elided);
+    if (elided) {
+      QVERIFY2(text.startsWith(shown.left(4)) && text.endsWith(shown.right(4)), qPrintable(text));
+    } else {
+      QCOMPARE(text, shown);
+    }
+    QVERIFY(!button->icon().isNull());
+    const int chrome = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(shown);
+    QVERIFY(chrome >= button->iconSize().width());
+    QVERIFY(chrome + button->fontMetrics().horizontalAdvance(text) <= button->width());
+    QVERIFY(button->geometry().right() < w.button("renameButton")->geometry().left());
+  }
+
+  void sortArrowNeverCoversATitle_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    for (int c = RowTableModel::statusColumn; c <= RowTableModel::missingColumn; ++c)
+      for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+        QTest::addRow("column %d, %s", c, order == Qt::AscendingOrder ? "ascending" : "descending") << c << int(order);
+  }
+  void sortArrowNeverCoversATitle() {
+    QFETCH(int, column);
+    QFETCH(int, order);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.window.resize(w.window.minimumSize());
+    QTRY_COMPARE(w.window.size(), w.window.minimumSize());
+    auto* header = qobject_cast<SortHeader*>(w.table()->horizontalHeader());
+    QVERIFY(header);
+    header->setSortIndicator(column, Qt::SortOrder(order));
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    const QRect title = header->titleRect(section, column);
+    const QRect arrow = header->arrowRect(section, column);
+    const QString text = w.table()->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(title.width(), header->fontMetrics().horizontalAdvance(text));  // whole, not elided
+    QVERIFY(!arrow.isEmpty());
+    QVERIFY(!arrow.intersects(title));
+    QVERIFY(section.contains(arrow) && section.contains(title));
+    const bool right = column >= RowTableModel::padsColumn;
+    QCOMPARE(arrow.right() < title.left(), right);  // beside the title, away from its alignment
+  }
+
+  void rowsHaveNoStripes() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    QVERIFY(!w.table()->alternatingRowColors());
+    const QImage shot = w.window.grab().toImage();
+    for (int r = 0; r < 3; ++r) {
+      const QPoint inRow(w.table()->viewport()->width() - 4, w.table()->rowViewportPosition(r) + 4);
+      const QPoint at = w.table()->viewport()->mapTo(&w.window, inRow) * shot.devicePixelRatio();
+      QCOMPARE(shot.pixelColor(at).rgb(), panelGrey().rgb());
+    }
+  }
+
+  // Deleting, "Remove from list" and a click on empty space leave no current cell to frame.
+  void noFocusIsLeftBehind_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("delete key") << "delete" << 2;
+    QTest::newRow("remove from list") << "menu" << 2;
+    QTest::newRow("click on empty space") << "click" << 3;
+  }
+  void noFocusIsLeftBehind() {
+    QFETCH(QString, action);
+    QFETCH(int, rows);
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    const QPoint second = w.table()->visualRect(w.table()->model()->index(1, 1)).center();
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, second);
+    QVERIFY(w.table()->currentIndex().isValid());
+    if (action == QStringLiteral("delete")) {
+      QTest::keyClick(w.table(), Qt::Key_Delete);
+    } else if (action == QStringLiteral("menu")) {
+      std::unique_ptr<QMenu> menu(w.window.contextMenuAt(second));
+      menu->actions().last()->trigger();
+    } else {
+      QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, QPoint(5, w.table()->viewport()->height() - 5));
+    }
+    QCOMPARE(w.converter.rows().size(), rows);
+    QVERIFY(!w.table()->currentIndex().isValid());
+    QVERIFY(w.window.selectedIds().isEmpty());
+  }
+
+  // Shaped with "tnum" requested: the right glyphs, and every string of digits of one length as wide.
+  // (The fonts of this test machine have tabular digits already; the figures hold either way.)
+  void numbersAreShapedWithTabularFigures() {
+    const QFont font = textFont(TextStyle::body);
+    const ShapedText ones = shapeTabular(font, QStringLiteral("111"));
+    const ShapedText eights = shapeTabular(font, QStringLiteral("888"));
+    const ShapedText tempo = shapeTabular(font, QStringLiteral("120.5"));
+    QCOMPARE(ones.glyphs.glyphIndexes(), QRawFont::fromFont(font).glyphIndexesForString(QStringLiteral("111")));
+    QVERIFY(ones.width > 0);
+    QCOMPARE(ones.width, eights.width);
+    QCOMPARE(tempo.glyphs.positions().size(), 5);
+    QVERIFY(tempo.glyphs.positions()[4].x() > tempo.glyphs.positions()[3].x());
+    QCOMPARE(shapeTabular(font, QString()).glyphs.glyphIndexes().size(), 0);
+  }
+
+  void revealActionUsesThePlatformsWord() {
+    QCOMPARE(revealText(Desktop::macos), QStringLiteral("Show in Finder"));
+    QCOMPARE(revealText(Desktop::windows), QStringLiteral("Show in Explorer"));
+    QCOMPARE(revealText(Desktop::other), QStringLiteral("Show in Folder"));
+    Window w;  // this desktop, in the footer and the context menu (checked above)
+    QCOMPARE(w.button("showButton")->text(), QStringLiteral("Show in Folder"));
   }
 
   void headerClicksSortTheListAndKeepTheSelection() {
@@ -347,12 +495,35 @@ class WindowTest : public QObject {
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0000010"));
     QTRY_COMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converting\u2026"));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(w.cell(0, RowTableModel::statusColumn), QStringLiteral("Converted"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 converted"));
     QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
     QVERIFY(!w.child<QWidget>("spinner")->isVisible());
     QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, RowTableModel::openColumn)));
+  }
+
+  void aCrashedConverterUnlocksTheWindow() {
+    PresetTree tree;
+    const QString converter = tree.file(QStringLiteral("bin/tesselconv"),
+                                        "#!/bin/sh\n"
+                                        "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
+                                        "kill -SEGV $$\n");
+    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+    Window w({}, converter);
+    w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
+    w.window.setOutputChooser([] { return true; });
+    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
+    w.button("convertButton")->click();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(w.column(RowTableModel::statusColumn), (QStringList{"Failed", "Failed"}));
+    QCOMPARE(w.cell(1, RowTableModel::statusColumn, Qt::ToolTipRole),
+             QStringLiteral("The converter stopped unexpectedly (signal 11)."));
+    QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("0 converted \u00b7 2 failed"));
+    QVERIFY(!w.child<QWidget>("spinner")->isVisible());
+    QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
+    QCOMPARE(w.enabled(kControls), QStringLiteral("1110011"));
   }
 
   void renamingAConvertedRowQueuesItAgain() {
@@ -400,14 +571,22 @@ class WindowTest : public QObject {
     output.store(current);
 
     QString openedIn;
+    QString message;
+    QColor background;
     whenDialogShows([&](QFileDialog* dialog) {
       openedIn = dialog->directory().absolutePath();
+      if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage")); label && label->isVisible())
+        message = label->text();
+      background = dialog->palette().color(QPalette::Window);
       dialog->reject();
     });
     QVERIFY(!chooseOutput(nullptr, output));
     QCOMPARE(output.outputRoot(), current);
     QVERIFY(QFileInfo(current).isDir());  // made so the dialog could open inside it
     QCOMPARE(openedIn, current);
+    QVERIFY(!usesNativeFileDialogs());  // here: Qt's own dialog, with the message inside it
+    QCOMPARE(message, QStringLiteral("Choose where Tessel saves the Live sets."));
+    QCOMPARE(background, panelGrey());
 
     const QString chosen = QDir(dir.path()).absolutePath();
     QString confirm;
