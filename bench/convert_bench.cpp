@@ -29,9 +29,10 @@ struct Project {
   fs::path folder = fs::temp_directory_path() / ("tessel-bench-" + std::to_string(::getpid()));
   tessel::Preset preset = tessel::read_preset(preset_folder()).value();
   tessel::SampleCopies samples;
+  tessel::WrittenFiles written;  // what the copies replace on each run: the copies of the run before
   Project() {
     fs::create_directories(folder);
-    samples = tessel::copy_samples(preset, preset_folder(), folder).value();
+    samples = tessel::copy_samples(preset, preset_folder(), folder, written).value();
   }
   ~Project() { fs::remove_all(folder); }
 };
@@ -48,7 +49,7 @@ void BM_ReadPreset(benchmark::State& state) {
 
 void BM_CopySamples(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder));
+  for (auto _ : state) benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, p.written));
 }
 
 void BM_BuildLiveSet(benchmark::State& state) {

@@ -21,7 +21,6 @@ RANKS = {
     "files": 1,
     "preset": 2, "document": 2,
     "samples": 3,
-    "instruments": 2.5,  # only sample_file.{h,cpp}, on its way to samples/
     "devices": 4, "clips": 4,
     "liveset": 5,
     "driver": 6,

@@ -68,7 +68,7 @@ std::string lossy_utf8(std::string_view bytes) {
       out.append(bytes.substr(i, n));
       i += n;
     } else {
-      out.append("\xEF\xBF\xBD");
+      out.append(kReplacementCharacter);
       i += invalid_prefix_length(bytes, i);
     }
   }
@@ -85,5 +85,34 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+
+std::size_t xml_char_length(std::string_view text) {
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first < 0x20) return first == '\t' || first == '\n' || first == '\r' ? 1 : 0;
+  const std::size_t length = valid_sequence_length(text, 0);
+  // U+FFFE and U+FFFF (EF BF BE, EF BF BF) are the two non-characters XML 1.0 excludes.
+  if (length == 3 && text.substr(0, 2) == "\xEF\xBF" && static_cast<unsigned char>(text[2]) >= 0xBE) return 0;
+  return length;
+}
+
+std::size_t xml_forbidden_length(std::string_view text) {
+  return valid_sequence_length(text, 0) != 0 ? valid_sequence_length(text, 0) : invalid_prefix_length(text, 0);
+}
+
+std::string xml_safe_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t length = xml_char_length(text);
+    if (length != 0) {
+      out.append(text.substr(0, length));
+    } else {
+      out.append(kReplacementCharacter);
+      length = xml_forbidden_length(text);
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
 
 }  // namespace tessel

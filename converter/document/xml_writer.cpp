@@ -1,28 +1,54 @@
 #include "document/xml_writer.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
+
+#include "common/text.h"
 
 namespace tessel {
 namespace {
 
-// Appends `text`, escaping the characters XML needs escaped there. Runs without such characters
-// are copied whole, which is nearly everything in a set.
+// Bytes that need more than copying: the characters escaped in attributes (a subset of them in
+// text), control characters (all forbidden but tab, LF and CR) and every byte of a multi-byte
+// UTF-8 sequence, which is checked for validity and for U+FFFE/U+FFFF.
+constexpr std::array<bool, 256> kNeedsCare = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = c != '\t';
+  for (int c = 0x80; c < 0x100; ++c) table[c] = true;
+  for (const char c : std::string_view("&<>\"'")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+// Appends `text`, escaping the characters XML needs escaped there and putting U+FFFD in place of
+// characters XML 1.0 forbids and of invalid UTF-8, so the document is always well-formed. Runs
+// of plain characters are copied whole, which is nearly everything in a set.
 void append_escaped(std::string& out, const char* text, bool in_attribute) {
-  const char* specials = in_attribute ? "&<>\"'\n\r" : "&<>";
   for (;;) {
-    const std::size_t run = std::strcspn(text, specials);
-    out.append(text, run);
-    text += run;
+    const char* run = text;
+    while (!kNeedsCare[static_cast<unsigned char>(*text)]) ++text;
+    out.append(run, text);
     switch (*text) {
       case '\0': return;
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      case '\n': out += "&#xA;"; break;
-      case '\r': out += "&#xD;"; break;
+      case '"': out += in_attribute ? "&quot;" : "\""; break;
+      case '\'': out += in_attribute ? "&apos;" : "'"; break;
+      case '\n': out += in_attribute ? "&#xA;" : "\n"; break;
+      case '\r': out += in_attribute ? "&#xD;" : "\r"; break;
+      default: {
+        // A character is at most four bytes; the view stops at the text's end.
+        const std::string_view rest(text, strnlen(text, 4));
+        if (const std::size_t length = xml_char_length(rest)) {
+          out.append(text, length);
+          text += length;
+        } else {
+          out += kReplacementCharacter;
+          text += xml_forbidden_length(rest);
+        }
+        continue;
+      }
     }
     ++text;
   }

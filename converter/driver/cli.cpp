@@ -1,5 +1,6 @@
 #include "driver/cli.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -21,15 +22,22 @@ constexpr std::string_view kUsage =
     "       tesselconv --app <output folder> <folder>...\n";
 
 // Writes `text` and flushes, so a reader on a pipe sees each line as soon as it is complete.
-void emit(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Returns false when the text could not be written (a full disk, a closed pipe).
+bool emit(std::FILE* stream, std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written;
 }
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
   return out;
+}
+
+// Reports that standard output could not be written; returns the exit status for it.
+int output_failed(std::FILE* err) {
+  emit(err, "tesselconv: cannot write the results to standard output: " + system_error_text(errno) + "\n");
+  return 1;
 }
 
 }  // namespace
@@ -60,7 +68,7 @@ int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   const std::string text = summary_text(*summary);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;
-    emit(out, std::string_view(text).substr(start, end - start));
+    if (!emit(out, std::string_view(text).substr(start, end - start))) return output_failed(err);
     start = end;
   }
   return 0;
@@ -82,21 +90,20 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
   return {Request::none, {}};
 }
 
-int run_app(const std::vector<std::string>& args, std::FILE* out) {
+int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   const fs::path output_root(args[1]);
   std::vector<DiscoveredPreset> presets;
   for (std::size_t i = 2; i < args.size(); ++i)
     for (DiscoveredPreset& preset : discover_presets(args[i])) presets.push_back(std::move(preset));
-  if (presets.empty()) {
-    emit(out, nothing_found_line());
-    return 0;
-  }
+  if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   for (const DiscoveredPreset& preset : presets) {
     const std::string name = folder_name(preset.path);
     const fs::path project = output_root / (preset.name_override.value_or(name) + " Project");
-    emit(out, converting_line(name));
+    // Without a reader for the results, converting the rest would be work nobody sees.
+    if (!emit(out, converting_line(name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
-    emit(out, summary ? result_line(name, *summary) : failure_line(name, summary.error()));
+    if (!emit(out, summary ? result_line(name, *summary) : failure_line(name, summary.error())))
+      return output_failed(err);
   }
   return 0;
 }
@@ -117,18 +124,16 @@ int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   }
   switch (const auto [request, option] = first_request(args); request) {
     case Request::help:
-      emit(out, kUsage);
-      return 0;
+      return emit(out, kUsage) ? 0 : output_failed(err);
     case Request::version:
-      emit(out, std::string("tesselconv ") + kVersion + "\n");
-      return 0;
+      return emit(out, std::string("tesselconv ") + kVersion + "\n") ? 0 : output_failed(err);
     case Request::unknown:
       emit(err, "tesselconv: unknown option " + std::string(option) + "\n" + std::string(kUsage));
       return 2;
     case Request::none:
       break;
   }
-  if (args.size() >= 3 && args[0] == "--app") return run_app(args, out);
+  if (args.size() >= 3 && args[0] == "--app") return run_app(args, out, err);
   return run_single(args, out, err);
 }
 

@@ -1,8 +1,5 @@
 #include "driver/convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "common/text.h"
@@ -10,7 +7,11 @@
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
+#include "driver/written_files.h"
+#include "files/file_status.h"
+#include "files/folder.h"
 #include "liveset/build_live_set.h"
+#include "preset/limits.h"
 #include "preset/reader.h"
 #include "samples/measured_samples.h"
 
@@ -20,42 +21,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Returns the absolute path of `path` without symbolic links, "." or "..", or the system
-// error text.
-Result<fs::path> real_path(const fs::path& path) {
-  std::error_code ec;
-  fs::path resolved = fs::canonical(path, ec);
-  if (ec) return fail(system_error_text(ec));
-  return resolved;
-}
+constexpr std::string_view kProjectInfo = "Ableton Project Info";
 
-// Creates `folder`/Ableton Project Info and every missing parent; returns the system error text.
-Result<void> create_project_folder(const fs::path& folder) {
+// The project folder while a conversion writes into it.
+struct Project {
+  fs::path path;  // absolute, free of symbolic links
+  Folder folder;
+  Folder info;    // its Ableton Project Info folder, which holds the record
+  WrittenFiles written;
+};
+
+// Returns the project folder `requested`, created with its Ableton Project Info folder and every
+// missing parent, and cleared of temporaries that interrupted conversions left there.
+Result<Project> open_project(const fs::path& requested) {
   // An empty path names no folder; joined with a name it would mean the current folder.
-  if (folder.empty()) return fail(system_error_text(ENOENT));
-  std::error_code ec;
-  fs::create_directories(folder / "Ableton Project Info", ec);
-  if (ec) return fail(system_error_text(ec));
-  return {};
+  if (requested.empty()) return fail("empty output folder: " + system_error_text(ENOENT));
+  if (Result<void> created = create_folders(requested / kProjectInfo); !created) return fail(std::move(created.error()));
+  Result<fs::path> path = real_path(requested);
+  if (!path) return fail(std::move(path.error()));
+  Result<Folder> folder = Folder::open(*path);
+  if (!folder) return fail(std::move(folder.error()));
+  Result<Folder> info = folder->child(kProjectInfo, false);
+  if (!info) return fail(std::move(info.error()));
+  folder->remove_stale_temporaries();
+  info->remove_stale_temporaries();
+  WrittenFiles written = WrittenFiles::load(*info);
+  return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(written)};
 }
 
-// Writes `bytes` to `path`, creating or truncating it (0666 before the umask). A symbolic link
-// at `path` is refused rather than written through. Returns the system error text.
-Result<void> write_file(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(system_error_text(errno));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(system_error_text(error));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(system_error_text(errno));
-  return {};
+// Returns whether a set file `name` is there already, which a conversion wrote (so it may be
+// replaced), or the error naming it when it is the user's.
+Result<bool> existing_set_file(const Project& project, const std::string& name) {
+  const Result<std::optional<FileStatus>> existing = project.folder.entry_status(name);
+  if (!existing) return fail(existing.error());
+  if (*existing && !project.written.wrote(name, **existing)) return fail(not_written_by_us(project.path / name));
+  return existing->has_value();
+}
+
+// Returns the document compressed into the bytes of an .als file.
+Result<std::string> set_file_bytes(const LiveSetBuild& build) {
+  return gzip_compress(write_document(build.document.document_element()));
 }
 
 }  // namespace
@@ -64,30 +69,39 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
                                          const std::optional<fs::path>& output_folder,
                                          const std::optional<std::string>& name_override) {
   const Result<fs::path> folder = real_path(preset_folder);
-  if (!folder) return fail(path_text(preset_folder) + ": " + folder.error());
+  if (!folder) return fail(folder.error());
   Result<Preset> preset = read_preset(*folder);
   if (!preset) return fail(std::move(preset.error()));
 
   const std::string name = name_override ? *name_override : folder_name(*folder);
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
-  const fs::path requested_project =
-      output_folder ? *output_folder : folder->parent_path() / (name + " Project");
-  if (Result<void> created = create_project_folder(requested_project); !created)
-    return fail(std::move(created.error()));
-  const Result<fs::path> project = real_path(requested_project);
-  if (!project) return fail(project.error());
+  if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
+  Result<Project> project = open_project(output_folder ? *output_folder : folder->parent_path() / (name + " Project"));
+  if (!project) return fail(std::move(project.error()));
+  const std::string set_name = name + ".als";
+  const Result<bool> replacing = existing_set_file(*project, set_name);
+  if (!replacing) return fail(replacing.error());
 
-  Result<SampleCopies> samples = copy_samples(*preset, *folder, *project);
-  if (!samples) return fail(std::move(samples.error()));
-  Result<LiveSetBuild> build = build_live_set(*preset, *project, measure_samples(samples->copied));
+  Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, project->written);
+  if (!samples) {
+    // The copies made so far are this converter's; the next conversion may replace them.
+    (void)project->written.save(project->info);
+    return fail(std::move(samples.error()));
+  }
+  Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied));
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;
-  summary.set_path = *project / (name + ".als");
-  const Result<std::string> compressed = gzip_compress(write_document(build->document.document_element()));
+  summary.set_path = project->path / set_name;
+  const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(compressed.error());
-  if (Result<void> written = write_file(summary.set_path, *compressed); !written)
-    return fail(std::move(written.error()));
+  // The new set reaches the disk before it takes the old one's place, so even a power cut leaves
+  // one of the two whole. Without an old set there is nothing to lose, and the wait is saved.
+  const Result<FileStatus> set_file = project->folder.write_atomically(
+      set_name, *compressed, *replacing ? Durability::synced : Durability::unsynced);
+  if (!set_file) return fail(set_file.error());
+  project->written.add(set_name, *set_file);
+  if (Result<void> saved = project->written.save(project->info); !saved) return fail(std::move(saved.error()));
 
   summary.tempo = param_text(preset->globals, "globtempo");
   summary.missing_samples = std::move(samples->missing_samples);

@@ -1,49 +1,20 @@
 #include "driver/copy_samples.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#if defined(__APPLE__)
-#include <copyfile.h>
-#endif
-
-#include <cerrno>
+#include <map>
 #include <set>
-#include <span>
 #include <utility>
 
 #include "common/text.h"
+#include "files/file_error.h"
+#include "files/file_status.h"
+#include "files/folder.h"
+#include "files/read_file.h"
 
 namespace tessel {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Owns one file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes the descriptor; returns 0 or the error number of close.
-  int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_;
-};
-
-// A file's identity: two paths name the same file exactly when these agree.
-using FileId = std::pair<dev_t, ino_t>;
-FileId id_of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 // The folder sample names with a leading "/" are relative to: the preset folder's grandparent.
 fs::path card_root_of(const fs::path& preset_folder) {
@@ -69,6 +40,8 @@ std::string_view without_leading_slashes(std::string_view name) {
 
 // Returns the components of the name's place in the project folder: empty and "." components
 // dropped, ".." taking back the component before it, so the place never leaves the folder.
+// Characters a Live set cannot hold become U+FFFD, so the copy's name is the name the set
+// refers to.
 std::vector<std::string> destination_components(std::string_view name) {
   std::vector<std::string> components;
   std::string_view rest = without_leading_slashes(name);
@@ -81,158 +54,175 @@ std::vector<std::string> destination_components(std::string_view name) {
       if (!components.empty()) components.pop_back();
       continue;
     }
-    components.emplace_back(component);
+    components.push_back(xml_safe_text(component));
   }
   return components;
 }
 
-// Copies everything from `from` to `to` with the platform's fast copy where it applies, else by
-// reading and writing; returns 0 or an error number.
-int copy_file_content(int from, int to) {
-#if defined(__linux__)
-  for (bool copied_any = false;;) {
-    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
-    if (n > 0) {
-      copied_any = true;
-      continue;
-    }
-    if (n == 0) return 0;
-    if (errno == EINTR) continue;
-    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                             errno == EOPNOTSUPP || errno == EPERM;
-    if (copied_any || !unsupported) return errno;
-    break;
-  }
-#elif defined(__APPLE__)
-  if (::fcopyfile(from, to, nullptr, COPYFILE_DATA) == 0) return 0;
-  if (errno != ENOTSUP) return errno;
-#endif
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    for (ssize_t written = 0; written < n;) {
-      const ssize_t w = ::write(to, buffer + written, static_cast<std::size_t>(n - written));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return errno;
-      written += w;
-    }
-  }
+std::string joined(const std::vector<std::string>& components) {
+  std::string relative;
+  for (const std::string& component : components) relative += (relative.empty() ? "" : "/") + component;
+  return relative;
 }
 
-// Returns the folder `components` below `project`, creating missing ones (0777 before the
-// umask). Symbolic links on the way are refused, so nothing lands outside the project folder.
-Result<Descriptor> open_folders(const fs::path& project, std::span<const std::string> components) {
-  Descriptor folder(::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder) return fail(system_error_text(errno));
-  for (const std::string& component : components) {
-    if (::mkdirat(folder.get(), component.c_str(), 0777) != 0 && errno != EEXIST)
-      return fail(system_error_text(errno));
-    Descriptor next(
-        ::openat(folder.get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next) return fail(system_error_text(errno));
-    folder = std::move(next);
-  }
-  return folder;
-}
-
-// Puts a copy of `source` with permission bits `mode` at `leaf` in `folder`: written to a
-// temporary file first, then renamed over the old entry, so a read-only or linked old copy is
-// replaced rather than written through. Returns 0 or an error number.
-int replace_with_copy(int folder, const std::string& leaf, int source, mode_t mode) {
-  std::string temporary;
-  Descriptor target;
-  for (int attempt = 0; !target && attempt < 100; ++attempt) {
-    temporary = ".tessel-copy-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    target = Descriptor(::openat(folder, temporary.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!target && errno != EEXIST) return errno;
-  }
-  if (!target) return EEXIST;
-  int error = copy_file_content(source, target.get());
-  if (error == 0 && ::fchmod(target.get(), mode) != 0) error = errno;
-  if (const int closed = target.close(); error == 0) error = closed;
-  if (error == 0 && ::renameat(folder, temporary.c_str(), folder, leaf.c_str()) != 0) error = errno;
-  if (error != 0) ::unlinkat(folder, temporary.c_str(), 0);
-  return error;
-}
-
-// Where one sample name is read from, and what that file is.
-struct Source {
-  std::string name;
-  fs::path path;
-  struct stat status {};
+// One destination file and what goes there.
+struct PlannedCopy {
+  std::vector<std::string> components;  // below the project folder
+  std::vector<std::string> names;       // every sample name that leads here
+  fs::path source;
+  FileStatus source_status;
+  bool needed = true;  // false when the destination already holds the content
 };
 
-// Returns the source of `name` when it is an existing regular file (symbolic links followed).
-std::optional<Source> find_source(const std::string& name, const fs::path& preset_folder,
-                                  const fs::path& card_root) {
-  if (name.find('\0') != std::string::npos) return std::nullopt;
-  Source source{name, name.starts_with('/') ? card_root / without_leading_slashes(name)
-                                            : preset_folder / name};
-  if (::stat(source.path.c_str(), &source.status) != 0 || !S_ISREG(source.status.st_mode))
-    return std::nullopt;
-  return source;
+// Returns the destination of every sample name that has a regular file, keyed by its path below
+// the project folder; the names without one go to `missing`. Names of one file share its
+// destination; names of two different files that would land on one destination are an error,
+// since one of them would play the other's sound.
+Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, const fs::path& preset_folder,
+                                                       std::vector<std::string>& missing) {
+  const fs::path card_root = card_root_of(preset_folder);
+  std::map<std::string, PlannedCopy> plan;
+  for (const std::string& name : used_sample_names(preset)) {
+    const fs::path source = name.starts_with('/') ? card_root / without_leading_slashes(name) : preset_folder / name;
+    const Result<FileStatus> status = file_status(source);
+    std::vector<std::string> components = destination_components(name);
+    if (!status || status->kind != FileKind::regular || components.empty()) {
+      missing.push_back(name);
+      continue;
+    }
+    if (!status->pseudo_file_system.empty())
+      return fail("copying " + name + ": " +
+                  file_error(source, "on the " + std::string(status->pseudo_file_system) +
+                                         " file system, whose files are not samples"));
+    const std::string relative = joined(components);
+    PlannedCopy& copy = plan[relative];
+    if (!copy.names.empty() && copy.source_status.id != status->id)
+      return fail("copying " + name + ": " +
+                  file_error(fs::path(relative), "is also the copy of " + copy.names.front() + ", a different file"));
+    copy.components = std::move(components);
+    copy.names.push_back(name);
+    copy.source = source;
+    copy.source_status = *status;
+  }
+  return plan;
 }
 
-// Copies one source into the project folder; returns the copy's path. `protected_files` are
-// the preset's own files, which a copy must never replace.
-Result<fs::path> copy_one(const Source& source, const fs::path& project_folder,
-                          const std::set<FileId>& protected_files) {
-  const auto failure = [&](int error) {
-    return fail("copying " + source.name + ": " + system_error_text(error));
-  };
-  std::vector<std::string> components = destination_components(source.name);
-  if (components.empty()) return failure(EISDIR);
-  fs::path destination = project_folder;
-  for (const std::string& component : components) destination /= component;
+// Returns true when the files at `a` and `b`, both of `size` bytes, hold the same bytes.
+bool same_content(const fs::path& a, const fs::path& b, std::uint64_t size) {
+  const Result<ReadFile> first = ReadFile::open(a), second = ReadFile::open(b);
+  if (!first || !second) return false;
+  std::vector<char> x(1 << 16), y(1 << 16);
+  for (std::uint64_t offset = 0; offset < size;) {
+    const Result<std::size_t> got_x = first->read_at(offset, x), got_y = second->read_at(offset, y);
+    if (!got_x || !got_y || *got_x != *got_y || *got_x == 0) return false;
+    if (!std::equal(x.begin(), x.begin() + std::ptrdiff_t(*got_x), y.begin())) return false;
+    offset += *got_x;
+  }
+  return true;
+}
 
-  // Copying a file onto itself would destroy it; it already is where it belongs.
-  struct stat existing {};
-  if (::stat(destination.c_str(), &existing) == 0 && id_of(existing) == id_of(source.status))
-    return destination;
+// Checks what is already at the copy's destination: nothing, the source itself or a
+// byte-identical file (nothing to copy then), a file `written` records (replaced), or anything
+// else (the user's: an error). `protected_files` are the preset's own files, never replaced.
+Result<void> check_destination(PlannedCopy& copy, const std::string& relative, const fs::path& project_folder,
+                               const WrittenFiles& written, const std::set<FileId>& protected_files) {
+  const fs::path destination = project_folder / relative;
+  const std::string context = "copying " + copy.names.front() + ": ";
+  const Result<std::optional<FileStatus>> existing = entry_status(destination);
+  if (!existing) return fail(context + existing.error());
+  if (!*existing) return {};
+  const FileStatus& there = **existing;
+  if (there.kind == FileKind::regular && there.id == copy.source_status.id) {
+    copy.needed = false;  // copying a file onto itself would destroy it; it already is in place
+    return {};
+  }
+  if (protected_files.contains(there.id))
+    return fail(context + file_error(destination, "is a file this preset reads; it is not replaced"));
+  if (written.wrote(relative, there)) return {};
+  if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
+      same_content(copy.source, destination, there.size)) {
+    copy.needed = false;
+    return {};
+  }
+  return fail(context + not_written_by_us(destination));
+}
 
-  const std::string leaf = std::move(components.back());
-  components.pop_back();
-  Result<Descriptor> folder = open_folders(project_folder, components);
-  if (!folder) return fail(std::move(folder.error()));
-  if (::fstatat(folder->get(), leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-      protected_files.contains(id_of(existing)))
-    return failure(EEXIST);
+// The destination folders of one conversion. Symbolic links on the way are refused, so nothing
+// lands outside the project folder, and temporaries that interrupted conversions left in a folder
+// are cleared the first time it is opened. The copies come in path order, so the folder last
+// opened is kept for the next copy; only it stays open, however many folders a preset uses.
+class DestinationFolders {
+ public:
+  explicit DestinationFolders(const fs::path& project) : project_(project) {}
 
-  const Descriptor input(::open(source.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!input) return failure(errno);
-  if (const int error = replace_with_copy(folder->get(), leaf, input.get(), source.status.st_mode & 0777))
-    return failure(error);
-  return destination;
+  // Returns the folder `components` below the project folder, creating missing ones (0777 before
+  // the umask). Valid until the next call.
+  Result<const Folder*> open(std::span<const std::string> components) {
+    std::string relative = joined({components.begin(), components.end()});
+    if (last_ && last_relative_ == relative) return &*last_;
+    last_.reset();
+    Result<Folder> folder = Folder::open(project_);
+    for (const std::string& component : components) {
+      if (!folder) break;
+      folder = folder->child(component, true);
+    }
+    if (!folder) return fail(std::move(folder.error()));
+    if (cleaned_.insert(relative).second) folder->remove_stale_temporaries();
+    last_relative_ = std::move(relative);
+    return &last_.emplace(std::move(*folder));
+  }
+
+ private:
+  fs::path project_;
+  std::optional<Folder> last_;
+  std::string last_relative_;
+  std::set<std::string> cleaned_;
+};
+
+// Copies one planned file into its folder; returns the copy's status.
+Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders) {
+  const Result<const Folder*> folder = folders.open({copy.components.begin(), copy.components.end() - 1});
+  if (!folder) return fail(folder.error());
+  const Result<ReadFile> source = ReadFile::open(copy.source);
+  if (!source) return fail(source.error());
+  // The file read is the one open now; it must still be a regular file of a real file system.
+  Result<FileStatus> status = source->status();
+  if (!status) return fail(status.error());
+  if (status->kind != FileKind::regular || !status->pseudo_file_system.empty())
+    return fail(file_error(copy.source, "is no longer a regular file"));
+  return (*folder)->copy_in(copy.components.back(), *source, *status);
 }
 
 }  // namespace
 
-Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder,
-                                  const fs::path& project_folder) {
-  const fs::path card_root = card_root_of(preset_folder);
-  SampleCopies copies;
-  std::vector<Source> sources;
-  std::set<FileId> protected_files;
-  for (const std::string& name : used_sample_names(preset)) {
-    if (std::optional<Source> source = find_source(name, preset_folder, card_root)) {
-      protected_files.insert(id_of(source->status));
-      sources.push_back(std::move(*source));
-    } else {
-      copies.missing_samples.push_back(name);
-    }
-  }
-  struct stat preset_file {};
-  if (::stat((preset_folder / "preset.xml").c_str(), &preset_file) == 0)
-    protected_files.insert(id_of(preset_file));
+std::string not_written_by_us(const fs::path& path) {
+  return file_error(path, "exists and was not written by tesselconv; move it away or choose another output folder");
+}
 
-  for (const Source& source : sources) {
-    Result<fs::path> copy = copy_one(source, project_folder, protected_files);
-    if (!copy) return fail(std::move(copy.error()));
-    copies.copied.emplace(source.name, std::move(*copy));
+Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
+                                  WrittenFiles& written) {
+  SampleCopies copies;
+  Result<std::map<std::string, PlannedCopy>> plan = plan_copies(preset, preset_folder, copies.missing_samples);
+  if (!plan) return fail(std::move(plan.error()));
+
+  std::set<FileId> protected_files;
+  for (const auto& [relative, copy] : *plan) protected_files.insert(copy.source_status.id);
+  if (const Result<FileStatus> preset_file = file_status(preset_folder / "preset.xml"))
+    protected_files.insert(preset_file->id);
+  for (auto& [relative, copy] : *plan)
+    if (Result<void> checked = check_destination(copy, relative, project_folder, written, protected_files); !checked)
+      return fail(std::move(checked.error()));
+
+  DestinationFolders folders(project_folder);
+  for (const auto& [relative, copy] : *plan) {
+    if (copy.needed) {
+      const Result<FileStatus> made = copy_one(copy, folders);
+      if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
+      written.add(relative, *made);
+    }
+    fs::path destination = project_folder;
+    for (const std::string& component : copy.components) destination /= component;
+    for (const std::string& name : copy.names) copies.copied.emplace(name, destination);
   }
   return copies;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "files/file_status.h"
+#include "files/folder.h"
 #include "preset/model.h"
 
 namespace tessel {
@@ -12,16 +14,17 @@ namespace {
 namespace fs = std::filesystem;
 
 bool is_preset_folder(const fs::path& folder) {
-  std::error_code ec;
-  return fs::is_regular_file(folder / "preset.xml", ec);
+  const Result<FileStatus> status = file_status(folder / "preset.xml");
+  return status && status->kind == FileKind::regular;
 }
 
 // Returns the preset folders directly inside `folder`, in byte order of their names.
 std::vector<fs::path> presets_inside(const fs::path& folder) {
   std::vector<fs::path> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    fs::path candidate = folder / it->path().filename();
+  const Result<std::vector<std::string>> names = folder_entry_names(folder);
+  if (!names) return found;
+  for (const std::string& name : *names) {
+    fs::path candidate = folder / name;
     if (is_preset_folder(candidate)) found.push_back(std::move(candidate));
   }
   std::ranges::sort(found, {}, [](const fs::path& p) -> const std::string& { return p.native(); });

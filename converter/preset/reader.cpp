@@ -1,10 +1,6 @@
 #include "preset/reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "common/text.h"
+#include "files/read_file.h"
 
 namespace tessel {
 
@@ -21,33 +17,6 @@ namespace {
 // A real preset.xml is tens of kilobytes; anything beyond this is not one, and parsing it would
 // cost time and memory in proportion (a hostile file of this size parses in well under a second).
 constexpr std::size_t kMaxPresetBytes = 4u << 20;
-
-// Returns the whole content of `path`, or "preset.xml: …". Reads at most kMaxPresetBytes + 1
-// bytes, so a device or endless file cannot hold the reader up.
-Result<std::string> read_preset_file(const std::filesystem::path& path) {
-  // O_NONBLOCK keeps a FIFO named preset.xml from blocking the open; it reads as empty.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail("preset.xml: " + system_error_text(errno));
-  std::string content;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail("preset.xml: " + system_error_text(error));
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-    if (content.size() > kMaxPresetBytes) {
-      ::close(fd);
-      return fail("preset.xml: too large (more than " + std::to_string(kMaxPresetBytes >> 20) + " MiB)");
-    }
-  }
-  ::close(fd);
-  return content;
-}
 
 // Returns the first child element of `node` named `name` (processing instructions, which also
 // carry names, do not count).
@@ -180,7 +149,8 @@ Result<Preset> parse_preset(std::string_view content) {
 }
 
 Result<Preset> read_preset(const std::filesystem::path& folder) {
-  Result<std::string> content = read_preset_file(folder / "preset.xml");
+  // Read at most kMaxPresetBytes + 1 bytes, so a device or endless file cannot hold the reader up.
+  Result<std::string> content = read_small_file(folder / "preset.xml", kMaxPresetBytes, "preset.xml");
   if (!content) return fail(std::move(content.error()));
   return parse_preset(*content);
 }

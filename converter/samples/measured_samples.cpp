@@ -1,19 +1,15 @@
 #include "samples/measured_samples.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
-#include "common/text.h"
+#include "files/file_status.h"
 
 namespace tessel {
 namespace {
 
 // Returns the file's modification time in whole seconds since 1970, 0 for earlier times.
 Result<std::int64_t> modification_seconds(const std::filesystem::path& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return fail(path_text(path) + ": " + system_error_text(errno));
-  return status.st_mtim.tv_sec < 0 ? std::int64_t{0} : std::int64_t(status.st_mtim.tv_sec);
+  const Result<FileStatus> status = file_status(path);
+  if (!status) return fail(status.error());
+  return status->modified_seconds;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "instruments/sample_file.h"
+#include "samples/sample_file.h"
 #include "samples/copied_samples.h"
 
 namespace tessel {

@@ -43,7 +43,7 @@ TEST(ConvertPreset, WritesTheProjectBesideThePresetFolder) {
   const fs::path project = card.dir / "Presets/Kit Project";
   EXPECT_EQ(summary->set_path, project / "Kit.als");
   EXPECT_TRUE(fs::is_directory(project / "Ableton Project Info"));
-  EXPECT_TRUE(fs::is_empty(project / "Ableton Project Info"));
+  EXPECT_TRUE(fs::is_regular_file(project / "Ableton Project Info/tessel-files.txt")) << "the record of what it wrote";
   EXPECT_EQ(read_file(project / "Samples/Kick.wav"), testing::tiny_wav());
   EXPECT_EQ(read_file(project / "Snare.wav"), testing::tiny_wav(12));
   EXPECT_EQ(summary->missing_samples, (std::vector<std::string>{"/Gone.wav", "Absent.wav"}));
@@ -134,26 +134,35 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
   EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)),
             "preset.xml: No such file or directory (os error 2)");
   EXPECT_TRUE(error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
-  EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)), "Not a directory (os error 20)");
-  EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)), "No such file or directory (os error 2)");
+  EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)),
+            (dir / "a-file/Ableton Project Info").string() + ": Not a directory (os error 20)");
+  EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)),
+            "empty output folder: No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(fs::current_path() / "Ableton Project Info"));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "linked-set", std::nullopt)),
-            system_error_text(ELOOP));
+            (dir / "linked-set/Kit.als").string() +
+                ": exists and was not written by tesselconv; move it away or choose another output folder");
   EXPECT_FALSE(fs::exists(dir / "elsewhere.als")) << "the set is never written through a link";
 }
 
-TEST(ConvertPreset, ConvertingTwiceReplacesSetAndCopies) {
+TEST(ConvertPreset, ConvertingTwiceReplacesSetAndCopiesButNotTheUsersEdits) {
   KitCard card;
   ASSERT_TRUE(convert_preset(card.kit, std::nullopt, std::nullopt).has_value());
   const fs::path project = card.dir / "Presets/Kit Project";
-  write_file(project / "Kit.als", "stale");
-  write_file(project / "Snare.wav", "stale");
+  write_file(card.kit / "Snare.wav", testing::tiny_wav(20));
   write_file(project / "notes.txt", "mine");
   const Result<ConversionSummary> again = convert_preset(card.kit, std::nullopt, std::nullopt);
   ASSERT_TRUE(again.has_value()) << again.error();
   EXPECT_TRUE(gzip_decompress(read_file(project / "Kit.als")).has_value());
-  EXPECT_EQ(read_file(project / "Snare.wav"), testing::tiny_wav(12));
+  EXPECT_EQ(read_file(project / "Snare.wav"), testing::tiny_wav(20));
   EXPECT_EQ(read_file(project / "notes.txt"), "mine");
+
+  // A file changed since the converter wrote it is the user's now.
+  write_file(project / "Snare.wav", "edited");
+  EXPECT_EQ(error_of(convert_preset(card.kit, std::nullopt, std::nullopt)),
+            "copying Snare.wav: " + (project / "Snare.wav").string() +
+                ": exists and was not written by tesselconv; move it away or choose another output folder");
+  EXPECT_EQ(read_file(project / "Snare.wav"), "edited");
 }
 
 TEST(ConvertPreset, LeavesThePresetFolderIntactWhenItIsTheOutput) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "instruments/sample_file.h"
+#include "samples/sample_file.h"
 #include "samples/measured_samples.h"
 #include "samples/sample_ref.h"
 #include "samples/sample_name.h"
@@ -38,6 +38,17 @@ std::string fmt_with_block_align(std::uint32_t rate, std::uint16_t block_align) 
   return format.body;
 }
 
+// Returns `count` JUNK chunks of `size` bytes each, as they follow one another in a file.
+std::string junk_chunks(std::size_t count, std::uint32_t size) {
+  const std::string one = riff({{"JUNK", std::string(size, '\0')}}).substr(12);
+  std::string chunks;
+  for (std::size_t i = 0; i < count; ++i) chunks += one;
+  return chunks;
+}
+
+// The bytes of a "data" chunk of `bytes` bytes.
+std::string data_bytes(std::uint32_t bytes) { return riff({data_chunk(bytes)}).substr(12); }
+
 TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
   const Chunk odd_list{"LIST", std::string(7, 'x'), std::nullopt};
   const Chunk odd_fmt{"fmt ", fmt_chunk(22050).body + "e", std::nullopt};  // 17 bytes + pad byte
@@ -66,6 +77,11 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
       {"shorter than 12 bytes", "RIFF\4\0\0\0WAV", std::nullopt, 44100},
       {"empty file", "", std::nullopt, 44100},
       {"ends inside a chunk header", riff({fmt_chunk(48000)}) + "dat", std::nullopt, 48000},
+      {"data as the last chunk walked", riff({fmt_chunk(48000)}) + junk_chunks(kMaxChunks - 2, 0) + data_bytes(8), 4,
+       48000},
+      {"data past the last chunk walked",
+       riff({fmt_chunk(48000)}) + junk_chunks(kMaxChunks - 1, 0) + data_bytes(8), std::nullopt, 48000},
+      {"chunk headers far apart", riff({fmt_chunk(48000)}) + junk_chunks(3, 5000) + data_bytes(8), 4, 48000},
   };
   testing::TempDir folder;
   for (const MeasureCase& c : cases) {
@@ -75,6 +91,17 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
     EXPECT_EQ(info->frame_count, c.frames);
     EXPECT_EQ(info->sample_rate, c.rate);
   }
+}
+
+TEST(ReadSampleInfo, StopsEarlyInAFileOfEndlessEmptyChunks) {
+  // An unfinished recording: a 4 GiB RIFF size and 500 MB of zeros, read as empty chunks.
+  testing::TempDir folder;
+  const auto path = testing::write_file(folder / "zeros.wav", "RIFF\xff\xff\xff\xffWAVE");
+  std::filesystem::resize_file(path, 500'000'000);
+  const auto info = read_sample_info(path);
+  ASSERT_TRUE(info) << info.error();
+  EXPECT_EQ(info->frame_count, std::nullopt);
+  EXPECT_EQ(info->sample_rate, 44100u);
 }
 
 TEST(ReadSampleInfo, FailsNamingTheFile) {

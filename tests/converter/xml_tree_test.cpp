@@ -102,6 +102,30 @@ TEST(Writer, EscapesAttributesAndTextDifferently) {
             "t\"&amp;&lt;&gt;'<Value /></R>");
 }
 
+TEST(Writer, ReplacesWhatXmlForbidsWithTheReplacementCharacter) {
+  const struct {
+    const char* name;
+    std::string value;
+    std::string written;  // in an attribute and in text alike
+  } cases[] = {
+      {"control characters", "a\x01" "b\x1f", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"tab stays", "a\tb", "a\tb"},
+      {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"U+FFFD and other characters stay", "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5", "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5"},
+      {"broken sequences", "\xff.\xC3(\xE2\x82", "\xEF\xBF\xBD.\xEF\xBF\xBD(\xEF\xBF\xBD"},
+      {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    Element root = doc.append_child("R");
+    append_element(root, "A", {{"Value", c.value}});
+    root.append_child(pugi::node_pcdata).set_value(c.value.c_str());
+    EXPECT_EQ(write_document(root),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><A Value=\"" + c.written + "\" />" + c.written + "</R>");
+  }
+}
+
 TEST(Writer, TemplateIndentationDoesNotSurvive) {
   auto doc = parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n\t<A Value=\"1\" />\n\t<B>\n\t\t<C />\n\t</B>\n</R>\n");
   EXPECT_EQ(write_document(doc.document_element()),

@@ -1,11 +1,8 @@
 // tesselconv run as a process: exit statuses, what goes to standard output and standard error.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/preset_folder.h"
 #include "support/wav.h"
 #include "tessel_version.h"
@@ -15,39 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::preset_xml;
+using testing::run_tesselconv;
 using testing::sample_cell;
 using testing::write_file;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs tesselconv with `args` in the folder `cwd`, capturing both streams in files.
-Outcome run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
-  testing::TempDir capture;
-  const fs::path out = capture / "out", err = capture / "err";
-  std::vector<char*> argv{const_cast<char*>(TESSELCONV_PATH)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(cwd.c_str()) != 0)
-      ::_exit(127);
-    ::execv(TESSELCONV_PATH, argv.data());
-    ::_exit(127);
-  }
-  Outcome run;
-  int wait_status = 0;
-  if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
-    run.status = WEXITSTATUS(wait_status);
-  run.out = testing::read_file(out);
-  run.err = testing::read_file(err);
-  return run;
-}
 
 // A preset folder `folder` with a pad playing a sample of its own and a pad playing `second`.
 void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
@@ -64,7 +31,7 @@ constexpr std::string_view kUsage =
 
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
-  const Outcome run = run_tesselconv(dir.path(), {});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, kUsage);
@@ -96,7 +63,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     make_kit(dir / "Kit");
-    const Outcome run = run_tesselconv(dir.path(), c.args);
+    const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
     const std::string label = ::testing::PrintToString(c.args);
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.out, c.out) << label;
@@ -109,7 +76,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
 TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
   testing::TempDir dir;
   make_kit(dir / "-Kit");
-  const Outcome run = run_tesselconv(dir.path(), {"-Kit"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"-Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
@@ -117,7 +84,7 @@ TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
 TEST(Cli, SingleModePrintsTheSummary) {
   testing::TempDir dir;
   make_kit(dir / "Kit");
-  const Outcome run = run_tesselconv(dir.path(), {"Kit"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, (dir / "Kit Project/Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
@@ -126,7 +93,7 @@ TEST(Cli, SingleModePrintsTheSummary) {
 TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
   testing::TempDir dir;
   make_kit(dir / "Kit", "Gone.wav", "");
-  const Outcome run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, (dir / "out/Kit.als").string() +
                          "\n  pads: 2  scenes: 0  tempo: \n"
@@ -137,7 +104,7 @@ TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
 
 TEST(Cli, SingleModeFailureGoesToStandardError) {
   testing::TempDir dir;
-  const Outcome app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
+  const testing::ProcessRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
   EXPECT_EQ(app_too_short.status, 1);
   EXPECT_EQ(app_too_short.out, "");
   EXPECT_EQ(app_too_short.err, "--app: No such file or directory (os error 2)\n");
@@ -166,7 +133,7 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     write_file(dir / "Kit/preset.xml", c.content);
-    const Outcome run = run_tesselconv(dir.path(), {"Kit"});
+    const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
     EXPECT_EQ(run.status, 1) << c.label;
     EXPECT_EQ(run.out, "") << c.label;
     EXPECT_TRUE(run.err.starts_with(c.error_prefix) && run.err.ends_with("\n")) << c.label << ": " << run.err;
@@ -174,7 +141,7 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
     EXPECT_FALSE(fs::exists(dir / "Kit Project")) << c.label;
   }
   testing::TempDir dir;
-  const Outcome missing = run_tesselconv(dir.path(), {"."});
+  const testing::ProcessRun missing = run_tesselconv(dir.path(), {"."});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "preset.xml: No such file or directory (os error 2)\n");
 }
@@ -183,7 +150,7 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
   testing::TempDir dir;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"Kit\xff"},
                                                std::vector<std::string>{"--app", "out", "a\xc3("}}) {
-    const Outcome run = run_tesselconv(dir.path(), args);
+    const testing::ProcessRun run = run_tesselconv(dir.path(), args);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(run.err.empty());
@@ -194,7 +161,7 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
 TEST(Cli, AppModeWithoutPresetsPrintsTheNothingFoundLine) {
   testing::TempDir dir;
   fs::create_directories(dir / "Empty");
-  const Outcome run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
@@ -207,7 +174,7 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   make_kit(dir / "Solo", "./Snare.wav", R"(<cell type="song"><params globtempo="120.5"/></cell>)");
   fs::create_directories(dir / "Nothing");
   const fs::path out = dir / "out";
-  const Outcome run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   // `name` and `set` as they appear inside the JSON strings.

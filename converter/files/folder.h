@@ -1,0 +1,74 @@
+// Folders the converter writes into: creating them, and putting files in them whole or not at
+// all. An entry's name is never followed as a symbolic link, and a file is replaced by renaming
+// a finished temporary file over its name, so the old file (or whatever other name shares it
+// as a hard link) is never written through.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "files/file_status.h"
+#include "files/read_file.h"
+
+namespace tessel {
+
+// Whether a written file is forced to the disk before it takes the place of the old one.
+enum class Durability { synced, unsynced };
+
+// A folder open for creating and replacing its entries, closed when dropped.
+class Folder {
+ public:
+  // Returns the folder at `path` (symbolic links on the way followed), or file_error.
+  static Result<Folder> open(const std::filesystem::path& path);
+
+  Folder(Folder&& other) noexcept;
+  Folder& operator=(Folder&& other) noexcept;
+  ~Folder();
+
+  // Returns the sub-folder `name`, created first (0777 before the umask) when `create` is set and
+  // it is missing; a symbolic link of that name is refused. Fails with file_error.
+  Result<Folder> child(std::string_view name, bool create) const;
+
+  // Returns the status of the entry `name` (a link is not followed), nothing when there is no
+  // such entry, or file_error.
+  Result<std::optional<FileStatus>> entry_status(std::string_view name) const;
+
+  // Returns the status of the new file `name` holding `bytes` (0666 before the umask), written
+  // to a temporary file in this folder and renamed over the old entry. On failure the old entry
+  // is unchanged and the temporary is gone. Fails with file_error naming `name`.
+  Result<FileStatus> write_atomically(std::string_view name, std::string_view bytes, Durability durability) const;
+
+  // Returns the status of the new file `name` holding a copy of `source`, whose status is
+  // `source_status`: at most its size is copied, with its permission bits, replaced as in
+  // write_atomically. Fails with file_error naming the file that failed.
+  Result<FileStatus> copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status) const;
+
+  // Removes the temporary files that processes no longer running left in this folder.
+  void remove_stale_temporaries() const;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  Folder(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+
+  std::filesystem::path path_;
+  std::intptr_t handle_;
+};
+
+// Creates the folder `path` and every missing parent (0777 before the umask); existing folders
+// are fine. Fails with file_error naming `path`.
+Result<void> create_folders(const std::filesystem::path& path);
+
+// Returns the names of the entries of the folder `path` ("." and ".." left out) in the order the
+// system lists them, or file_error.
+Result<std::vector<std::string>> folder_entry_names(const std::filesystem::path& path);
+
+// Returns `path` made absolute, without symbolic links, "." or "..", or file_error.
+Result<std::filesystem::path> real_path(const std::filesystem::path& path);
+
+}  // namespace tessel

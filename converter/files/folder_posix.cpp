@@ -1,0 +1,277 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "files/file_error.h"
+#include "files/folder.h"
+#include "files/status_posix.h"
+#include "files/temporary.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Owns one descriptor.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes the descriptor; returns 0 or the error number of close.
+  int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+
+ private:
+  int fd_;
+};
+
+// Writes all of `bytes`; returns 0 or an error number.
+int write_all(int fd, const char* bytes, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += std::size_t(n);
+  }
+  return 0;
+}
+
+// Copies at most `size` bytes from the start of `from` to `to` by reading and writing; returns
+// 0 or an error number. A file that shrank meanwhile gives a shorter copy.
+int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) {
+  std::vector<char> buffer(std::size_t(std::min<std::uint64_t>(size, std::uint64_t{1} << 20)));
+  while (offset < size) {
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), size - offset));
+    const ssize_t n = ::pread(from, buffer.data(), want, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (const int error = write_all(to, buffer.data(), std::size_t(n))) return error;
+    offset += std::uint64_t(n);
+  }
+  return 0;
+}
+
+// Copies at most `size` bytes from the start of `from` to `to`, with the kernel's in-place copy
+// where it applies; returns 0 or an error number, `source_failed` telling whose it is.
+int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
+  std::uint64_t done = 0;
+#if defined(__linux__)
+  while (done < size) {
+    loff_t in = loff_t(done);
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - done, std::uint64_t{1} << 30));
+    const ssize_t n = ::copy_file_range(from, &in, to, nullptr, want, 0);
+    if (n > 0) {
+      done += std::uint64_t(n);
+      continue;
+    }
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                             errno == EOPNOTSUPP || errno == EPERM;
+    if (!unsupported) return errno;
+    break;
+  }
+#endif
+  const int error = copy_by_reading(from, to, done, size);
+  source_failed = error == EIO;
+  return error;
+}
+
+// Returns `name` as the C text of an entry name, or file_error naming `path` when it holds a NUL.
+Result<std::string> entry_name(const fs::path& path, std::string_view name) {
+  if (name.find('\0') != std::string_view::npos)
+    return fail(file_error(path, "file name contained an unexpected NUL byte"));
+  return std::string(name);
+}
+
+}  // namespace
+
+Result<Folder> Folder::open(const fs::path& path) {
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  const int fd = ::open(*name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(file_error(path, errno));
+  return Folder(path, fd);
+}
+
+Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  std::swap(path_, other.path_);
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+Folder::~Folder() {
+  if (handle_ >= 0) ::close(int(handle_));
+}
+
+Result<Folder> Folder::child(std::string_view name, bool create) const {
+  const fs::path path = path_ / name;
+  const Result<std::string> leaf = entry_name(path, name);
+  if (!leaf) return fail(leaf.error());
+  if (create && ::mkdirat(int(handle_), leaf->c_str(), 0777) != 0 && errno != EEXIST) return fail(file_error(path, errno));
+  const int fd = ::openat(int(handle_), leaf->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return fail(file_error(path, errno));
+  return Folder(path, fd);
+}
+
+Result<std::optional<FileStatus>> Folder::entry_status(std::string_view name) const {
+  const fs::path path = path_ / name;
+  const Result<std::string> leaf = entry_name(path, name);
+  if (!leaf) return fail(leaf.error());
+  struct stat status {};
+  if (::fstatat(int(handle_), leaf->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(file_error(path, errno));
+  }
+  return posix::status_of(status);
+}
+
+namespace {
+
+// A temporary file being written in a folder: removed unless it was renamed into place, and
+// removed by the interrupt handler while it exists.
+class Temporary {
+ public:
+  // Creates a new temporary file in `folder` (open for writing, permission bits `mode` before
+  // the umask); error() tells whether that failed.
+  Temporary(int folder, const fs::path& folder_path, mode_t mode) : folder_(folder) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      name_ = temporary_name(attempt);
+      pending_.emplace(folder_path / name_);
+      fd_ = Descriptor(::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      if (fd_) return;
+      if (errno != EEXIST) break;
+    }
+    error_ = errno;
+    name_.clear();
+    pending_.reset();
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+
+  // Returns 0 or the error number of creating the file.
+  int error() const { return error_; }
+  int fd() const { return fd_.get(); }
+
+  // Closes the file and renames it to `name`; returns 0 or an error number.
+  int close_and_rename(const char* name) {
+    if (const int error = fd_.close()) return error;
+    if (::renameat(folder_, name_.c_str(), folder_, name) != 0) return errno;
+    name_.clear();
+    return 0;
+  }
+
+ private:
+  int folder_;
+  int error_ = 0;
+  std::string name_;
+  Descriptor fd_;
+  std::optional<PendingTemporary> pending_;
+};
+
+}  // namespace
+
+Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability) const {
+  const fs::path path = path_ / name;
+  const Result<std::string> leaf = entry_name(path, name);
+  if (!leaf) return fail(leaf.error());
+  Temporary temporary(int(handle_), path_, 0666);
+  if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
+  int error = write_all(temporary.fd(), bytes.data(), bytes.size());
+#if defined(__APPLE__)
+  if (error == 0 && durability == Durability::synced && ::fsync(temporary.fd()) != 0) error = errno;
+#else
+  if (error == 0 && durability == Durability::synced && ::fdatasync(temporary.fd()) != 0) error = errno;
+#endif
+  struct stat status {};
+  if (error == 0 && ::fstat(temporary.fd(), &status) != 0) error = errno;
+  if (error == 0) error = temporary.close_and_rename(leaf->c_str());
+  if (error != 0) return fail(file_error(path, error));
+  return posix::status_of(status);
+}
+
+Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status) const {
+  const fs::path path = path_ / name;
+  const Result<std::string> leaf = entry_name(path, name);
+  if (!leaf) return fail(leaf.error());
+  Temporary temporary(int(handle_), path_, 0600);
+  if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
+  bool source_failed = false;
+  int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed);
+  if (error != 0) return fail(file_error(source_failed ? source.path() : path, error));
+  struct stat status {};
+  if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 || ::fstat(temporary.fd(), &status) != 0)
+    return fail(file_error(path, errno));
+  if ((error = temporary.close_and_rename(leaf->c_str())) != 0) return fail(file_error(path, error));
+  return posix::status_of(status);
+}
+
+void Folder::remove_stale_temporaries() const {
+  const int fd = ::openat(int(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* listing = ::fdopendir(fd);
+  if (listing == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing))
+    if (is_stale_temporary(entry->d_name)) stale.emplace_back(entry->d_name);
+  ::closedir(listing);
+  for (const std::string& name : stale) ::unlinkat(int(handle_), name.c_str(), 0);
+}
+
+Result<void> create_folders(const fs::path& path) {
+  // An empty path names no folder; joined with a name it would mean the current folder.
+  if (path.empty()) return fail(file_error(path, ENOENT));
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) return fail(file_error(path, ec.value()));
+  return {};
+}
+
+Result<std::vector<std::string>> folder_entry_names(const fs::path& path) {
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  DIR* listing = ::opendir(*name);
+  if (listing == nullptr) return fail(file_error(path, errno));
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+  }
+  const int error = errno;
+  ::closedir(listing);
+  if (error != 0) return fail(file_error(path, error));
+  return names;
+}
+
+Result<fs::path> real_path(const fs::path& path) {
+  std::error_code ec;
+  fs::path resolved = fs::canonical(path, ec);
+  if (ec) return fail(file_error(path, ec.value()));
+  return resolved;
+}
+
+}  // namespace tessel

@@ -1,0 +1,31 @@
+// Temporary files: the names this converter gives them, finding ones left behind by a process
+// that was killed, and removing the one being written when the process is interrupted.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// Returns the name of this process's temporary file number `attempt`: ".tessel-copy-PID-N".
+std::string temporary_name(unsigned attempt);
+
+// Returns true when `name` is a temporary file name of a process that no longer runs (or of an
+// earlier process that had this process's id).
+bool is_stale_temporary(std::string_view name);
+
+// Makes SIGINT and SIGTERM remove the pending temporary file (if any) before the process ends
+// with the signal as before.
+void remove_temporary_on_interrupt();
+
+// While it lives, the file at `path` is removed if the process is interrupted. One at a time.
+class PendingTemporary {
+ public:
+  explicit PendingTemporary(const std::filesystem::path& path);
+  ~PendingTemporary();
+  PendingTemporary(const PendingTemporary&) = delete;
+  PendingTemporary& operator=(const PendingTemporary&) = delete;
+};
+
+}  // namespace tessel

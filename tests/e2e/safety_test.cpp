@@ -1,0 +1,438 @@
+// tesselconv run as a hostile card and a careless user would run it: it never replaces a file it
+// did not write, copies only what a sample really is, measures and writes in bounded time, writes
+// only well-formed sets and only whole ones, cleans up after interruptions and reports every
+// failure, naming the file.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "driver/gzip.h"
+#include "support/files.h"
+#include "support/preset_folder.h"
+#include "support/process.h"
+#include "support/wav.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::preset_xml;
+using testing::Process;
+using testing::ProcessOptions;
+using testing::ProcessRun;
+using testing::read_file;
+using testing::run_tesselconv;
+using testing::sample_cell;
+using testing::write_file;
+
+constexpr std::string_view kNotOurs =
+    ": exists and was not written by tesselconv; move it away or choose another output folder";
+
+// Returns the multisample zone cell of pad A1 playing `filename`.
+std::string zone_cell(std::string_view filename) {
+  return "<cell type=\"asset\" filename=\"" + std::string(filename) +
+         "\"><params asssrcrow=\"0\" asssrccol=\"0\" keyrangebottom=\"0\" keyrangetop=\"127\"/></cell>";
+}
+
+std::string song_cell(int tempo) {
+  return "<cell type=\"song\"><params globtempo=\"" + std::to_string(tempo) + "\"/></cell>";
+}
+
+// Returns the first code point of `text` that XML 1.0 does not allow (or that is not UTF-8), as
+// a description, or the empty text. Written apart from the converter's own check on purpose.
+std::string forbidden_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b0 = byte(i);
+    std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return "bad UTF-8 at byte " + std::to_string(i);
+    std::uint32_t code = length == 1 ? b0 : b0 & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return "bad UTF-8 at byte " + std::to_string(i);
+      code = code << 6 | (byte(i + k) & 0x3F);
+    }
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                         (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    if (!allowed) return "character U+" + std::to_string(code) + " at byte " + std::to_string(i);
+    i += length;
+  }
+  return {};
+}
+
+// Returns what makes the set file at `path` not a well-formed XML document, or the empty text.
+std::string set_problem(const fs::path& path) {
+  const auto xml = gzip_decompress(read_file(path));
+  if (!xml) return "not gzip: " + xml.error();
+  if (std::string bad = forbidden_character(*xml); !bad.empty()) return bad;
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(xml->data(), xml->size());
+  return parsed ? std::string() : std::string(parsed.description());
+}
+
+// Returns the paths of the temporary files anywhere below `folder`.
+std::vector<fs::path> temporaries_below(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename().string().starts_with(".tessel-")) found.push_back(it->path());
+  return found;
+}
+
+// Makes `path` a sparse file of `size` bytes that begins with `head`.
+void write_sparse(const fs::path& path, std::string_view head, std::uint64_t size) {
+  write_file(path, head);
+  fs::resize_file(path, size);
+}
+
+// --- 1. Never replace a file the converter did not create ---
+
+TEST(Safety, NeverReplacesAFileItDidNotWrite) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;  // below the card root
+    std::string cells;                                         // of Presets/Kit
+    const char* output;                                        // below the card root
+    const char* theirs;                                        // the file in the way
+  };
+  const Case cases[] = {
+      {"output is the preset folder, a card sample lands on the preset's own file",
+       {{"Samples/hat.wav", "card hat"}, {"Presets/Kit/Samples/hat.wav", "kit's own hat"}, {"Presets/Kit/a.wav", "a"}},
+       sample_cell(0, 0, "./a.wav") + sample_cell(0, 1, "/Samples/hat.wav"),
+       "Presets/Kit",
+       "Presets/Kit/Samples/hat.wav"},
+      {"output is another preset's folder",
+       {{"Presets/Kit/kick.wav", "kit kick"}, {"Presets/Kit/new.wav", "new"}, {"Presets/Kit2/kick.wav", "kit2 kick"},
+        {"Presets/Kit2/preset.xml", "<document/>"}},
+       sample_cell(0, 0, "./new.wav") + sample_cell(0, 1, "./kick.wav"),
+       "Presets/Kit2",
+       "Presets/Kit2/kick.wav"},
+      {"a sample named like the other preset's preset.xml",
+       {{"Presets/Kit2/preset.xml", "<document/>"}},
+       sample_cell(0, 0, "./preset.xml"),
+       "Presets/Kit2",
+       "Presets/Kit2/preset.xml"},
+      {"output is the card root, the preset's sample lands on the card's shared one",
+       {{"Samples/hat.wav", "card hat"}, {"Presets/Kit/Samples/hat.wav", "kit's own hat"}},
+       sample_cell(0, 0, "./Samples/hat.wav"),
+       ".",
+       "Samples/hat.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir card;
+    for (const auto& [path, content] : c.files) write_file(card / path, content);
+    write_file(card / "Presets/Kit/preset.xml", preset_xml(c.cells));
+    const std::string before = read_file(card / c.theirs);
+    const ProcessRun run = run_tesselconv(card.path(), {"Presets/Kit", c.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((card.path() / c.theirs).lexically_normal().string() + std::string(kNotOurs)),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(card / c.theirs), before);
+    EXPECT_FALSE(fs::exists(card / c.output / "Kit.als")) << "nothing is written once a file is in the way";
+    EXPECT_FALSE(c.output != std::string("Presets/Kit") && fs::exists(card / c.output / "new.wav"))
+        << "no sample is copied before the check";
+  }
+}
+
+TEST(Safety, ReplacesWhatItWroteAndAcceptsIdenticalFiles) {
+  testing::TempDir card;
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(4));
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  write_file(card / "out/kick.wav", testing::tiny_wav(4));  // the user's, but the very bytes
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(9));
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav") + song_cell(90)));
+  EXPECT_EQ(read_file(card / "out/kick.wav"), testing::tiny_wav(4)) << "the identical file was left as it was";
+  // The identical file is still the user's: a different sample may not replace it.
+  EXPECT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 1);
+  fs::remove(card / "out/kick.wav");
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(12));
+  const ProcessRun again = run_tesselconv(card.path(), {"Kit", "out"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read_file(card / "out/kick.wav"), testing::tiny_wav(12));
+}
+
+// --- 2. Copies are bounded by what the source really is ---
+
+TEST(Safety, CopiesOnlyRegularFilesOfRealFileSystemsUpToTheirSize) {
+  testing::TempDir card;
+  fs::create_directories(card / "Kit");
+  fs::create_symlink("/proc/self/pagemap", card / "Kit/pagemap.wav");
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./pagemap.wav")));
+  const ProcessRun proc = run_tesselconv(card.path(), {"Kit", "out"});
+  EXPECT_EQ(proc.status, 1);
+  EXPECT_EQ(proc.err, "copying pagemap.wav: " + (card / "Kit/pagemap.wav").string() +
+                          ": on the proc file system, whose files are not samples\n");
+  EXPECT_LT(proc.bytes_written, 1u << 20);
+
+  constexpr std::uint64_t kSparseSize = 50u << 20;
+  write_sparse(card / "Kit/sparse.wav", testing::tiny_wav(), kSparseSize);
+  ::mkfifo((card / "Kit/fifo.wav").c_str(), 0600);
+  write_file(card / "Kit/preset.xml",
+             preset_xml(sample_cell(0, 0, "./sparse.wav") + sample_cell(0, 1, "./fifo.wav")));
+  const ProcessRun sparse = run_tesselconv(card.path(), {"Kit", "out"});
+  EXPECT_EQ(sparse.status, 0) << sparse.err;
+  EXPECT_NE(sparse.out.find("missing samples: fifo.wav"), std::string::npos) << sparse.out;
+  struct stat copy {};
+  ASSERT_EQ(::stat((card / "out/sparse.wav").c_str(), &copy), 0);
+  EXPECT_EQ(std::uint64_t(copy.st_size), kSparseSize);
+  EXPECT_LE(std::uint64_t(copy.st_blocks) * 512, kSparseSize + (1u << 20));
+}
+
+// --- 3. Measuring a WAV costs a few reads, whatever its chunks ---
+
+TEST(Safety, ConvertsSamplesOfEndlessTinyChunks) {
+  testing::TempDir card;
+  // An unfinished recording: a RIFF size of 4 GiB and nothing but zeros, read as empty chunks.
+  write_sparse(card / "Kit/zeros.wav", "RIFF\xff\xff\xff\xffWAVE", 20u << 20);
+  std::string junk = "RIFF\xff\xff\xff\xffWAVE";
+  for (int i = 0; i < (1 << 20); ++i) junk += std::string("JUNK\0\0\0\0", 8);
+  write_file(card / "Kit/junk.wav", junk);
+  write_file(card / "Kit/preset.xml",
+             preset_xml(sample_cell(0, 0, "./zeros.wav") + sample_cell(0, 1, "./junk.wav") +
+                        "<cell row=\"0\" column=\"2\" layer=\"0\" type=\"sample\" filename=\"./junk.wav\">"
+                        "<params cellmode=\"1\"/></cell>"));
+  // Measuring takes milliseconds; the limit only turns a walk of millions of chunks into a failure.
+  const ProcessRun run = Process({"Kit", "out"}, {.cwd = card.path(), .cpu_seconds_limit = 20}).wait();
+  EXPECT_EQ(run.status, 0) << run.err << " signal " << run.signal;
+  EXPECT_EQ(set_problem(card / "out/Kit.als"), "");
+}
+
+// --- 4. A set reported as written is well-formed XML ---
+
+TEST(Safety, WritesWellFormedSetsWhateverTheNames) {
+  struct Case {
+    const char* what;
+    std::string folder;                 // the preset folder's name
+    std::string sample;                 // the sample file's name in it
+    std::optional<std::string> project; // a project name given after "::"
+  };
+  const Case cases[] = {
+      {"control character in the folder name", "K\x01it", "kick.wav", std::nullopt},
+      {"control character and U+FFFF in the project name", "Kit", "kick.wav", "Live\x1fKit\xEF\xBF\xBF"},
+      {"control character in the sample name", "Kit", "ki\x02" "ck.wav", std::nullopt},
+      {"U+FFFE and a broken sequence in the sample name", "Kit", "\xEF\xBF\xBE" "k\xff.wav", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir card;
+    write_file(card / c.folder / c.sample, testing::tiny_wav());
+    write_file(card / c.folder / "preset.xml", preset_xml(sample_cell(0, 0, "./" + c.sample)));
+    const std::string location = c.folder + (c.project ? "::" + *c.project : "");
+    const ProcessRun run = run_tesselconv(card.path(), {"--app", "out", location});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find("\"ok\":true"), std::string::npos) << run.out;
+    std::vector<fs::path> sets;
+    for (const auto& entry : fs::directory_iterator(card / "out"))
+      for (const auto& inner : fs::directory_iterator(entry.path()))
+        if (inner.path().extension() == ".als") sets.push_back(inner.path());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(set_problem(sets.front()), "");
+
+    // The set points at the copy by a name the copy really has.
+    pugi::xml_document document;
+    const std::string xml = gzip_decompress(read_file(sets.front())).value_or("");
+    ASSERT_TRUE(document.load_buffer(xml.data(), xml.size()));
+    const pugi::xml_node relative = document.select_node("//SampleRef/FileRef/RelativePath").node();
+    ASSERT_TRUE(relative);
+    EXPECT_TRUE(fs::is_regular_file(sets.front().parent_path() / relative.attribute("Value").value()))
+        << relative.attribute("Value").value();
+  }
+}
+
+// --- 5. Writing the set is atomic; 6. concurrent conversions never corrupt it ---
+
+TEST(Safety, AFailedSetWriteLeavesTheOldSetAndNoTemporary) {
+  testing::TempDir card;
+  write_file(card / "Kit/kick.wav", testing::tiny_wav());
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav") + song_cell(100)));
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  const std::string good = read_file(card / "out/Kit.als");
+  ASSERT_GT(good.size(), 4096u);
+
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav") + song_cell(130)));
+  const ProcessRun full = Process({"Kit", "out"}, {.cwd = card.path(), .file_size_limit = 4096}).wait();
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, (card / "out/Kit.als").string() + ": File too large (os error 27)\n");
+  EXPECT_EQ(read_file(card / "out/Kit.als"), good);
+  EXPECT_EQ(temporaries_below(card / "out"), std::vector<fs::path>{});
+
+  // A hard link to the set is another name of the old file, which the new set does not touch.
+  fs::create_hard_link(card / "out/Kit.als", card / "backup.als");
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  EXPECT_EQ(read_file(card / "backup.als"), good);
+  EXPECT_NE(read_file(card / "out/Kit.als"), good);
+  EXPECT_EQ(set_problem(card / "out/Kit.als"), "");
+
+  // A set name that is a hard link to the user's own file is theirs.
+  write_file(card / "mine.als", "my own set");
+  fs::create_directories(card / "other");
+  fs::create_hard_link(card / "mine.als", card / "other/Kit.als");
+  const ProcessRun linked = run_tesselconv(card.path(), {"Kit", "other"});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err, (card / "other/Kit.als").string() + std::string(kNotOurs) + "\n");
+  EXPECT_EQ(read_file(card / "mine.als"), "my own set");
+}
+
+TEST(Safety, ConcurrentConversionsIntoOneFolderNeverReportACorruptSet) {
+  testing::TempDir card;
+  for (const char* side : {"A", "B"}) {
+    write_file(card / side / "Kit" / (std::string(side) + ".wav"), testing::tiny_wav(side[0] == 'A' ? 4 : 9));
+    std::string pads;
+    for (int pad = 0; pad < 16; ++pad) pads += sample_cell(pad / 4, pad % 4, "./" + std::string(side) + ".wav");
+    write_file(card / side / "Kit/preset.xml", preset_xml(pads + song_cell(side[0] == 'A' ? 90 : 140)));
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path out = card / ("out" + std::to_string(round));
+    Process a({"A/Kit", out.string()}, {.cwd = card.path()});
+    Process b({"B/Kit", out.string()}, {.cwd = card.path()});
+    const ProcessRun ran_a = a.wait(), ran_b = b.wait();
+    EXPECT_TRUE(ran_a.status == 0 || ran_b.status == 0) << ran_a.err << ran_b.err;
+    for (const ProcessRun& run : {ran_a, ran_b}) EXPECT_TRUE(run.status == 0 || !run.err.empty());
+    EXPECT_EQ(set_problem(out / "Kit.als"), "");
+    EXPECT_EQ(temporaries_below(out), std::vector<fs::path>{});
+  }
+}
+
+// --- 7. Interrupted copies leave nothing behind ---
+
+TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
+  testing::TempDir card;
+  write_sparse(card / "Kit/big.wav", testing::tiny_wav(), 256u << 20);
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./big.wav")));
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    const fs::path out = card / ("out" + std::to_string(signal_number));
+    Process run({"Kit", out.string()}, {.cwd = card.path()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (temporaries_below(out).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_FALSE(temporaries_below(out).empty()) << "the copy never started";
+    ::kill(run.pid(), signal_number);
+    EXPECT_EQ(run.wait().signal, signal_number);
+    EXPECT_EQ(temporaries_below(out), std::vector<fs::path>{});
+  }
+
+  // Temporaries of processes that no longer run go; a running process's stay.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  write_file(card / "Kit/big.wav", testing::tiny_wav());
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./Sub/big.wav")));
+  write_file(card / "Kit/Sub/big.wav", testing::tiny_wav());
+  const std::string stale = ".tessel-copy-" + std::to_string(gone) + "-0";
+  const std::string live = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
+  for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
+    write_file(folder / stale, "left by a killed run");
+    write_file(folder / live, "being written");
+  }
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "left"}).status, 0);
+  for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
+    EXPECT_FALSE(fs::exists(folder / stale)) << folder;
+    EXPECT_TRUE(fs::exists(folder / live)) << folder;
+  }
+}
+
+// --- 8. Many names for one sample, and huge zone lists, stay bounded ---
+
+TEST(Safety, CopiesOneFileOnceWhateverItsSpellings) {
+  testing::TempDir card;
+  constexpr std::uint64_t kSize = 16u << 20;
+  write_file(card / "Kit/big.wav", testing::tiny_wav() + std::string(kSize, '\x01'));
+  std::string zones = sample_cell(0, 0, "./big.wav");
+  std::string spelling = "./big.wav";
+  for (int i = 0; i < 1000; ++i, spelling = "./" + spelling) zones += zone_cell(spelling);
+  write_file(card / "Kit/preset.xml", preset_xml(zones));
+  const ProcessRun run = run_tesselconv(card.path(), {"Kit", "out"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(run.bytes_written, 2 * kSize) << "copied more than once";
+}
+
+TEST(Safety, RefusesHugePresetsBeforeCreatingAnything) {
+  struct Case {
+    const char* what;
+    std::string cells;
+    std::string error;
+  };
+  std::string zones = sample_cell(0, 0, "./a.wav"), pads;
+  for (int i = 0; i < 2000; ++i) zones += zone_cell("./a.wav");
+  for (int i = 0; i < 65; ++i) pads += sample_cell(i / 4, i % 4, "./a.wav");
+  const Case cases[] = {
+      {"2000 zones on one pad", zones, "pad A1 has 2000 multisample zones; a Sampler takes at most 1024\n"},
+      {"65 pads", pads, "preset.xml has 65 pads; a set takes at most 64\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir card;
+    write_file(card / "Kit/a.wav", testing::tiny_wav());
+    write_file(card / "Kit/preset.xml", preset_xml(c.cells));
+    const ProcessRun run = run_tesselconv(card.path(), {"Kit"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_FALSE(fs::exists(card / "Kit Project"));
+  }
+}
+
+// --- 9. A failed write of the output is a failure ---
+
+TEST(Safety, AFailedWriteOfStandardOutputIsAFailure) {
+  testing::TempDir card;
+  write_file(card / "Kit/kick.wav", testing::tiny_wav());
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  const std::vector<std::string> runs[] = {{"Kit", "single"}, {"--app", "app", "Kit"}, {"--app", "app", "Nothing"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const ProcessRun run = Process(args, {.cwd = card.path(), .stdout_path = "/dev/full"}).wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tesselconv: cannot write the results to standard output: No space left on device (os error 28)\n");
+  }
+}
+
+// --- 11. Errors name their file ---
+
+TEST(Safety, ErrorsNameTheirFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& card)> arrange;
+    std::vector<std::string> args;
+    std::string error;  // with CARD for the card's path
+  };
+  const Case cases[] = {
+      {"output below a file", [](const fs::path& card) { write_file(card / "a-file", ""); },
+       {"Kit", "a-file/out"}, "a-file/out/Ableton Project Info: Not a directory (os error 20)"},
+      {"a file where the sample's folder goes", [](const fs::path& card) { write_file(card / "out/Sub", ""); },
+       {"Kit", "out"}, "copying Sub/kick.wav: CARD/out/Sub/kick.wav: Not a directory (os error 20)"},
+      {"the set's folder is a file", [](const fs::path& card) { write_file(card / "out/Kit.als/x", ""); },
+       {"Kit", "out"}, "CARD/out/Kit.als" + std::string(kNotOurs)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir card;
+    write_file(card / "Kit/Sub/kick.wav", testing::tiny_wav());
+    write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./Sub/kick.wav")));
+    c.arrange(card.path());
+    const ProcessRun run = run_tesselconv(card.path(), c.args);
+    std::string expected = c.error;
+    if (expected.starts_with("CARD")) expected.replace(0, 4, card.path().string());
+    if (const std::size_t at = expected.find(" CARD"); at != std::string::npos)
+      expected.replace(at + 1, 4, card.path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, expected + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,0 +1,77 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "support/files.h"
+
+namespace tessel::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Returns a fresh folder for the captured streams.
+fs::path capture_folder() {
+  std::string pattern = (fs::temp_directory_path() / "tessel-run-XXXXXX").string();
+  return ::mkdtemp(pattern.data());
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& args, const ProcessOptions& options)
+    : capture_(capture_folder()), captures_out_(!options.stdout_path) {
+  const fs::path out = options.stdout_path.value_or(capture_ / "out"), err = capture_ / "err";
+  std::vector<char*> argv{const_cast<char*>(TESSELCONV_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(options.cwd.c_str()) != 0)
+    ::_exit(127);
+  if (options.file_size_limit) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(*options.file_size_limit), rlim_t(*options.file_size_limit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+  }
+  if (options.cpu_seconds_limit) {
+    const rlimit limit{rlim_t(*options.cpu_seconds_limit), rlim_t(*options.cpu_seconds_limit)};
+    if (::setrlimit(RLIMIT_CPU, &limit) != 0) ::_exit(127);
+  }
+  ::execv(TESSELCONV_PATH, argv.data());
+  ::_exit(127);
+}
+
+Process::~Process() {
+  if (pid_ > 0) wait();
+  std::error_code ec;
+  fs::remove_all(capture_, ec);
+}
+
+ProcessRun Process::wait() {
+  ProcessRun run;
+  int wait_status = 0;
+  rusage usage{};
+  if (pid_ > 0 && ::wait4(pid_, &wait_status, 0, &usage) == pid_) {
+    if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
+    run.bytes_written = std::uint64_t(usage.ru_oublock) * 512;
+  }
+  pid_ = -1;
+  if (captures_out_) run.out = read_file(capture_ / "out");
+  run.err = read_file(capture_ / "err");
+  return run;
+}
+
+ProcessRun run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
+  return Process(args, ProcessOptions{.cwd = cwd}).wait();
+}
+
+}  // namespace tessel::testing
