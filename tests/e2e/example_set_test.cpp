@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 
 #include "driver/gzip.h"
-#include "liveset/ids.h"
-#include "liveset/xml_tree.h"
+#include "document/ids.h"
+#include "document/xml_tree.h"
 #include "support/files.h"
 
 namespace tessel {
