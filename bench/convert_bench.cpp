@@ -12,7 +12,8 @@
 #include "driver/copy_samples.h"
 #include "driver/gzip.h"
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
+#include "samples/measured_samples.h"
+#include "document/xml_writer.h"
 #include "preset/reader.h"
 
 namespace {
@@ -54,18 +55,19 @@ void BM_CopySamples(benchmark::State& state) {
 
 void BM_BuildLiveSet(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(tessel::build_live_set(p.preset, p.folder, p.samples.copied));
+  const auto measured = tessel::measure_samples(p.samples.copied);
+  for (auto _ : state) benchmark::DoNotOptimize(tessel::build_live_set(p.preset, p.folder, measured));
 }
 
 void BM_WriteDocument(benchmark::State& state) {
   Project& p = project();
-  const auto build = tessel::build_live_set(p.preset, p.folder, p.samples.copied).value();
+  const auto build = tessel::build_live_set(p.preset, p.folder, tessel::measure_samples(p.samples.copied)).value();
   for (auto _ : state) benchmark::DoNotOptimize(tessel::write_document(build.document.document_element()));
 }
 
 void BM_Gzip(benchmark::State& state) {
   Project& p = project();
-  const auto build = tessel::build_live_set(p.preset, p.folder, p.samples.copied).value();
+  const auto build = tessel::build_live_set(p.preset, p.folder, tessel::measure_samples(p.samples.copied)).value();
   const std::string xml = tessel::write_document(build.document.document_element());
   for (auto _ : state) benchmark::DoNotOptimize(tessel::gzip_compress(xml));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));

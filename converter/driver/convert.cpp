@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "common/text.h"
+#include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
@@ -10,9 +11,9 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
 #include "preset/limits.h"
 #include "preset/reader.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
@@ -87,7 +88,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
     (void)project->written.save(project->info);
     return fail(std::move(samples.error()));
   }
-  Result<LiveSetBuild> build = build_live_set(*preset, project->path, samples->copied);
+  Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied));
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/copied_samples.h"
 #include "common/result.h"
 #include "driver/written_files.h"
 #include "preset/model.h"
+#include "samples/copied_samples.h"
 
 namespace tessel {
 

@@ -4,22 +4,18 @@
 #include <cmath>
 #include <set>
 
-#include "instruments/audio_clip.h"
-#include "instruments/delay.h"
-#include "instruments/instrument.h"
-#include "instruments/sample_file.h"
-#include "liveset/ids.h"
-#include "liveset/midi_clip.h"
+#include "clips/audio_clip.h"
+#include "clips/midi_clip.h"
+#include "devices/delay.h"
+#include "devices/instrument.h"
+#include "document/ids.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
+#include "samples/sample_name.h"
 
 namespace tessel {
 namespace {
 
-// Live accepts tempos from 20 to 999 BPM; anything outside (or not a number) cannot be written.
-constexpr double kMinTempo = 20, kMaxTempo = 999, kDefaultTempo = 120;
-constexpr double kDefaultSwing = 50;
-constexpr double kMinSendLevel = 0.0003162277571;  // -70 dB, Live's lowest send level
 // The Blackbox has 16 pads; pads outside its grid are kept, but a file claiming thousands of them
 // would make a set of gigabytes (every track has a clip slot per scene).
 constexpr std::size_t kMaxPads = 64;
@@ -30,8 +26,9 @@ constexpr std::size_t kMaxSlotsPerList = 16384;
 // Everything one build shares between its steps.
 struct Build {
   const Preset& preset;
+  const std::map<PadIndex, PadSettings>& settings;
   const std::filesystem::path& project_folder;
-  const CopiedSamples& copied;
+  const MeasuredSamples& samples;
   const DeviceTemplates& devices;
   const Fragment& audio_clip;
   const Fragment& midi_clip;
@@ -43,35 +40,23 @@ struct Build {
   std::vector<std::string> silent_tracks;
 };
 
-double set_tempo_of(const ParamMap& globals) {
-  const double tempo = param_real(globals, "globtempo", kDefaultTempo);
-  if (!std::isfinite(tempo) || tempo <= 0) return kDefaultTempo;
-  return std::clamp(tempo, kMinTempo, kMaxTempo);
+bool is_clip_pad(const PadSettings& pad) { return pad.cell_mode == CellMode::clip; }
+
+bool is_present(const MeasuredSamples& samples, const std::string& sample) { return samples.contains(sample); }
+
+bool any_sample_present(const Pad& pad, const MeasuredSamples& samples) {
+  if (pad.assets.empty()) return is_present(samples, pad.sample);
+  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(samples, a.sample); });
 }
 
-double set_swing_of(const ParamMap& globals) {
-  const double swing = param_real(globals, "swing", kDefaultSwing);
-  if (!std::isfinite(swing)) return kDefaultSwing;
-  return std::clamp(swing, 0.0, 100.0);
-}
-
-bool is_clip_pad(const Pad& pad) { return param_text(pad.params, "cellmode") == "1"; }
-
-bool is_present(const CopiedSamples& copied, const std::string& sample) { return copied.contains(sample); }
-
-bool any_sample_present(const Pad& pad, const CopiedSamples& copied) {
-  if (pad.assets.empty()) return is_present(copied, pad.sample);
-  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(copied, a.sample); });
-}
-
-std::string track_name(PadIndex index, const Pad& pad, const CopiedSamples& copied) {
+std::string track_name(PadIndex index, const Pad& pad, const MeasuredSamples& samples) {
   std::string name = pad_label(index) + " " + sample_name(std::filesystem::path(pad.sample));
-  if (!any_sample_present(pad, copied)) name += " (missing sample)";
+  if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
 }
 
 // Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
-void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads) {
+void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex, PadSettings>& pads) {
   SceneClips extra{.name = "", .clips = {}, .no_stop = true};
   for (const auto& [index, pad] : pads) {
     if (!is_clip_pad(pad)) continue;
@@ -81,21 +66,20 @@ void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex
   if (!extra.clips.empty()) scenes.push_back(std::move(extra));
 }
 
-double level(const ParamMap& params, std::string_view name, double lo, double hi) {
-  return std::clamp(static_cast<double>(param_int(params, name, 0)) / 1000.0, lo, hi);
-}
+// Returns a send control (0 … 1000) as a send level, no lower than Live's lowest.
+double send_level(std::int64_t send) { return std::max(static_cast<double>(send) / 1000.0, kMinGain); }
 
-Result<void> set_mixer(Element track, const Pad& pad) {
+Result<void> set_mixer(Element track, const PadSettings& pad) {
   auto mixer = require_path(track, "DeviceChain/Mixer");
   if (!mixer) return fail(mixer.error());
-  if (auto set = set_value(*mixer, "Pan/Manual", level(pad.params, "panpos", -1, 1)); !set) return set;
+  if (auto set = set_value(*mixer, "Pan/Manual", static_cast<double>(pad.pan) / 1000.0); !set) return set;
   auto sends = require_path(*mixer, "Sends");
   if (!sends) return fail(sends.error());
   for (Element holder : sends->children()) {
     if (holder.type() != pugi::node_element) continue;
     // The holder with Id 0 feeds the first return (the reverb), every other one the delay.
-    const std::string_view param = attribute(holder, "Id") == "0" ? "fx2send" : "fx1send";
-    if (auto set = set_value(holder, "Send/Manual", level(pad.params, param, kMinSendLevel, 1)); !set) return set;
+    const std::int64_t send = attribute(holder, "Id") == "0" ? pad.reverb_send : pad.delay_send;
+    if (auto set = set_value(holder, "Send/Manual", send_level(send)); !set) return set;
   }
   return {};
 }
@@ -104,9 +88,10 @@ Result<void> set_mixer(Element track, const Pad& pad) {
 Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pad, const SceneClips& record) {
   const auto notes = record.clips.find(index);
   if (notes == record.clips.end()) return std::nullopt;
-  const auto sample = b.copied.find(pad.sample);
-  if (is_clip_pad(pad) && sample == b.copied.end()) return std::nullopt;
-  auto clip = is_clip_pad(pad) ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), pad, sample->second,
+  const PadSettings& settings = b.settings.at(index);
+  const auto sample = b.samples.find(pad.sample);
+  if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
+  auto clip = is_clip_pad(settings) ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), settings, sample->second,
                                                   b.project_folder, b.tempo)
                                : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
   if (!clip) return fail(clip.error());
@@ -148,14 +133,16 @@ Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path,
 }
 
 Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& pad, const std::string& name) {
-  const bool clip_pad = is_clip_pad(pad);
-  const bool playable = clip_pad ? is_present(b.copied, pad.sample)
-                                 : !pad.assets.empty() || is_present(b.copied, pad.sample);
+  const PadSettings& settings = b.settings.at(index);
+  const bool clip_pad = is_clip_pad(settings);
+  const bool playable = clip_pad ? is_present(b.samples, pad.sample)
+                                 : !pad.assets.empty() || is_present(b.samples, pad.sample);
   if (clip_pad || !playable) {
     if (!playable) b.silent_tracks.push_back(name);
     return {};
   }
-  auto device = build_instrument(b.devices, pad, b.copied, b.project_folder, b.one_shot_pads.contains(index));
+  auto device =
+      build_instrument(b.devices, pad, settings, b.samples, b.project_folder, b.one_shot_pads.contains(index));
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
@@ -173,11 +160,11 @@ Result<void> add_track(Build& b, Element tracks, const Fragment& pattern, std::s
   Element track = insert_copy(tracks, position, pattern.root());
   renumber_ids(track, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
-  const std::string name = track_name(index, pad, b.copied);
+  const std::string name = track_name(index, pad, b.samples);
   for (const std::string_view path : {"Name/EffectiveName", "Name/UserName"}) {
     if (auto set = set_value(track, path, name); !set) return set;
   }
-  if (auto mixed = set_mixer(track, pad); !mixed) return mixed;
+  if (auto mixed = set_mixer(track, b.settings.at(index)); !mixed) return mixed;
   if (auto filled = fill_slot_list(b, track, "DeviceChain/MainSequencer/ClipSlotList", true, index, pad); !filled)
     return filled;
   if (auto filled = fill_slot_list(b, track, "DeviceChain/FreezeSequencer/ClipSlotList", false, index, pad); !filled)
@@ -196,18 +183,18 @@ Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
   }
   std::size_t position = 0;
   for (const auto& [index, pad] : b.preset.pads) {
-    const Fragment& pattern = is_clip_pad(pad) ? t.audio_track : t.midi_track;
+    const Fragment& pattern = is_clip_pad(b.settings.at(index)) ? t.audio_track : t.midi_track;
     if (auto added = add_track(b, *tracks, pattern, position++, index, pad); !added) return added;
   }
   return {};
 }
 
-Result<void> configure_returns(Element live_set, const ParamMap& globals, double tempo) {
-  if (!globals.contains("delay.feedback")) return {};
+Result<void> configure_returns(Element live_set, const DelaySettings& delay_settings, double tempo) {
+  if (!delay_settings.present) return {};
   const Element tracks = find_path(live_set, "Tracks");
   for (Element track : tracks.children("ReturnTrack")) {
     if (const Element delay = find_path(track, "DeviceChain/DeviceChain/Devices/Delay")) {
-      if (auto applied = apply_delay(delay, globals, tempo); !applied) return applied;
+      if (auto applied = apply_delay(delay, delay_settings, tempo); !applied) return applied;
     }
   }
   return {};
@@ -245,7 +232,7 @@ Result<void> write_tempo(Element live_set, double tempo) {
 }  // namespace
 
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
-                                    const std::filesystem::path& project_folder, const CopiedSamples& copied) {
+                                    const std::filesystem::path& project_folder, const MeasuredSamples& samples) {
   if (preset.pads.size() > kMaxPads) {
     return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads; a set takes at most " +
                 std::to_string(kMaxPads));
@@ -254,24 +241,27 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   if (!templates) return fail(templates.error());
   SetTemplates& t = *templates;
 
+  const std::map<PadIndex, PadSettings> settings = read_pad_settings(preset.pads);
+  const SongSettings song = read_song_settings(preset.globals);
   Build b{.preset = preset,
+          .settings = settings,
           .project_folder = project_folder,
-          .copied = copied,
+                  .samples = samples,
           .devices = t.devices,
           .audio_clip = t.audio_clip,
           .midi_clip = t.midi_clip,
-          .tempo = set_tempo_of(preset.globals),
+          .tempo = song.tempo,
           .scenes = {},
           .one_shot_pads = {},
           .slot_count = 1,
           .next_pointee_id = t.first_id,
           .silent_tracks = {}};
 
-  auto decoded = decode_sequences(preset.pads, preset.sequences, set_swing_of(preset.globals));
+  auto decoded = decode_sequences(settings, preset.sequences, song.swing);
   if (!decoded) return fail(decoded.error());
   b.scenes = std::move(decoded->scenes);
-  b.one_shot_pads = extend_notes(b.scenes, preset.pads, copied, b.tempo);
-  add_clip_pad_scene(b.scenes, preset.pads);
+  b.one_shot_pads = extend_notes(b.scenes, preset.pads, settings, samples, b.tempo);
+  add_clip_pad_scene(b.scenes, settings);
   b.slot_count = std::max<std::size_t>(1, b.scenes.size());
   if (preset.pads.size() * b.slot_count > kMaxSlotsPerList) {
     return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads and " + std::to_string(b.slot_count) +
@@ -279,7 +269,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   }
 
   if (auto added = add_tracks(b, t.live_set, t); !added) return fail(added.error());
-  if (auto returns = configure_returns(t.live_set, preset.globals, b.tempo); !returns) return fail(returns.error());
+  if (auto returns = configure_returns(t.live_set, song.delay, b.tempo); !returns) return fail(returns.error());
   if (auto scenes = rebuild_scenes(b, t.live_set, t.scene); !scenes) return fail(scenes.error());
   if (auto tempo = write_tempo(t.live_set, b.tempo); !tempo) return fail(tempo.error());
   if (auto next = set_value(t.live_set, "NextPointeeId", b.next_pointee_id); !next) return fail(next.error());
@@ -293,8 +283,8 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
 }
 
 Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
-                                    const CopiedSamples& copied) {
-  return build_live_set(embedded_templates(), preset, project_folder, copied);
+                                    const MeasuredSamples& samples) {
+  return build_live_set(embedded_templates(), preset, project_folder, samples);
 }
 
 }  // namespace tessel

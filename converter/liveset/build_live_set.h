@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/copied_samples.h"
 #include "common/result.h"
+#include "document/templates.h"
+#include "document/xml_tree.h"
 #include "preset/model.h"
-#include "liveset/templates.h"
-#include "liveset/xml_tree.h"
+#include "samples/measured_samples.h"
 
 namespace tessel {
 
@@ -24,10 +24,10 @@ struct LiveSetBuild {
 
 // Returns the finished set of `preset`, whose samples were copied into `project_folder`.
 Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
-                                    const CopiedSamples& copied);
+                                    const MeasuredSamples& samples);
 
 // The same, from the given template documents instead of the ones compiled in.
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
-                                    const std::filesystem::path& project_folder, const CopiedSamples& copied);
+                                    const std::filesystem::path& project_folder, const MeasuredSamples& samples);
 
 }  // namespace tessel

@@ -1,3 +1,5 @@
+// One-shot pads: how long one trigger of a pad sounds, and whether the pad plays in one-shot
+// mode or has its notes lengthened to that time.
 #include "liveset/one_shot.h"
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <compare>
 #include <optional>
 
-#include "instruments/instrument.h"
 
 namespace tessel {
 namespace {
@@ -36,15 +37,13 @@ bool overlaps_anywhere(const std::vector<SceneClips>& scenes, PadIndex index, do
 }
 
 // The longest a note may grow: the playing time, scaled for a transposed sample pad.
-double note_cap(const Pad& pad, const Note& note, double len) {
-  if (!pad.assets.empty()) return len;
-  const std::int64_t rootnote = param_int(pad.params, "rootnote", 0);
-  const double root = rootnote > 0 ? static_cast<double>(rootnote) : 60;
-  return len * std::exp2((root - static_cast<double>(note.pitch)) / 12);
+double note_cap(const PadSettings& pad, const Note& note, double len) {
+  if (pad.multisample) return len;
+  return len * std::exp2((static_cast<double>(pad.root_key) - static_cast<double>(note.pitch)) / 12);
 }
 
 // Grows each note towards its cap, but not past the next note of its key nor the clip's end.
-void lengthen(NoteClip& clip, const Pad& pad, double len) {
+void lengthen(NoteClip& clip, const PadSettings& pad, double len) {
   const std::vector<std::size_t> order = notes_by_key(clip.notes);
   for (std::size_t i = 0; i < order.size(); ++i) {
     Note& note = clip.notes[order[i]];
@@ -56,16 +55,61 @@ void lengthen(NoteClip& clip, const Pad& pad, double len) {
   }
 }
 
+// Returns the measured length in frames and the rate of a copied sample, or nothing.
+std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const MeasuredSamples& samples,
+                                                                 const std::string& name) {
+  const auto sample = samples.find(name);
+  if (sample == samples.end() || !sample->second.measure) return std::nullopt;
+  const SampleInfo& info = sample->second.measure->info;
+  if (!info.frame_count) return std::nullopt;
+  return std::pair{*info.frame_count, info.sample_rate};
+}
+
+// Returns the seconds the pad's samples play: the longest asset in full, or the pad's own
+// sample from samstart for samlen frames.
+double played_seconds(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples) {
+  double seconds = 0;
+  if (!pad.assets.empty()) {
+    for (const Asset& asset : pad.assets) {
+      if (const auto m = measured(samples, asset.sample)) seconds = std::max(seconds, double(m->first) / m->second);
+    }
+    return seconds;
+  }
+  const auto m = measured(samples, pad.sample);
+  if (!m) return seconds;
+  const auto frames = std::int64_t(m->first);  // at most 2^32: fits
+  const std::int64_t start = std::clamp<std::int64_t>(settings.sample_start, 0, frames);
+  const std::int64_t rest = frames - start;
+  const std::int64_t length = settings.sample_length;
+  const std::int64_t played = length >= 1 ? std::min(rest, length) : rest;
+  return std::max(seconds, double(played) / m->second);
+}
+
+
 }  // namespace
 
-std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
+std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples,
+                                      double tempo) {
+  if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != 0) {
+    return std::nullopt;
+  }
+  const double seconds = played_seconds(pad, settings, samples);
+  if (!(seconds > 0)) return std::nullopt;
+  const double octaves = double(settings.pitch) / 1000 / 12;
+  const double beats = usable_tempo(tempo) * (seconds / std::exp2(octaves)) / 60;
+  // An absurd pitch overflows the ratio to 0 or infinity: such a pad has no usable length.
+  if (!std::isfinite(beats) || !(beats > 0)) return std::nullopt;
+  return beats;
+}
+
+std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std::map<PadIndex, PadSettings>& pads,
                                      const std::map<PadIndex, double>& lengths) {
   std::set<PadIndex> one_shot_pads;
   for (const auto& [index, len] : lengths) {
     const auto pad = pads.find(index);
     if (pad == pads.end()) continue;
-    const bool plays_through = pad->second.assets.empty() && !overlaps_anywhere(scenes, index, len) &&
-                               param_int(pad->second.params, "envsus", 1000) >= 1000;
+    const bool plays_through =
+        !pad->second.multisample && !overlaps_anywhere(scenes, index, len) && pad->second.sustain >= 1000;
     if (plays_through) {
       one_shot_pads.insert(index);
       continue;
@@ -79,12 +123,13 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
 }
 
 std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
-                                const CopiedSamples& copied, double tempo) {
+                                const std::map<PadIndex, PadSettings>& settings, const MeasuredSamples& samples,
+                                double tempo) {
   std::map<PadIndex, double> lengths;
   for (const auto& [index, pad] : pads) {
-    if (const auto len = one_shot_length(pad, copied, tempo)) lengths.emplace(index, *len);
+    if (const auto len = one_shot_length(pad, settings.at(index), samples, tempo)) lengths.emplace(index, *len);
   }
-  return extend_notes_with(scenes, pads, lengths);
+  return extend_notes_with(scenes, settings, lengths);
 }
 
 }  // namespace tessel

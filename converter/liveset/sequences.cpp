@@ -9,7 +9,7 @@
 #include <numeric>
 #include <utility>
 
-#include "liveset/xml_tree.h"
+#include "document/xml_tree.h"
 
 namespace tessel {
 namespace {
@@ -77,10 +77,9 @@ double apply_swing(double start, double offset) {
   return on_grid && std::fmod(nearest, 2) != 0 ? start + offset : start;
 }
 
-std::int64_t fallback_pitch(const Pad& pad) {
-  if (param_text(pad.params, "cellmode") == "2") return 36;
-  const std::int64_t root = param_int(pad.params, "rootnote", 0);
-  return root > 0 ? root : 60;
+// A sliced pad plays its first slice from key 36; other pads play unshifted at their root key.
+std::int64_t fallback_pitch(const PadSettings& pad) {
+  return pad.cell_mode == CellMode::slice ? 36 : pad.root_key;
 }
 
 // Returns the pad an event is aimed at: the sequence's own pad, or channel 256 + n for pad n.
@@ -91,7 +90,7 @@ std::optional<PadIndex> event_target(const ParamMap& event, const NoteSequence& 
   return static_cast<PadIndex>(static_cast<std::uint64_t>(param_int(event, "chan", 0)) - 256u);
 }
 
-DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<PadIndex, Pad>& pads,
+DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<PadIndex, PadSettings>& pads,
                                 double offset) {
   DecodedSequence decoded;
   decoded.source = &sequence;
@@ -255,7 +254,7 @@ Result<std::optional<SceneClips>> build_scene(std::int64_t sublayer,
 
 }  // namespace
 
-Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
+Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pads,
                                        const std::vector<NoteSequence>& sequences, double swing,
                                        const PlanLimits& limits) {
   // Later sequences at the same position and sub-layer replace earlier ones.
@@ -290,14 +289,5 @@ Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
   return result;
 }
 
-std::vector<std::size_t> notes_by_key(const std::vector<Note>& notes) {
-  std::vector<std::size_t> order(notes.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&notes](std::size_t a, std::size_t b) {
-    if (notes[a].pitch != notes[b].pitch) return notes[a].pitch < notes[b].pitch;
-    return std::strong_order(notes[a].start, notes[b].start) < 0;
-  });
-  return order;
-}
 
 }  // namespace tessel

@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "clips/notes.h"
 #include "common/result.h"
 #include "preset/model.h"
+#include "preset/settings.h"
 
 namespace tessel {
-
-struct Note {
-  double start = 0;     // beats from the clip start
-  double duration = 0;  // beats
-  std::int64_t velocity = 0;
-  std::int64_t pitch = 0;
-};
-
-struct NoteClip {
-  std::vector<Note> notes;
-  double length = 0;  // beats
-};
 
 struct SceneClips {
   std::string name;                    // "Main", "Variation 2", …
@@ -45,12 +35,8 @@ struct PlanLimits {
 
 // Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan
 // past `limits` (clip length, notes or clips).
-Result<DecodedScenes> decode_sequences(const std::map<PadIndex, Pad>& pads,
+Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pads,
                                        const std::vector<NoteSequence>& sequences, double swing,
                                        const PlanLimits& limits = {});
-
-// Returns the positions of `notes` ordered by pitch, then by start (total order), ties kept in
-// list order: the order of key tracks in a clip and of note lengthening.
-std::vector<std::size_t> notes_by_key(const std::vector<Note>& notes);
 
 }  // namespace tessel

@@ -1,6 +1,6 @@
 # Writes OUT, a C++ source holding each file of FILES as a byte array.
 # Run as: cmake -DOUT=file.cpp -DFILES="a|b" -P embed.cmake
-set(body "// Generated from converter/templates at build time.\n#include \"liveset/templates.h\"\n\nnamespace tessel {\nnamespace {\n")
+set(body "// Generated from converter/templates at build time.\n#include \"document/templates.h\"\n\nnamespace tessel {\nnamespace {\n")
 string(REPLACE "|" ";" FILES "${FILES}")
 set(index 0)
 set(table "")

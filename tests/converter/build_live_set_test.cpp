@@ -4,10 +4,9 @@
 #include <filesystem>
 
 #include "liveset/build_live_set.h"
-#include "liveset/xml_writer.h"
-#include "support/files.h"
+#include "document/xml_writer.h"
 #include "support/mini_templates.h"
-#include "support/wav.h"
+#include "converter/builder_fixtures.h"
 
 namespace tessel {
 namespace {
@@ -33,13 +32,12 @@ NoteSequence sequence_on(std::int64_t row, std::int64_t column, std::int64_t sub
 
 class BuildLiveSet : public ::testing::Test {
  protected:
-  Result<LiveSetBuild> build(const Preset& preset, const CopiedSamples& copied = {}) {
+  Result<LiveSetBuild> build(const Preset& preset, const MeasuredSamples& copied = {}) {
     return build_live_set(templates_.sources(), preset, project_, copied);
   }
 
   testing::MiniTemplates templates_ = testing::mini_templates();
-  testing::TempDir dir_;
-  const fs::path project_ = dir_.path();
+  const fs::path project_ = "/Music/Kit Project";
 };
 
 Element live_set(const LiveSetBuild& b) { return find_path(b.document.document_element(), "LiveSet"); }
@@ -182,7 +180,7 @@ TEST_F(BuildLiveSet, ClipPadNobodyPlaysGetsAnExtraScene) {
   preset.pads[1] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.pads[2] = pad_with("./gone.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 0, 0));
-  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
+  const MeasuredSamples copied{{"./loop.wav", testing::measured_sample(project_ / "loop.wav", 44100)}};
   auto b = build(preset, copied);
   ASSERT_TRUE(b.has_value()) << b.error();
   EXPECT_EQ(b->scene_count, 2u);
@@ -217,7 +215,7 @@ TEST_F(BuildLiveSet, ClipPadPlayedBySequenceNeedsNoExtraScene) {
   preset.pads[1] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 1, 0));
   preset.sequences.push_back(sequence_on(0, 0, 1));  // a variation of an empty grid cell plays nothing
-  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
+  const MeasuredSamples copied{{"./loop.wav", testing::measured_sample(project_ / "loop.wav", 44100)}};
   auto b = build(preset, copied);
   ASSERT_TRUE(b.has_value()) << b.error();
   EXPECT_EQ(b->scene_count, 2u);  // Main, and Variation 2 which replays the main sequence of pad 1
@@ -244,7 +242,7 @@ TEST_F(BuildLiveSet, SameInputGivesSameDocument) {
   preset.pads[0] = pad_with("/x.wav");
   preset.pads[3] = pad_with("./loop.wav", {{"cellmode", "1"}});
   preset.sequences.push_back(sequence_on(0, 0, 0));
-  const CopiedSamples copied{{"./loop.wav", testing::write_wav(project_ / "loop.wav", 44100, 44100)}};
+  const MeasuredSamples copied{{"./loop.wav", testing::measured_sample(project_ / "loop.wav", 44100)}};
   auto first = build(preset, copied);
   auto second = build(preset, copied);
   ASSERT_TRUE(first.has_value() && second.has_value());

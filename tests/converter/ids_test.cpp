@@ -1,9 +1,9 @@
 // Pointee-id renumbering.
 #include <gtest/gtest.h>
 
-#include "liveset/ids.h"
-#include "liveset/templates.h"
-#include "liveset/xml_writer.h"
+#include "document/ids.h"
+#include "document/templates.h"
+#include "document/xml_writer.h"
 
 namespace tessel {
 namespace {

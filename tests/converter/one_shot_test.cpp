@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "builder_fixtures.h"
+
 namespace tessel {
 namespace {
 
@@ -103,7 +105,7 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
       scenes.push_back(std::move(scene));
     }
 
-    const std::set<PadIndex> one_shot = extend_notes_with(scenes, pads, lengths);
+    const std::set<PadIndex> one_shot = extend_notes_with(scenes, read_pad_settings(pads), lengths);
     EXPECT_EQ(one_shot.contains(kPad), c.one_shot);
     EXPECT_FALSE(one_shot.contains(kBystander));
     ASSERT_EQ(scenes.size(), c.durations.size());
@@ -119,6 +121,57 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
       }
     }
   }
+}
+
+TEST(OneShotLength, FromTheMeasuredSampleAndThePadsSettings) {
+  const std::filesystem::path project = "/Music/Kit Project";
+  const MeasuredSamples copied = {
+      {"two.wav", testing::measured_sample(project / "Samples/two.wav", 88200)},
+      {"one.wav", testing::measured_sample(project / "Samples/one.wav", 48000, 48000)},
+      {"empty.wav", testing::measured_sample(project / "Samples/empty.wav", 0)},
+      {"tone.aif", testing::measured_sample(project / "Samples/tone.aif", std::nullopt)},
+      {"gone.wav", testing::unmeasurable_sample(project / "gone.wav", "gone.wav: gone")}};
+  Pad multi = testing::pad_with("one.wav", {{"samstart", "80000"}});
+  multi.assets = {{"one.wav", {}}, {"two.wav", {{"velrangebottom", "100"}, {"velrangetop", "1"}}},
+                  {"gone.wav", {}}};
+  const struct {
+    const char* name;
+    Pad pad;
+    std::optional<double> beats;
+  } cases[] = {
+      {"two seconds", testing::pad_with("two.wav"), 4},
+      {"an octave up halves it", testing::pad_with("two.wav", {{"pitch", "12000"}}), 2},
+      {"an octave down doubles it", testing::pad_with("two.wav", {{"pitch", "-12000"}}), 8},
+      {"from samstart", testing::pad_with("two.wav", {{"samstart", "44100"}}), 2},
+      {"samstart past the end", testing::pad_with("two.wav", {{"samstart", "100000"}}), std::nullopt},
+      {"negative samstart counts from 0", testing::pad_with("two.wav", {{"samstart", "-5"}}), 4},
+      {"samlen shorter than the rest", testing::pad_with("two.wav", {{"samlen", "22050"}}), 1},
+      {"samlen longer than the rest", testing::pad_with("two.wav", {{"samstart", "44100"}, {"samlen", "1e9"}}), 2},
+      {"looping", testing::pad_with("two.wav", {{"loopmodes", "1"}}), std::nullopt},
+      {"triggered otherwise", testing::pad_with("two.wav", {{"samtrigtype", "1"}}), std::nullopt},
+      {"clip mode", testing::pad_with("two.wav", {{"cellmode", "1"}}), std::nullopt},
+      {"slice mode", testing::pad_with("two.wav", {{"cellmode", "2"}}), std::nullopt},
+      {"other cell mode text", testing::pad_with("two.wav", {{"cellmode", "2 "}}), 4},
+      {"empty sample", testing::pad_with("empty.wav"), std::nullopt},
+      {"not a WAV", testing::pad_with("tone.aif"), std::nullopt},
+      {"unreadable sample", testing::pad_with("gone.wav"), std::nullopt},
+      {"not copied", testing::pad_with("elsewhere.wav"), std::nullopt},
+      {"longest asset in full", multi, 4},
+      {"huge pitch", testing::pad_with("two.wav", {{"pitch", "1e300"}}), std::nullopt},
+      {"hugely negative pitch", testing::pad_with("two.wav", {{"pitch", "-1e300"}}), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(one_shot_length(c.pad, read_pad_settings(c.pad), copied, 120), c.beats);
+  }
+  const Pad two = testing::pad_with("two.wav");
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, std::nan("")), 4);
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 0), 4);
+  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 60), 2);
+  const Pad deep_pad = testing::pad_with("two.wav", {{"pitch", "-12000000"}});
+  const auto deep = one_shot_length(deep_pad, read_pad_settings(deep_pad), copied, 120);
+  ASSERT_TRUE(deep);
+  EXPECT_TRUE(std::isfinite(*deep));
 }
 
 }  // namespace

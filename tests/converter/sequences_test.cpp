@@ -36,7 +36,7 @@ NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublay
 }
 
 DecodedScenes decode_ok(const Pads& pads, const std::vector<NoteSequence>& sequences, double swing = 50) {
-  auto decoded = decode_sequences(pads, sequences, swing);
+  auto decoded = decode_sequences(read_pad_settings(pads), sequences, swing);
   EXPECT_TRUE(decoded.has_value()) << decoded.error();
   return decoded.value_or(DecodedScenes{});
 }
@@ -348,7 +348,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto decoded = decode_sequences(pads_at({0, 1, 2, 6}), c.sequences, 50, c.limits);
+    const auto decoded = decode_sequences(read_pad_settings(pads_at({0, 1, 2, 6})), c.sequences, 50, c.limits);
     ASSERT_FALSE(decoded.has_value());
     EXPECT_EQ(decoded.error(), c.error);
   }
@@ -360,7 +360,7 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
   limits.max_notes = 7;
   limits.max_clips = 1;
   const auto decoded =
-      decode_sequences(pads_at({0, 1}),
+      decode_sequences(read_pad_settings(pads_at({0, 1})),
                        {sequence(0, 0, 0, {note_at("0")}),
                         sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {{"notestepcount", "12"}})},
                        50, limits);
@@ -374,7 +374,7 @@ TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
   std::vector<NoteSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
   for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer)
     sequences.push_back(sequence(3, 3, sublayer, {}));
-  const auto decoded = decode_sequences(pads_at({0}), sequences, 50);
+  const auto decoded = decode_sequences(read_pad_settings(pads_at({0})), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
   EXPECT_EQ(decoded.error(),
             "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");

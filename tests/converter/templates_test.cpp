@@ -1,8 +1,9 @@
 // Loading the template documents and cutting out the patterns.
 #include <gtest/gtest.h>
 
-#include "liveset/ids.h"
-#include "liveset/templates.h"
+#include "document/ids.h"
+#include "document/templates.h"
+#include "preset/settings.h"
 #include "support/mini_templates.h"
 
 namespace tessel {
@@ -139,6 +140,19 @@ TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
     for (Element c : e.children()) pending.push_back(c);
   }
   EXPECT_LT(highest, t->first_id);
+}
+
+// The builders write only what differs from a fresh set; these levels they take for granted.
+TEST(EmbeddedTemplates, HoldTheLevelsTheBuildersShare) {
+  auto t = load_templates(embedded_templates());
+  ASSERT_TRUE(t.has_value()) << t.error();
+  const std::string tempo = format_real(kDefaultTempo);
+  EXPECT_EQ(child_value(t->live_set, "MasterTrack/DeviceChain/Mixer/Tempo/Manual"), tempo);
+  EXPECT_EQ(child_value(t->midi_track.root(), "DeviceChain/Mixer/Sends/TrackSendHolder/Send/Manual"),
+            format_real(kMinGain));
+  for (const Element device : {t->devices.simpler.root(), t->devices.sampler.root()}) {
+    EXPECT_EQ(child_value(device, "VolumeAndPan/Volume/Manual"), format_real(kPadGainOffsetDb)) << device.name();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Element tree operations, number formats and the written form of a document.
 #include <gtest/gtest.h>
 
-#include "liveset/templates.h"
-#include "liveset/xml_tree.h"
-#include "liveset/xml_writer.h"
+#include "document/templates.h"
+#include "document/xml_tree.h"
+#include "document/xml_writer.h"
 
 namespace tessel {
 namespace {

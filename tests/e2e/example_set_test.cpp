@@ -15,8 +15,8 @@
 
 #include "common/text.h"
 #include "driver/gzip.h"
-#include "liveset/ids.h"
-#include "liveset/xml_tree.h"
+#include "document/ids.h"
+#include "document/xml_tree.h"
 #include "support/files.h"
 #include "support/platform.h"
 #include "support/process.h"

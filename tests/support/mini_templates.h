@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "liveset/templates.h"
+#include "document/templates.h"
 
 namespace tessel::testing {
 

@@ -11,6 +11,8 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+from livexml import DEFAULT_TEMPO, text
+
 NEXT_POINTEE_ID = 22153
 MIDI_TRACK_POINTEES = 156
 AUDIO_TRACK_POINTEES = 30
@@ -116,7 +118,7 @@ def check_master(live_set, report):
         return
     tempo = report.element(master, "DeviceChain/Mixer/Tempo", "MasterTrack")
     if tempo is not None:
-        report.value(tempo, "Manual", "120", "master tempo")
+        report.value(tempo, "Manual", text(DEFAULT_TEMPO), "master tempo")
         target = report.element(tempo, "AutomationTarget", "master tempo")
         if target is not None:
             report.require(target.get("Id") == "8", "master tempo: AutomationTarget Id is not 8")
@@ -128,7 +130,7 @@ def check_master(live_set, report):
     if report.require(len(tempo_envelopes) == 1, "master: no single tempo envelope"):
         events = [(e.tag, e.get("Time"), e.get("Value"))
                   for e in tempo_envelopes[0].find("Automation/Events")]
-        report.require(events == [("FloatEvent", "-63072000", "120")],
+        report.require(events == [("FloatEvent", "-63072000", text(DEFAULT_TEMPO))],
                        f"master tempo envelope events {events}")
     others = [e for e in envelopes if e not in tempo_envelopes]
     report.require(all(not list(e.iter("FloatEvent")) for e in others),

@@ -18,37 +18,25 @@ their ids in document order when a file is written.
 """
 import sys
 
-from livexml import POINTEE, node, v, write_or_check
+from livexml import (MINUS_70_DB, PAD_GAIN_OFFSET_DB, POINTEE, bool_param, enum_param, file_ref, float_param, node,
+                     v, write_or_check)
 
 # ---------------------------------------------------------------------------
 # Parameter shapes
 
-def _target(name):
-    return node(name, v("LockEnvelope", 0), attrs=[("Id", POINTEE)])
-
-
 def knob(name, manual, lo, hi, modulated=True):
     """A continuous parameter with its MIDI range, automatable and (usually) modulatable."""
-    return node(name,
-                v("LomId", 0),
-                v("Manual", manual),
-                node("MidiControllerRange", v("Min", lo), v("Max", hi)),
-                _target("AutomationTarget"),
-                _target("ModulationTarget") if modulated else None)
+    return float_param(name, manual, lo, hi, modulated)
 
 
 def switch(name, on):
     """An on/off parameter."""
-    return node(name,
-                v("LomId", 0),
-                v("Manual", on),
-                _target("AutomationTarget"),
-                node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)))
+    return bool_param(name, on)
 
 
 def choice(name, index):
     """A parameter choosing one of a list of modes."""
-    return node(name, v("LomId", 0), v("Manual", index), _target("AutomationTarget"))
+    return enum_param(name, index)
 
 
 def slot(name, on, content=None):
@@ -59,7 +47,6 @@ def slot(name, on, content=None):
 # Live stores its ranges as single-precision numbers; these are the texts it writes for them.
 MIN_TIME = "0.1000000015"
 MIN_LOOP_TIME = "0.200000003"
-MINUS_70_DB = "0.0003162277571"
 
 
 def envelope_stages(attack_level, level_lo, decay_level, sustain_level, release_level):
@@ -98,18 +85,6 @@ def last_preset_ref(device):
         file_ref(relative_path_type=0, relative_path="", path="", file_type=2),
         node("DeviceId", attrs=[("Name", device)]),
         attrs=[("Id", 1)])))
-
-
-def file_ref(relative_path_type, relative_path, path, file_type, size=0, crc=0):
-    return node("FileRef",
-                v("RelativePathType", relative_path_type),
-                v("RelativePath", relative_path),
-                v("Path", path),
-                v("Type", file_type),
-                v("LivePackName", ""),
-                v("LivePackId", ""),
-                v("OriginalFileSize", size),
-                v("OriginalCrc", crc))
 
 
 def player(parts, loop_on, loop_modulated):
@@ -179,7 +154,7 @@ def simpler_filter(resonance):
 
 def volume_and_pan():
     return node("VolumeAndPan",
-                knob("Volume", -12, -36, 36),
+                knob("Volume", PAD_GAIN_OFFSET_DB, -36, 36),
                 knob("VolumeVelScale", "0.349999994", 0, 1),
                 knob("VolumeKeyScale", 0, -1, 1),
                 knob("VolumeLfoAmount", 0, 0, 1),

@@ -17,7 +17,8 @@ tempo envelope refers to. livexml.py writes the documents in the layout Live its
 """
 import sys
 
-from livexml import El, node, text, v, write_or_check
+import livexml
+from livexml import DEFAULT_TEMPO, MINUS_70_DB, El, file_ref, node, target, text, v, write_or_check
 
 NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
 FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
@@ -28,7 +29,6 @@ TIME_SIGNATURE_TARGET_ID = 10
 SCENE_COUNT = 8
 RETURN_COUNT = 2
 MIDI_CONTROLLER_COUNT = 131    # ControllerTargets.0 .. .130 of a MIDI track's sequencer
-MIN_GAIN = "0.0003162277571"   # -70 dB, the bottom of every send and volume fader
 MAX_VOLUME = "1.99526238"      # +6 dB
 TIME_SIGNATURE_4_4 = 201       # Live's enum value for 4/4
 BEGINNING_OF_TIME = -63072000  # time of the default event of every automation envelope
@@ -49,38 +49,20 @@ class PointeeIds:
 
 # --- Parameters ------------------------------------------------------------------------------
 
-def target(tag, pointee_id):
-    return El(tag, [("Id", str(pointee_id))], [v("LockEnvelope", 0)])
-
-
 def float_param(ids, tag, manual, low, high, modulated=True, target_id=None, modulation_id=None):
-    """A continuous parameter: automatable and, unless told otherwise, modulatable."""
-    el = El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        node("MidiControllerRange", v("Min", low), v("Max", high)),
-        target("AutomationTarget", target_id if target_id is not None else ids.take()),
-    ])
-    if modulated:
-        el.add(target("ModulationTarget", modulation_id if modulation_id is not None else ids.take()))
-    return el
+    """A continuous parameter whose targets take the next ids unless given."""
+    target_id = target_id if target_id is not None else ids.take()
+    if modulated and modulation_id is None:
+        modulation_id = ids.take()
+    return livexml.float_param(tag, manual, low, high, modulated, str(target_id), str(modulation_id))
 
 
 def bool_param(ids, tag, manual):
-    return El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        target("AutomationTarget", ids.take()),
-        node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)),
-    ])
+    return livexml.bool_param(tag, manual, str(ids.take()))
 
 
 def enum_param(ids, tag, manual, target_id=None):
-    return El(tag, (), [
-        v("LomId", 0),
-        v("Manual", manual),
-        target("AutomationTarget", target_id if target_id is not None else ids.take()),
-    ])
+    return livexml.enum_param(tag, manual, str(target_id if target_id is not None else ids.take()))
 
 
 def empty_value(tag):
@@ -164,7 +146,7 @@ def midi_sequencer(ids, slots):
 
 def send_holder(ids, index, active):
     return El("TrackSendHolder", [("Id", str(index))], [
-        float_param(ids, "Send", MIN_GAIN, MIN_GAIN, 1),
+        float_param(ids, "Send", MINUS_70_DB, MINUS_70_DB, 1),
         v("Active", active),
     ])
 
@@ -178,12 +160,12 @@ def mixer(ids, sends, sends_active=True, track_width=93, master=False):
            float_param(ids, "Pan", 0, -1, 1),
            float_param(ids, "SplitStereoPanL", -1, -1, 1),
            float_param(ids, "SplitStereoPanR", 1, -1, 1),
-           float_param(ids, "Volume", 1, MIN_GAIN, MAX_VOLUME),
+           float_param(ids, "Volume", 1, MINUS_70_DB, MAX_VOLUME),
            v("ViewStateSesstionTrackWidth", track_width),
            enum_param(ids, "CrossFadeState", 1),
            El("SendsListWrapper", [("LomId", "0")]))
     if master:
-        el.add(float_param(ids, "Tempo", 120, 60, 200,
+        el.add(float_param(ids, "Tempo", DEFAULT_TEMPO, 60, 200,
                            target_id=TEMPO_TARGET_ID, modulation_id=TEMPO_MODULATION_ID),
                enum_param(ids, "TimeSignature", TIME_SIGNATURE_4_4,
                           target_id=TIME_SIGNATURE_TARGET_ID),
@@ -306,7 +288,7 @@ def master_track(ids):
     time_signature = envelope(0, TIME_SIGNATURE_TARGET_ID, El("EnumEvent", [
         ("Id", "1"), ("Time", str(BEGINNING_OF_TIME)), ("Value", str(TIME_SIGNATURE_4_4))]))
     tempo = envelope(1, TEMPO_TARGET_ID, El("FloatEvent", [
-        ("Id", "2"), ("Time", str(BEGINNING_OF_TIME)), ("Value", "120")]))
+        ("Id", "2"), ("Time", str(BEGINNING_OF_TIME)), ("Value", text(DEFAULT_TEMPO))]))
     freeze = node("FreezeSequencer",
                   audio_sequencer(ids, "AudioSequencer", El("ClipSlotList"), [("Id", "0")]))
     chain = node("DeviceChain", *chain_views(68), *routings("external"),
@@ -499,16 +481,9 @@ PATTERN_SAMPLE_RATE = 44100
 PATTERN_BEATS = 4
 
 
-def file_ref(relative_path, path):
-    return node("FileRef",
-                v("RelativePathType", 3), v("RelativePath", relative_path), v("Path", path),
-                v("Type", 2), v("LivePackName", ""), v("LivePackId", ""),
-                v("OriginalFileSize", 0), v("OriginalCrc", 0))
-
-
 def sample_ref():
     return node("SampleRef",
-                file_ref(PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
+                file_ref(3, PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
                 v("LastModDate", 0),
                 El("SourceContext"),
                 v("SampleUsageHint", 0),
@@ -565,7 +540,7 @@ def scene(index):
         v("Name", ""),
         v("Annotation", ""),
         v("Color", -1),
-        v("Tempo", 120),
+        v("Tempo", DEFAULT_TEMPO),
         v("IsTempoEnabled", False),
         v("TimeSignatureId", TIME_SIGNATURE_4_4),
         v("IsTimeSignatureEnabled", False),

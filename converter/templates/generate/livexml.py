@@ -12,6 +12,12 @@ import sys
 
 POINTEE = object()  # placeholder for an Id handed out when the document is written
 
+# Levels the converter's builders rely on the templates to share: its preset/settings.h holds
+# the same values, and templates_test checks the compiled templates against them.
+MINUS_70_DB = "0.0003162277571"  # Live's lowest send, volume and envelope level
+DEFAULT_TEMPO = 120              # BPM of a fresh set
+PAD_GAIN_OFFSET_DB = -12         # a device's default volume: where a pad's 0 dB plays
+
 
 class El:
     """One XML element: tag, ordered (name, value) attributes and child elements."""
@@ -34,6 +40,51 @@ def node(tag, *children, attrs=()):
 def v(tag, value):
     """An element holding one setting in its Value attribute."""
     return El(tag, [("Value", value)])
+
+
+# --- Live's parameter shapes ------------------------------------------------------------------
+# A pointee id left as POINTEE is handed out when the document is written.
+
+def target(tag, pointee_id=POINTEE):
+    """An automation or modulation target."""
+    return El(tag, [("Id", pointee_id)], [v("LockEnvelope", 0)])
+
+
+def float_param(tag, manual, low, high, modulated=True, target_id=POINTEE, modulation_id=POINTEE):
+    """A continuous parameter with its MIDI range: automatable and, unless told otherwise, modulatable."""
+    return node(tag,
+                v("LomId", 0),
+                v("Manual", manual),
+                node("MidiControllerRange", v("Min", low), v("Max", high)),
+                target("AutomationTarget", target_id),
+                target("ModulationTarget", modulation_id) if modulated else None)
+
+
+def bool_param(tag, manual, target_id=POINTEE):
+    """An on/off parameter."""
+    return node(tag,
+                v("LomId", 0),
+                v("Manual", manual),
+                target("AutomationTarget", target_id),
+                node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)))
+
+
+def enum_param(tag, manual, target_id=POINTEE):
+    """A parameter choosing one of a list of modes."""
+    return node(tag, v("LomId", 0), v("Manual", manual), target("AutomationTarget", target_id))
+
+
+def file_ref(relative_path_type, relative_path, path, file_type=2, size=0, crc=0):
+    """The FileRef block of a sample reference."""
+    return node("FileRef",
+                v("RelativePathType", relative_path_type),
+                v("RelativePath", relative_path),
+                v("Path", path),
+                v("Type", file_type),
+                v("LivePackName", ""),
+                v("LivePackId", ""),
+                v("OriginalFileSize", size),
+                v("OriginalCrc", crc))
 
 
 def text(value):

@@ -1,0 +1,74 @@
+// Chooses a pad's instrument shape (Sampler, sliced Simpler or plain Simpler) and applies the
+// settings every shape shares.
+#include <algorithm>
+#include <string>
+
+#include "devices/instrument.h"
+
+#include "devices/envelope.h"
+#include "devices/filter.h"
+#include "devices/sampler.h"
+#include "devices/simpler.h"
+#include "devices/slicing.h"
+#include "samples/split_pitch.h"
+
+namespace tessel {
+namespace {
+
+// Returns the pad's sample parts, or an empty list when no zone has its sample.
+Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates& templates, const Pad& pad,
+                                          const PadSettings& settings, const MeasuredSamples& samples,
+                                          const std::filesystem::path& project_folder) {
+  if (!pad.assets.empty()) return build_sampler_parts(templates, pad, samples, project_folder);
+  const auto sample = samples.find(pad.sample);
+  if (sample == samples.end()) return std::vector<Fragment>{};
+
+  const auto slices = settings.cell_mode == CellMode::slice ? normalised_slices(pad)
+                                                           : std::vector<std::int64_t>{};
+  auto part = slices.empty()
+                  ? build_plain_part(device, templates, settings, sample->second, project_folder)
+                  : build_sliced_part(device, templates, settings, slices, sample->second,
+                                                   project_folder);
+  if (!part) return fail(part.error());
+  std::vector<Fragment> parts;
+  parts.push_back(std::move(*part));
+  return parts;
+}
+
+// Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
+Result<void> apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
+  const auto [coarse, fine] = split_pitch(pad.pitch);
+  if (auto done = set_value(device, "Pitch/TransposeKey/Manual", Value(coarse)); !done) return done;
+  if (auto done = set_value(device, "Pitch/TransposeFine/Manual", Value(fine)); !done) return done;
+  const double volume = std::clamp(double(pad.gain) / 1000 + kPadGainOffsetDb, -36.0, 36.0);
+  if (auto done = set_value(device, "VolumeAndPan/Volume/Manual", Value(volume)); !done) return done;
+  if (auto done = apply_filter(device, pad); !done) return done;
+  return apply_envelope(device, pad, one_shot);
+}
+
+Result<void> add_parts(Element device, std::vector<Fragment>& parts) {
+  auto sample_parts = require_path(device, "Player/MultiSampleMap/SampleParts");
+  if (!sample_parts) return fail(sample_parts.error());
+  for (std::size_t position = 0; position < parts.size(); ++position) {
+    const Element part = append_fragment(*sample_parts, std::move(parts[position]));
+    set_attribute(part, "Id", Value(position));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
+                                                 const PadSettings& settings, const MeasuredSamples& samples,
+                                                 const std::filesystem::path& project_folder, bool one_shot) {
+  Fragment device = Fragment::copy_beside(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
+  auto parts = build_parts(device.root(), templates, pad, settings, samples, project_folder);
+  if (!parts) return fail(parts.error());
+  if (parts->empty()) return std::nullopt;
+  if (auto done = apply_pad_settings(device.root(), settings, one_shot); !done) return fail(done.error());
+  set_attribute(device.root(), "Id", Value(0));
+  if (auto done = add_parts(device.root(), *parts); !done) return fail(done.error());
+  return std::optional<Fragment>(std::move(device));
+}
+
+}  // namespace tessel

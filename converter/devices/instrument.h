@@ -1,0 +1,22 @@
+// The sampler instrument of a pad: a plain or sliced Simpler, or a Sampler for a multisample
+// pad, with the pad's transpose, volume, filter and envelope.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "common/result.h"
+#include "document/templates.h"
+#include "document/xml_tree.h"
+#include "preset/model.h"
+#include "preset/settings.h"
+#include "samples/measured_samples.h"
+
+namespace tessel {
+
+// Returns the device for `pad`, nothing when no zone has its sample, or an error text.
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
+                                                 const PadSettings& settings, const MeasuredSamples& samples,
+                                                 const std::filesystem::path& project_folder, bool one_shot);
+
+}  // namespace tessel

@@ -1,0 +1,72 @@
+// The sliced Simpler: one sample cut at the pad's slice positions, optionally warped so the whole
+// sample lasts the pad's beat count.
+#include <algorithm>
+
+#include "devices/slicing.h"
+
+#include "common/saturating.h"
+#include "devices/sample_part.h"
+#include "samples/warp_markers.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::size_t kMaxSlices = 64;
+
+// Pins the whole sample (`frames` at `rate`) to `beats` and switches warping on.
+Result<void> warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::int64_t beats) {
+  auto warp = require_path(part, "SampleWarpProperties");
+  if (!warp) return fail(warp.error());
+  auto markers = require_path(*warp, "WarpMarkers");
+  if (!markers) return fail(markers.error());
+  write_warp_markers(*markers, double(frames) / rate, double(beats));
+  if (auto done = set_value(*warp, "IsWarped", Value::flag(true)); !done) return done;
+  return set_value(*warp, "WarpMode", Value(0));
+}
+
+}  // namespace
+
+std::vector<std::int64_t> normalised_slices(const Pad& pad) {
+  std::vector<std::int64_t> slices = pad.slice_points;
+  std::sort(slices.begin(), slices.end());
+  slices.erase(std::unique(slices.begin(), slices.end()), slices.end());
+  if (slices.size() > kMaxSlices) slices.resize(kMaxSlices);
+  return slices;
+}
+
+Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
+                                   const std::vector<std::int64_t>& slices,
+                                   const MeasuredSample& sample,
+                                   const std::filesystem::path& project_folder) {
+  if (!sample.measure) return fail(sample.measure.error());
+  const SampleInfo* info = &sample.measure->info;
+  const std::int64_t first = slices.front();
+  const std::int64_t end =
+      info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);
+
+  SampleZone zone;
+  zone.root_key = pad.root_key;
+  zone.sample_start = first;
+  zone.sample_length = saturating_sub(end, first);
+  auto built = build_sample_part(templates.sample_part.root(), sample, project_folder, zone);
+  if (!built) return fail(built.error());
+  const Element part = built->part.root();
+  const std::uint32_t rate = built->sample_rate;
+
+  if (auto done = set_value(device, "Globals/PlaybackMode", Value(2)); !done) return fail(done.error());
+  // A beat count below 1 cannot place a warp marker after the start: treat it as not given.
+  if (pad.beat_count >= 1) {
+    if (auto done = warp_to_beats(part, end, rate, pad.beat_count); !done) return fail(done.error());
+  }
+  if (auto done = set_value(part, "SlicingStyle", Value(3)); !done) return fail(done.error());
+  auto manual = require_path(part, "ManualSlicePoints");
+  if (!manual) return fail(manual.error());
+  for (const std::int64_t position : slices) {
+    append_element(*manual, "SlicePoint",
+                   {{"TimeInSeconds", Value(double(position) / rate)}, {"Rank", Value(0)},
+                    {"NormalizedEnergy", Value(1)}});
+  }
+  return std::move(built->part);
+}
+
+}  // namespace tessel

@@ -1,0 +1,51 @@
+// The five Live documents carried in the program and the patterns cut out of them for a build.
+// Every build parses fresh copies; nothing is shared between builds.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/result.h"
+#include "document/xml_tree.h"
+
+namespace tessel {
+
+// The template documents as compiled into the program, in parse order.
+struct EmbeddedTemplates {
+  std::string_view live_empty;
+  std::string_view simpler_default;
+  std::string_view sampler_default;
+  std::string_view simpler_with_sample;
+  std::string_view audio_clip;
+};
+
+// Returns the documents compiled into this program.
+EmbeddedTemplates embedded_templates();
+
+// The device patterns handed to the instrument builders.
+struct DeviceTemplates {
+  Fragment simpler;      // OriginalSimpler without sample
+  Fragment sampler;      // MultiSampler without samples
+  Fragment sample_part;  // one MultiSamplePart
+};
+
+struct SetTemplates {
+  pugi::xml_document document;  // the empty set; becomes the output
+  Element live_set;             // its LiveSet element
+  DeviceTemplates devices;
+  Fragment audio_clip;
+  Fragment midi_clip;
+  Fragment midi_track;
+  Fragment audio_track;
+  Fragment scene;
+  std::int64_t first_id = 0;  // NextPointeeId of the empty set
+};
+
+// Parses one template document (blank text stripped) into `doc`; fails with the reader's text.
+Result<void> parse_template(std::string_view bytes, pugi::xml_document& doc);
+
+// Returns the parsed templates and their patterns, or "Simpler template", "MidiTrack template",
+// "NextPointeeId", … for the first one missing.
+Result<SetTemplates> load_templates(const EmbeddedTemplates& sources);
+
+}  // namespace tessel

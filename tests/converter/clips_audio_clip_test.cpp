@@ -1,0 +1,155 @@
+// Audio clips of clip-mode pads: beats, warp map, clip start and end, pitch, gain and loop,
+// including samples with no frames to stretch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "clips/audio_clip.h"
+#include "builder_fixtures.h"
+
+namespace tessel {
+namespace {
+
+using testing::value_at;
+
+class AudioClipTest : public ::testing::Test {
+ protected:
+  std::filesystem::path project = "/Music/Kit Project";
+
+  MeasuredSample wav(std::uint32_t frames, std::uint32_t rate = 44100) {
+    return testing::measured_sample(project / ("s" + std::to_string(frames) + ".wav"), frames, rate);
+  }
+
+  Result<Fragment> build(const MeasuredSample& sample, ParamMap params, double tempo = 120) {
+    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()),
+                            read_pad_settings(testing::pad_with("pad", std::move(params))), sample, project, tempo);
+  }
+
+  static std::string markers(Element clip) {
+    std::string out;
+    for (Element marker : find_path(clip, "WarpMarkers").children()) {
+      out += std::string(marker.attribute("Id").value()) + ":" + marker.attribute("SecTime").value() + "s=" +
+             marker.attribute("BeatTime").value() + " ";
+    }
+    return out;
+  }
+};
+
+TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
+  const auto four_seconds = wav(176400);
+  const auto not_wav = testing::measured_sample(project / "tone.aif", std::nullopt);
+  const struct {
+    const char* name;
+    MeasuredSample sample;
+    ParamMap params;
+    double tempo;
+    const char* markers;
+    const char* start;
+    const char* end;
+    const char* duration;
+  } cases[] = {
+      {"whole sample at 120 BPM", four_seconds, {}, 120, "0:0s=0 1:4s=8 ", "0", "8", "176400"},
+      {"beat count given", four_seconds, {{"beatcount", "4"}}, 120, "0:0s=0 1:4s=4 ", "0", "4", "176400"},
+      {"start and length scaled against the whole sample", four_seconds,
+       {{"samstart", "44100"}, {"samlen", "88200"}}, 120, "0:0s=0 1:4s=8 ", "2", "6", "176400"},
+      {"0.4 beats raised to 1", wav(8820), {}, 120, "0:0s=0 1:0.2s=1 ", "0", "1", "8820"},
+      {"2.5 beats round to 2", wav(55125), {}, 120, "0:0s=0 1:1.25s=2 ", "0", "2", "55125"},
+      {"3.5 beats round to 4", wav(77175), {}, 120, "0:0s=0 1:1.75s=4 ", "0", "4", "77175"},
+      {"other tempo and rate", wav(96000, 48000), {}, 90, "0:0s=0 1:2s=3 ", "0", "3", "96000"},
+      {"negative beat count counts as not given", four_seconds, {{"beatcount", "-3"}}, 120, "0:0s=0 1:4s=8 ", "0",
+       "8", "176400"},
+      {"not a WAV spans samstart + samlen at 44100 Hz", not_wav, {{"samstart", "100"}, {"samlen", "44100"}}, 120,
+       "0:0s=0 1:1.002267573696145s=2 ", "0.004524886877828055", "2", "44200"},
+      {"empty data chunk: one beat", wav(0), {}, 120, "0:0s=0 1:0.5s=1 ", "0", "1", "0"},
+      {"empty data chunk with a beat count", wav(0), {{"beatcount", "4"}, {"samstart", "10"}}, 120,
+       "0:0s=0 1:2s=4 ", "0", "4", "0"},
+      {"not a WAV without samlen: one beat", not_wav, {{"samstart", "500"}}, 60, "0:0s=0 1:1s=1 ", "0", "1", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto clip = build(c.sample, c.params, c.tempo);
+    ASSERT_TRUE(clip) << clip.error();
+    const Element root = clip->root();
+    EXPECT_EQ(markers(root), c.markers);
+    EXPECT_EQ(value_at(root, "CurrentStart"), c.start);
+    EXPECT_EQ(value_at(root, "CurrentEnd"), c.end);
+    EXPECT_EQ(value_at(root, "Loop/LoopStart"), c.start);
+    EXPECT_EQ(value_at(root, "Loop/LoopEnd"), c.end);
+    EXPECT_EQ(value_at(root, "Loop/LoopOn"), "true");
+    EXPECT_EQ(value_at(root, "SampleRef/DefaultDuration"), c.duration);
+    EXPECT_EQ(testing::non_finite_values(root), std::vector<std::string>{});
+  }
+}
+
+TEST_F(AudioClipTest, FixedSettingsNameAndSampleRef) {
+  const auto sample = testing::measured_sample(project / "Samples/Imported/Loop 1.wav", 48000, 48000);
+  auto clip = build(sample, {});
+  ASSERT_TRUE(clip) << clip.error();
+  const Element root = clip->root();
+  EXPECT_EQ(value_at(root, "IsWarped"), "true");
+  EXPECT_EQ(value_at(root, "WarpMode"), "0");
+  EXPECT_EQ(value_at(root, "LaunchMode"), "2");
+  EXPECT_EQ(value_at(root, "Onsets/HasUserOnsets"), "false");
+  EXPECT_EQ(value_at(root, "Name"), "Loop 1");
+  EXPECT_EQ(value_at(root, "SampleRef/FileRef/RelativePath"), "Samples/Imported/Loop 1.wav");
+  EXPECT_EQ(value_at(root, "SampleRef/DefaultSampleRate"), "48000");
+  EXPECT_EQ(value_at(root, "SampleRef/LastModDate"), std::to_string(testing::kSampleModified));
+  EXPECT_EQ(attribute(root, "Id"), "4");
+}
+
+TEST_F(AudioClipTest, PitchAndGain) {
+  const auto sample = wav(44100);
+  const struct {
+    ParamMap params;
+    const char* coarse;
+    const char* fine;
+    const char* volume;
+  } cases[] = {
+      {{}, "0", "0", "0.251188643150958"},
+      {{{"pitch", "-700"}, {"gaindb", "12000"}}, "-1", "30", "1"},
+      {{{"pitch", "2500"}, {"gaindb", "1e300"}}, "2", "50", "63.09573444801933"},
+      {{{"gaindb", "-1e300"}}, "0", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    auto clip = build(sample, c.params);
+    ASSERT_TRUE(clip) << clip.error();
+    EXPECT_EQ(value_at(clip->root(), "PitchCoarse"), c.coarse);
+    EXPECT_EQ(value_at(clip->root(), "PitchFine"), c.fine);
+    EXPECT_EQ(value_at(clip->root(), "SampleVolume"), c.volume);
+  }
+}
+
+TEST_F(AudioClipTest, AbsurdParametersStayFinite) {
+  const auto sample = wav(44100);
+  for (const ParamMap& params : std::vector<ParamMap>{
+           {{"beatcount", "1e300"}, {"samstart", "1e300"}, {"samlen", "1e300"}},
+           {{"samstart", "-1e300"}, {"samlen", "-1e300"}, {"pitch", "1e300"}},
+           {{"samstart", "9223372036854775807"}, {"samlen", "1"}}}) {
+    auto clip = build(sample, params);
+    ASSERT_TRUE(clip) << clip.error();
+    EXPECT_EQ(testing::non_finite_values(clip->root()), std::vector<std::string>{});
+  }
+}
+
+TEST_F(AudioClipTest, UnusableTempoCountsAs120) {
+  for (const double tempo : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    auto empty = build(wav(0), {}, tempo);
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_EQ(markers(empty->root()), "0:0s=0 1:0.5s=1 ") << tempo;
+    auto two_seconds = build(wav(88200), {}, tempo);
+    ASSERT_TRUE(two_seconds) << two_seconds.error();
+    EXPECT_EQ(markers(two_seconds->root()), "0:0s=0 1:2s=4 ") << tempo;
+  }
+}
+
+TEST_F(AudioClipTest, Errors) {
+  EXPECT_EQ(build(testing::unmeasurable_sample(project / "gone.wav", "gone.wav: unreadable"), {}).error(),
+            "gone.wav: unreadable");
+  EXPECT_EQ(build(testing::measured_sample("/Music/elsewhere.wav", 10), {}).error(), "sample outside the project");
+  auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),
+                               read_pad_settings(testing::pad_with("pad")), wav(10), project, 120);
+  EXPECT_EQ(bare.error(), "element WarpMarkers not found");
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,0 +1,136 @@
+#include "clips/midi_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace tessel {
+namespace {
+
+// A MidiClip with only the elements the writer touches, holding stale values and an old note.
+constexpr const char* kClipPattern =
+    R"(<MidiClip Id="7" Time="0"><CurrentStart Value="9"/><CurrentEnd Value="9"/>)"
+    R"(<Loop><LoopStart Value="9"/><LoopEnd Value="9"/><StartRelative Value="9"/><LoopOn Value="false"/>)"
+    R"(<OutMarker Value="9"/><HiddenLoopStart Value="9"/><HiddenLoopEnd Value="9"/></Loop>)"
+    R"(<Name Value="old"/><Notes><KeyTracks><KeyTrack Id="0"><Notes>)"
+    R"(<MidiNoteEvent Time="0" Duration="1" Velocity="1" OffVelocity="64" NoteId="1"/></Notes>)"
+    R"(<MidiKey Value="1"/></KeyTrack></KeyTracks>)"
+    R"(<NoteIdGenerator><NextId Value="2"/></NoteIdGenerator></Notes></MidiClip>)";
+
+Fragment pattern_without(const char* path = nullptr) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(kClipPattern));
+  if (path) {
+    const Element gone = find_path(doc.document_element(), path);
+    gone.parent().remove_child(gone);
+  }
+  return Fragment::copy_of(doc.document_element());
+}
+
+// Returns the element as compact XML (pugixml's raw form: no blank before "/>").
+std::string xml_of(Element element) {
+  std::ostringstream out;
+  element.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+std::string value_at(Element clip, const char* path) { return child_value(clip, path).value_or("(none)"); }
+
+Note note(double start, std::int64_t pitch, std::int64_t velocity = 100, double duration = 0.25) {
+  return {.start = start, .duration = duration, .velocity = velocity, .pitch = pitch};
+}
+
+TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
+  const NoteClip notes{.notes = {note(1, 64), note(0, 60), note(0.5, 64)}, .length = 4};
+  auto clip = write_midi_clip(pattern_without(), notes, "Main");
+  ASSERT_TRUE(clip.has_value()) << clip.error();
+  const Element root = clip->root();
+
+  const std::vector<std::pair<const char*, const char*>> values = {
+      {"CurrentStart", "0"},
+      {"CurrentEnd", "4"},
+      {"Loop/LoopStart", "0"},
+      {"Loop/LoopEnd", "4"},
+      {"Loop/StartRelative", "0"},
+      {"Loop/OutMarker", "4"},
+      {"Loop/HiddenLoopStart", "0"},
+      {"Loop/HiddenLoopEnd", "4"},
+      {"Loop/LoopOn", "true"},
+      {"Name", "Main"},
+      {"Notes/NoteIdGenerator/NextId", "4"},
+  };
+  for (const auto& [path, value] : values) EXPECT_EQ(value_at(root, path), value) << path;
+
+  EXPECT_EQ(xml_of(find_path(root, "Notes/KeyTracks")),
+            R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
+            R"(<MidiNoteEvent Time="0" Duration="0.25" Velocity="100" OffVelocity="64" NoteId="1"/>)"
+            R"(</Notes><MidiKey Value="60"/></KeyTrack><KeyTrack Id="1"><Notes>)"
+            R"(<MidiNoteEvent Time="0.5" Duration="0.25" Velocity="100" OffVelocity="64" NoteId="2"/>)"
+            R"(<MidiNoteEvent Time="1" Duration="0.25" Velocity="100" OffVelocity="64" NoteId="3"/>)"
+            R"(</Notes><MidiKey Value="64"/></KeyTrack></KeyTracks>)");
+  EXPECT_EQ(attribute(root, "Id"), "7");
+  EXPECT_EQ(attribute(root, "Time"), "0");
+}
+
+TEST(WriteMidiClip, WritesNumbersAsTheyCome) {
+  const NoteClip notes{.notes = {note(0.125, 200, 300, 1.5), note(2, -5, -1, 0.0000001)}, .length = 2.5};
+  auto clip = write_midi_clip(pattern_without(), notes, "Variation 2");
+  ASSERT_TRUE(clip.has_value()) << clip.error();
+  EXPECT_EQ(xml_of(find_path(clip->root(), "Notes/KeyTracks")),
+            R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
+            R"(<MidiNoteEvent Time="2" Duration="0.0000001" Velocity="-1" OffVelocity="64" NoteId="1"/>)"
+            R"(</Notes><MidiKey Value="-5"/></KeyTrack><KeyTrack Id="1"><Notes>)"
+            R"(<MidiNoteEvent Time="0.125" Duration="1.5" Velocity="300" OffVelocity="64" NoteId="2"/>)"
+            R"(</Notes><MidiKey Value="200"/></KeyTrack></KeyTracks>)");
+  EXPECT_EQ(value_at(clip->root(), "CurrentEnd"), "2.5");
+}
+
+TEST(WriteMidiClip, NotesWithEqualStartsKeepTheirOrder) {
+  const NoteClip notes{.notes = {note(1, 60, 10), note(0, 60, 20), note(1, 60, 30)}, .length = 4};
+  auto clip = write_midi_clip(pattern_without(), notes, "Main");
+  ASSERT_TRUE(clip.has_value()) << clip.error();
+  std::vector<std::string> velocities;
+  for (Element event : find_path(clip->root(), "Notes/KeyTracks/KeyTrack/Notes").children()) {
+    velocities.push_back(event.attribute("Velocity").value());
+  }
+  EXPECT_EQ(velocities, (std::vector<std::string>{"20", "10", "30"}));
+}
+
+TEST(WriteMidiClip, AClipWithoutNotesHasNoKeyTracks) {
+  auto clip = write_midi_clip(pattern_without(), NoteClip{.notes = {}, .length = 1}, "");
+  ASSERT_TRUE(clip.has_value()) << clip.error();
+  EXPECT_EQ(xml_of(find_path(clip->root(), "Notes/KeyTracks")), "<KeyTracks/>");
+  EXPECT_EQ(value_at(clip->root(), "Notes/NoteIdGenerator/NextId"), "1");
+  EXPECT_EQ(value_at(clip->root(), "Name"), "");
+}
+
+TEST(WriteMidiClip, AMissingElementFailsWithItsPath) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"CurrentEnd", "element CurrentEnd not found"},
+      {"Loop/LoopStart", "element Loop/LoopStart not found"},
+      {"Loop/HiddenLoopEnd", "element Loop/HiddenLoopEnd not found"},
+      {"Name", "element Name not found"},
+      {"Notes/KeyTracks", "element Notes/KeyTracks not found"},
+      {"Notes/NoteIdGenerator", "element Notes/NoteIdGenerator/NextId not found"},
+  };
+  const NoteClip notes{.notes = {note(0, 60)}, .length = 4};
+  for (const auto& [removed, error] : cases) {
+    auto clip = write_midi_clip(pattern_without(removed), notes, "Main");
+    ASSERT_FALSE(clip.has_value()) << removed;
+    EXPECT_EQ(clip.error(), error);
+  }
+}
+
+TEST(SetLoop, StopsAtTheFirstMissingElement) {
+  Fragment clip = pattern_without("Loop/HiddenLoopEnd");
+  const auto done = set_loop(clip.root(), 1, 3);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(done.error(), "element Loop/HiddenLoopEnd not found");
+  EXPECT_EQ(xml_of(find_path(clip.root(), "Loop")),
+            R"(<Loop><LoopStart Value="1"/><LoopEnd Value="3"/><StartRelative Value="0"/>)"
+            R"(<LoopOn Value="false"/><OutMarker Value="3"/><HiddenLoopStart Value="1"/></Loop>)");
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,0 +1,166 @@
+// The Delay return: feedback, ping-pong, the delay time table (synced or free) and the filter band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "devices/delay.h"
+#include "builder_fixtures.h"
+
+namespace tessel {
+namespace {
+
+using testing::value_at;
+
+constexpr const char* kParameters[] = {
+    "Feedback",          "DelayLine_PingPong",         "DelayLine_Link",         "Filter_On",
+    "Filter_Frequency",  "Filter_Bandwidth",           "DelayLine_SyncL",        "DelayLine_SyncR",
+    "DelayLine_SyncedSixteenthL", "DelayLine_SyncedSixteenthR", "DelayLine_OffsetL", "DelayLine_OffsetR",
+    "DelayLine_TimeL",   "DelayLine_TimeR",            "DelayLine_SimpleDelayTimeL", "DelayLine_SimpleDelayTimeR"};
+
+// A Delay device whose every parameter starts at "template".
+Fragment delay_device() {
+  std::string xml = "<Delay>";
+  for (const char* name : kParameters) xml += std::string("<") + name + "><Manual Value='template'/></" + name + ">";
+  return testing::parse_fragment(xml + "</Delay>");
+}
+
+std::string manual(const Fragment& delay, const std::string& name) { return value_at(delay.root(), name + "/Manual"); }
+
+Fragment applied(const ParamMap& globals, double tempo = 120) {
+  Fragment delay = delay_device();
+  const auto done = apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
+  EXPECT_TRUE(done) << done.error();
+  return delay;
+}
+
+TEST(Delay, FeedbackPingPongAndLink) {
+  const struct {
+    ParamMap globals;
+    const char* feedback;
+    const char* ping_pong;
+  } cases[] = {
+      {{{"delay.feedback", "500"}, {"delay.delaypingpong", "1"}}, "0.5", "true"},
+      {{{"delay.feedback", "990"}, {"delay.delaypingpong", "true"}}, "0.95", "false"},
+      {{{"delay.feedback", "-100"}, {"delay.delaypingpong", "2"}}, "0", "false"},
+      {{{"delay.feedback", "1e300"}}, "0.95", "false"},
+      {{{"delay.feedback", "x"}, {"delay.delaypingpong", " 1"}}, "0", "false"},
+  };
+  for (const auto& c : cases) {
+    const Fragment delay = applied(c.globals);
+    EXPECT_EQ(manual(delay, "Feedback"), c.feedback);
+    EXPECT_EQ(manual(delay, "DelayLine_PingPong"), c.ping_pong);
+    EXPECT_EQ(manual(delay, "DelayLine_Link"), "true");
+  }
+}
+
+TEST(Delay, TimeTableSyncedOrFree) {
+  const struct {
+    const char* index;  // nullptr: absent
+    const char* step;   // nullptr: free time
+    const char* offset_or_seconds;
+    const char* milliseconds;
+  } cases[] = {
+      {"0", nullptr, "0.03125", "31.25"},
+      {"1", nullptr, "0.0625", "62.5"},
+      {"2", "0", "0", nullptr},
+      {"3", "0", "0.33333333333333326", nullptr},
+      {"4", "1", "-0.25", nullptr},
+      {"5", "1", "0", nullptr},
+      {"6", "2", "-0.11111111111111116", nullptr},
+      {"7", "2", "0", nullptr},
+      {"8", "3", "0", nullptr},
+      {"9", "4", "0.06666666666666665", nullptr},
+      {"10", "6", "0", nullptr},
+      {"11", "7", "0", nullptr},
+      {nullptr, "2", "-0.11111111111111116", nullptr},
+      {"20", "7", "0", nullptr},
+      {"-4", nullptr, "0.03125", "31.25"},
+      {"6.9", "2", "-0.11111111111111116", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index ? c.index : "absent");
+    ParamMap globals{{"delay.feedback", "0"}};
+    if (c.index) globals["delay.delaymustime"] = c.index;
+    const Fragment delay = applied(globals);
+    for (const std::string side : {"L", "R"}) {
+      EXPECT_EQ(manual(delay, "DelayLine_Sync" + side), c.step ? "true" : "false");
+      if (c.step) {
+        EXPECT_EQ(manual(delay, "DelayLine_SyncedSixteenth" + side), c.step);
+        EXPECT_EQ(manual(delay, "DelayLine_Offset" + side), c.offset_or_seconds);
+        EXPECT_EQ(manual(delay, "DelayLine_Time" + side), "template");
+      } else {
+        EXPECT_EQ(manual(delay, "DelayLine_Time" + side), c.offset_or_seconds);
+        EXPECT_EQ(manual(delay, "DelayLine_SimpleDelayTime" + side), c.milliseconds);
+        EXPECT_EQ(manual(delay, "DelayLine_SyncedSixteenth" + side), "template");
+      }
+    }
+  }
+}
+
+TEST(Delay, FreeTimeFollowsTheTempo) {
+  const Fragment delay = applied({{"delay.delaymustime", "1"}, {"delay.dealybeatsync", "1"}}, 90);
+  EXPECT_EQ(manual(delay, "DelayLine_TimeR"), "0.08333333333333333");
+  EXPECT_EQ(manual(delay, "DelayLine_SimpleDelayTimeR"), "83.33333333333333");
+}
+
+TEST(Delay, UnusableTempoCountsAs120) {
+  for (const double tempo : {0.0, -90.0, std::nan(""), HUGE_VAL}) {
+    const Fragment delay = applied({{"delay.delaymustime", "0"}}, tempo);
+    EXPECT_EQ(manual(delay, "DelayLine_TimeL"), "0.03125") << tempo;
+  }
+}
+
+TEST(Delay, UnsyncedPresetKeepsTheDeviceTime) {
+  const Fragment delay = applied({{"delay.dealybeatsync", "0"}, {"delay.delaymustime", "0"}});
+  for (const char* name : kParameters) {
+    if (std::string_view(name).starts_with("DelayLine_") && name != std::string_view("DelayLine_PingPong") &&
+        name != std::string_view("DelayLine_Link")) {
+      EXPECT_EQ(manual(delay, name), "template") << name;
+    }
+  }
+}
+
+TEST(Delay, FilterBand) {
+  const struct {
+    const char* cutoff;
+    const char* enable;
+    const char* on;
+    double frequency;  // < 0: left as it was
+    double octaves;
+  } cases[] = {
+      {"-500", "1", "true", 112.46826503806982, 4.9828921423310435},
+      {"500", "1", "true", 3556.558820077846, 4.9828921423310435},
+      {"1000", "1", "true", 18000, 0.5},
+      {"-1000", "1", "true", 50, 0.5},
+      {"-5000", "1", "true", 50, 0.5},
+      {"-100", "1", "true", 447.7442277136679, 8.969205856195877},
+      {"-10", "1", "true", 610.9842226431027, 9},
+      {"0", "1", "false", -1, -1},
+      {"-500", "0", "false", -1, -1},
+      {"-500", nullptr, "false", -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cutoff);
+    ParamMap globals{{"delay.cutoff", c.cutoff}};
+    if (c.enable) globals["delay.filtenable"] = c.enable;
+    const Fragment delay = applied(globals);
+    EXPECT_EQ(manual(delay, "Filter_On"), c.on);
+    if (c.frequency < 0) {
+      EXPECT_EQ(manual(delay, "Filter_Frequency"), "template");
+      EXPECT_EQ(manual(delay, "Filter_Bandwidth"), "template");
+    } else {
+      EXPECT_NEAR(std::stod(manual(delay, "Filter_Frequency")), c.frequency, 1e-6);
+      EXPECT_NEAR(std::stod(manual(delay, "Filter_Bandwidth")), c.octaves, 1e-9);
+    }
+  }
+}
+
+TEST(Delay, MissingParameterFails) {
+  Fragment delay = testing::parse_fragment("<Delay><Feedback><Manual Value='0'/></Feedback></Delay>");
+  EXPECT_EQ(apply_delay(delay.root(), read_song_settings({{"delay.feedback", "500"}}).delay, 120).error(),
+            "element DelayLine_PingPong/Manual not found");
+  EXPECT_EQ(value_at(delay.root(), "Feedback/Manual"), "0.5");
+}
+
+}  // namespace
+}  // namespace tessel

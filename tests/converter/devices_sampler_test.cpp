@@ -1,0 +1,114 @@
+// The Sampler of a multisample pad: asset selection, automatic and explicit key mapping,
+// velocity ranges and assets whose samples are missing.
+#include <gtest/gtest.h>
+
+#include "devices/instrument.h"
+#include "builder_fixtures.h"
+#include "support/files.h"
+#include "support/wav.h"
+
+namespace tessel {
+namespace {
+
+using testing::value_at;
+
+// One part as written: sample name, root key, key and velocity ranges.
+struct Zone {
+  std::string name;
+  std::string root;
+  std::string keys;  // "min-max"
+  std::string velocities;
+  bool operator==(const Zone&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Zone& z) {
+  return out << z.name << " root " << z.root << " keys " << z.keys << " vel " << z.velocities;
+}
+
+class SamplerTest : public ::testing::Test {
+ protected:
+  std::filesystem::path project = "/Music/Kit Project";
+  DeviceTemplates templates = testing::device_templates();
+  MeasuredSamples copied;
+
+  SamplerTest() {
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "ab.wav"}) {
+      copied.emplace(name, testing::measured_sample(project / name, 100));
+    }
+  }
+
+  // Returns the zones of the device built for `assets`; an empty list when there is no device.
+  std::vector<Zone> zones(std::vector<Asset> assets) {
+    Pad pad = testing::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
+    pad.assets = std::move(assets);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+    EXPECT_TRUE(device) << device.error();
+    std::vector<Zone> out;
+    if (!device || !*device) return out;
+    const Element root = (*device)->root();
+    EXPECT_EQ(std::string(root.name()), "MultiSampler");
+    EXPECT_EQ(value_at(root, "VolumeAndPan/Volume/Manual"), "-6");  // the pad's own settings
+    EXPECT_EQ(value_at(root, "Filter/IsOn/Manual"), "true");
+    EXPECT_EQ(value_at(root, "Player/LoopModulators/LoopOn/Manual"), "unset");
+    std::size_t position = 0;
+    for (Element part : find_path(root, "Player/MultiSampleMap/SampleParts").children()) {
+      EXPECT_EQ(attribute(part, "Id"), std::to_string(position++));
+      EXPECT_EQ(value_at(part, "KeyRange/CrossfadeMin"), value_at(part, "KeyRange/Min"));
+      EXPECT_EQ(value_at(part, "VelocityRange/CrossfadeMax"), value_at(part, "VelocityRange/Max"));
+      out.push_back({value_at(part, "Name"), value_at(part, "RootKey"),
+                     value_at(part, "KeyRange/Min") + "-" + value_at(part, "KeyRange/Max"),
+                     value_at(part, "VelocityRange/Min") + "-" + value_at(part, "VelocityRange/Max")});
+    }
+    return out;
+  }
+};
+
+TEST_F(SamplerTest, AutomaticMappingSortsBySampleName) {
+  EXPECT_EQ(zones({{"c.wav", {}}, {"a.wav", {}}, {"b.wav", {}}}),
+            (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"b", "37", "37-37", "1-127"},
+                               {"c", "38", "38-127", "1-127"}}));
+  EXPECT_EQ(zones({{"b.wav", {{"keyrangebottom", "50"}}}}), (std::vector<Zone>{{"b", "36", "0-127", "1-127"}}));
+  // A name that is a prefix of another sorts first.
+  EXPECT_EQ(zones({{"ab.wav", {}}, {"a.wav", {}}}),
+            (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"ab", "37", "37-127", "1-127"}}));
+}
+
+TEST_F(SamplerTest, MissingSamplesUseUpTheirPosition) {
+  EXPECT_EQ(zones({{"b.wav", {}}, {"a-gone.wav", {}}, {"c.wav", {}}}),
+            (std::vector<Zone>{{"b", "37", "37-37", "1-127"}, {"c", "38", "38-127", "1-127"}}));
+}
+
+TEST_F(SamplerTest, ExplicitMappingWhenAnyAssetHasARootNote) {
+  EXPECT_EQ(zones({{"a.wav", {{"rootnote", "60"}, {"keyrangebottom", "55"}, {"keyrangetop", "65"}}},
+                   {"b.wav", {}},
+                   {"c.wav", {{"rootnote", "-4"}, {"keyrangebottom", "-10"}, {"keyrangetop", "300"}}}}),
+            (std::vector<Zone>{{"a", "60", "55-65", "1-127"}, {"b", "0", "0-127", "1-127"},
+                               {"c", "-4", "0-127", "1-127"}}));
+}
+
+TEST_F(SamplerTest, VelocitySelectionAndClamps) {
+  const Asset inverted{"b.wav", {{"velrangebottom", "100"}, {"velrangetop", "50"}}};
+  EXPECT_EQ(zones({{"a.wav", {{"velrangebottom", "0"}, {"velrangetop", "200"}}}, inverted}),
+            (std::vector<Zone>{{"a", "36", "0-127", "1-127"}}));
+  EXPECT_EQ(zones({inverted, {"c.wav", {{"velrangebottom", "90"}, {"velrangetop", "-3"}}}}),
+            (std::vector<Zone>{{"b", "36", "0-36", "100-50"}, {"c", "37", "37-127", "90-1"}}));
+}
+
+TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
+  Pad pad = testing::pad_with("a.wav");
+  pad.assets = {{"gone.wav", {}}, {"also-gone.wav", {}}};
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+  ASSERT_TRUE(device) << device.error();
+  EXPECT_FALSE(*device);
+}
+
+TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
+  copied.emplace("broken.wav", testing::unmeasurable_sample(project / "broken.wav", "broken.wav: unreadable"));
+  Pad pad = testing::pad_with("a.wav");
+  pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+  EXPECT_EQ(device.error(), "broken.wav: unreadable");
+}
+
+}  // namespace
+}  // namespace tessel
