@@ -84,7 +84,72 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string lossy_utf8(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  const auto append = [&out](char32_t c) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | c >> 6);
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | c >> 12);
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | c >> 18);
+      out += char(0x80 | (c >> 12 & 0x3F));
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  };
+  const auto is_high = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto is_low = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
+    if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
+      append(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00));
+    } else {
+      append(is_high(u) || is_low(u) ? char32_t{0xFFFD} : char32_t{u});
+    }
+  }
+  return out;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr bool wide_paths = sizeof(fs::path::value_type) > 1;
+
+// Returns a native path text as UTF-8: bytes where paths are bytes, UTF-16 where they are wide.
+template <class Char>
+std::string native_text(const std::basic_string<Char>& native) {
+  if constexpr (sizeof(Char) == 1) {
+    return lossy_utf8(std::string_view(native));
+  } else {
+    return lossy_utf8(std::u16string(native.begin(), native.end()));
+  }
+}
+
+}  // namespace
+
+std::string path_text(const fs::path& path) {
+  if constexpr (fs::path::preferred_separator == '\\') {
+    return native_text(fs::path(path).make_preferred().native());  // C:\Users, as Windows shows it
+  } else {
+    return native_text(path.native());
+  }
+}
+
+fs::path path_from_utf8(std::string_view text) {
+  if constexpr (wide_paths) {
+    const std::string valid = lossy_utf8(text);
+    return fs::path(std::u8string(valid.begin(), valid.end()));
+  } else {
+    return fs::path(text);
+  }
+}
 
 std::size_t xml_char_length(std::string_view text) {
   const unsigned char first = static_cast<unsigned char>(text[0]);

@@ -17,8 +17,16 @@ std::string system_error_text(const std::error_code& ec);
 // Returns `bytes` with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
-// Returns the path's native text as UTF-8, invalid sequences replaced by U+FFFD.
+// Returns UTF-16 `units` as UTF-8, every unpaired surrogate replaced by U+FFFD.
+std::string lossy_utf8(std::u16string_view units);
+
+// Returns the path's text as shown to people, in UTF-8 with invalid sequences replaced by U+FFFD:
+// the native bytes on POSIX, the UTF-16 text with "\" separators on Windows.
 std::string path_text(const std::filesystem::path& path);
+
+// Returns the path that UTF-8 `text` names: its bytes as they are where paths are bytes, the
+// UTF-16 form (invalid sequences replaced by U+FFFD) where paths are wide.
+std::filesystem::path path_from_utf8(std::string_view text);
 
 // Returns true when `bytes` is valid UTF-8.
 bool is_valid_utf8(std::string_view bytes);

@@ -58,8 +58,8 @@ namespace {
 
 int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   std::optional<fs::path> output;
-  if (args.size() >= 2) output = fs::path(args[1]);
-  const Result<ConversionSummary> summary = convert_preset(fs::path(args[0]), output, std::nullopt);
+  if (args.size() >= 2) output = path_from_utf8(args[1]);
+  const Result<ConversionSummary> summary = convert_preset(path_from_utf8(args[0]), output, std::nullopt);
   if (!summary) {
     emit(err, summary.error() + "\n");
     return 1;
@@ -91,14 +91,14 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
 }
 
 int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  const fs::path output_root(args[1]);
+  const fs::path output_root = path_from_utf8(args[1]);
   std::vector<DiscoveredPreset> presets;
   for (std::size_t i = 2; i < args.size(); ++i)
     for (DiscoveredPreset& preset : discover_presets(args[i])) presets.push_back(std::move(preset));
   if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   for (const DiscoveredPreset& preset : presets) {
     const std::string name = folder_name(preset.path);
-    const fs::path project = output_root / (preset.name_override.value_or(name) + " Project");
+    const fs::path project = output_root / path_from_utf8(preset.name_override.value_or(name) + " Project");
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);

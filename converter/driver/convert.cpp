@@ -54,7 +54,7 @@ Result<Project> open_project(const fs::path& requested) {
 Result<bool> existing_set_file(const Project& project, const std::string& name) {
   const Result<std::optional<FileStatus>> existing = project.folder.entry_status(name);
   if (!existing) return fail(existing.error());
-  if (*existing && !project.written.wrote(name, **existing)) return fail(not_written_by_us(project.path / name));
+  if (*existing && !project.written.wrote(name, **existing)) return fail(not_written_by_us(project.path / path_from_utf8(name)));
   return existing->has_value();
 }
 
@@ -76,7 +76,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   const std::string name = name_override ? *name_override : folder_name(*folder);
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
   if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
-  Result<Project> project = open_project(output_folder ? *output_folder : folder->parent_path() / (name + " Project"));
+  Result<Project> project = open_project(output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"));
   if (!project) return fail(std::move(project.error()));
   const std::string set_name = name + ".als";
   const Result<bool> replacing = existing_set_file(*project, set_name);
@@ -92,7 +92,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;
-  summary.set_path = project->path / set_name;
+  summary.set_path = project->path / path_from_utf8(set_name);
   const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(compressed.error());
   // The new set reaches the disk before it takes the old one's place, so even a power cut leaves

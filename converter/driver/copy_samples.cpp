@@ -83,7 +83,8 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
   const fs::path card_root = card_root_of(preset_folder);
   std::map<std::string, PlannedCopy> plan;
   for (const std::string& name : used_sample_names(preset)) {
-    const fs::path source = name.starts_with('/') ? card_root / without_leading_slashes(name) : preset_folder / name;
+    const fs::path source = name.starts_with('/') ? card_root / path_from_utf8(without_leading_slashes(name))
+                                                  : preset_folder / path_from_utf8(name);
     const Result<FileStatus> status = file_status(source);
     std::vector<std::string> components = destination_components(name);
     if (!status || status->kind != FileKind::regular || components.empty()) {
@@ -98,7 +99,7 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
     PlannedCopy& copy = plan[relative];
     if (!copy.names.empty() && copy.source_status.id != status->id)
       return fail("copying " + name + ": " +
-                  file_error(fs::path(relative), "is also the copy of " + copy.names.front() + ", a different file"));
+                  file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
     copy.components = std::move(components);
     copy.names.push_back(name);
     copy.source = source;
@@ -126,7 +127,7 @@ bool same_content(const fs::path& a, const fs::path& b, std::uint64_t size) {
 // else (the user's: an error). `protected_files` are the preset's own files, never replaced.
 Result<void> check_destination(PlannedCopy& copy, const std::string& relative, const fs::path& project_folder,
                                const WrittenFiles& written, const std::set<FileId>& protected_files) {
-  const fs::path destination = project_folder / relative;
+  const fs::path destination = project_folder / path_from_utf8(relative);
   const std::string context = "copying " + copy.names.front() + ": ";
   const Result<std::optional<FileStatus>> existing = entry_status(destination);
   if (!existing) return fail(context + existing.error());
@@ -221,7 +222,7 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
       written.add(relative, *made);
     }
     fs::path destination = project_folder;
-    for (const std::string& component : copy.components) destination /= component;
+    for (const std::string& component : copy.components) destination /= path_from_utf8(component);
     for (const std::string& name : copy.names) copies.copied.emplace(name, destination);
   }
   return copies;

@@ -24,10 +24,10 @@ std::vector<fs::path> presets_inside(const fs::path& folder) {
   const Result<std::vector<std::string>> names = folder_entry_names(folder);
   if (!names) return found;
   for (const std::string& name : *names) {
-    fs::path candidate = folder / name;
+    fs::path candidate = folder / path_from_utf8(name);
     if (is_preset_folder(candidate)) found.push_back(std::move(candidate));
   }
-  std::ranges::sort(found, {}, [](const fs::path& p) -> const std::string& { return p.native(); });
+  std::ranges::sort(found, {}, [](const fs::path& p) -> const fs::path::string_type& { return p.native(); });
   return found;
 }
 
@@ -50,7 +50,7 @@ std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
     location = argument.substr(0, split);
     name = project_name(argument.substr(split + 2));
   }
-  const fs::path root{std::string(location)};
+  const fs::path root = path_from_utf8(location);
   std::vector<fs::path> folders;
   if (is_preset_folder(root)) folders.push_back(root);
   else if (folders = presets_inside(root); folders.empty()) folders = presets_inside(root / "Presets");

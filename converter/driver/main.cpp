@@ -7,9 +7,33 @@
 #include "driver/cli.h"
 #include "files/temporary.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "common/text.h"
+
+// Windows hands a program its arguments in UTF-16; the converter works in UTF-8. Output goes out
+// byte for byte (no "\r" before each "\n"), and a console shows it as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  tessel::keep_freed_memory();
+  tessel::remove_temporary_on_interrupt();
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring_view arg(argv[i]);
+    args.push_back(tessel::lossy_utf8(std::u16string(arg.begin(), arg.end())));
+  }
+  return tessel::run_cli(args, stdout, stderr);
+}
+#else
 int main(int argc, char** argv) {
   tessel::keep_freed_memory();
   tessel::remove_temporary_on_interrupt();
   std::vector<std::string> args(argv + 1, argv + argc);
   return tessel::run_cli(args, stdout, stderr);
 }
+#endif

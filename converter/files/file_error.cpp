@@ -4,10 +4,6 @@
 
 namespace tessel {
 
-std::string file_error(const std::filesystem::path& path, int error) {
-  return file_error(path, system_error_text(error));
-}
-
 std::string file_error(const std::filesystem::path& path, std::string_view what) {
   return path_text(path) + ": " + std::string(what);
 }

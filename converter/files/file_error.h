@@ -7,7 +7,8 @@
 
 namespace tessel {
 
-// Returns "PATH: <system description> (os error N)", the path shown as lossy UTF-8.
+// Returns "PATH: <system description> (os error N)", the path shown as lossy UTF-8. `error` is
+// the platform's code of a failed file operation: errno on POSIX, GetLastError on Windows.
 std::string file_error(const std::filesystem::path& path, int error);
 
 // Returns "PATH: what", the path shown as lossy UTF-8.

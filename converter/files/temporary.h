@@ -15,8 +15,8 @@ std::string temporary_name(unsigned attempt);
 // earlier process that had this process's id).
 bool is_stale_temporary(std::string_view name);
 
-// Makes SIGINT and SIGTERM remove the pending temporary file (if any) before the process ends
-// with the signal as before.
+// Makes SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the console) remove the
+// pending temporary file (if any) before the process ends as before.
 void remove_temporary_on_interrupt();
 
 // While it lives, the file at `path` is removed if the process is interrupted. One at a time.

@@ -10,11 +10,11 @@ std::string sample_name(const std::filesystem::path& path) {
   for (const auto& component : path) {
     if (!component.empty()) last = component;
   }
-  const std::string& name = last.native();
-  if (name.empty() || name == "." || name == ".." || last == path.root_directory()) return {};
+  if (!last.has_filename() || last == "." || last == "..") return {};  // a root, "." or ".."
+  std::string name = path_text(last);
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return lossy_utf8(name);
-  return lossy_utf8(std::string_view(name).substr(0, dot));
+  if (dot != std::string::npos && dot != 0) name.resize(dot);
+  return name;
 }
 
 }  // namespace tessel

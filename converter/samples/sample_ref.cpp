@@ -1,4 +1,5 @@
 // The SampleRef block through which a set points at a sample copied into its project folder.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,14 @@ std::optional<std::string> relative_below(const std::filesystem::path& sample,
   return relative;
 }
 
+// Returns the path as Live writes it into a set: "/" between components on every platform, so on
+// Windows a drive-letter path such as C:/Users/x/kick.wav.
+std::string live_path_text(const std::filesystem::path& path) {
+  std::string text = path_text(path);
+  if constexpr (std::filesystem::path::preferred_separator == '\\') std::ranges::replace(text, '\\', '/');
+  return text;
+}
+
 }  // namespace
 
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
@@ -40,7 +49,7 @@ Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& s
   if (!relative) return fail("sample outside the project");
 
   const std::pair<const char*, Value> file_fields[] = {
-      {"FileRef/RelativePath", Value(*relative)}, {"FileRef/Path", Value(path_text(sample))},
+      {"FileRef/RelativePath", Value(*relative)}, {"FileRef/Path", Value(live_path_text(sample))},
       {"FileRef/Type", Value(2)},                 {"FileRef/LivePackName", Value("")},
       {"FileRef/LivePackId", Value("")},          {"FileRef/OriginalFileSize", Value(0)},
       {"FileRef/OriginalCrc", Value(0)},

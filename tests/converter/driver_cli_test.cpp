@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platform.h"
+
 namespace tessel {
 namespace {
 
@@ -11,7 +13,7 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
   base.pad_count = 16;
   base.scenes = 3;
   base.tempo = "120.5";
-  const std::string head = "/card/Presets/Kit Project/Kit.als\n  pads: 16  scenes: 3  tempo: 120.5\n";
+  const std::string head = testing::shown("/card/Presets/Kit Project/Kit.als") + "\n  pads: 16  scenes: 3  tempo: 120.5\n";
 
   struct Case {
     std::uint64_t dropped;
@@ -39,8 +41,8 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
 
 TEST(SummaryText, ShowsAnAbsentTempoAsNothing) {
   ConversionSummary summary;
-  summary.set_path = "/x/\xff.als";
-  EXPECT_EQ(summary_text(summary), "/x/\uFFFD.als\n  pads: 0  scenes: 0  tempo: \n");
+  summary.set_path = testing::path_with_invalid_unit("/x/", ".als");
+  EXPECT_EQ(summary_text(summary), testing::shown("/x/") + "\uFFFD.als\n  pads: 0  scenes: 0  tempo: \n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "driver/gzip.h"
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
 #include "support/wav.h"
 
@@ -80,12 +81,16 @@ TEST(ConvertPreset, UsesTheOutputFolderAsTheProjectFolder) {
 
 TEST(ConvertPreset, ResolvesRelativeAndLinkedPaths) {
   KitCard card;
-  fs::create_directory_symlink(card.kit, card.dir / "link");
-  fs::create_directory_symlink(card.dir / "out", card.dir / "out-link");
+  // Windows links need privileges: there the relative paths lead to the folders themselves.
+  const bool links = !testing::kWindows;
+  if (links) fs::create_directory_symlink(card.kit, card.dir / "link");
+  if (links) fs::create_directory_symlink(card.dir / "out", card.dir / "out-link");
   fs::create_directories(card.dir / "out");
   const fs::path previous = fs::current_path();
   fs::current_path(card.dir.path());
-  const Result<ConversionSummary> summary = convert_preset("link", "out-link/../out-link/p", std::nullopt);
+  const Result<ConversionSummary> summary =
+      links ? convert_preset("link", "out-link/../out-link/p", std::nullopt)
+            : convert_preset(card.kit.lexically_relative(card.dir.path()), "out/../out/p", std::nullopt);
   fs::current_path(previous);
   ASSERT_TRUE(summary.has_value()) << summary.error();
   EXPECT_EQ(summary->set_path, card.dir / "out/p/Kit.als") << "named after the resolved folder";
@@ -126,21 +131,19 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
   write_file(dir / "Kit/preset.xml", testing::preset_xml(testing::sample_cell(0, 0, "./a.wav")));
   write_file(dir / "a-file", "");
   fs::create_directories(dir / "linked-set");
-  fs::create_symlink(dir / "elsewhere.als", dir / "linked-set/Kit.als");
+  if (!testing::kWindows) fs::create_symlink(dir / "elsewhere.als", dir / "linked-set/Kit.als");
 
-  const std::string missing_folder = (dir / "missing").string();
-  EXPECT_EQ(error_of(convert_preset(dir / "missing", std::nullopt, std::nullopt)),
-            missing_folder + ": No such file or directory (os error 2)");
-  EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)),
-            "preset.xml: No such file or directory (os error 2)");
+  EXPECT_EQ(error_of(convert_preset(dir / "missing", std::nullopt, std::nullopt)), testing::not_found_error(dir / "missing"));
+  EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)), testing::not_found_error("preset.xml"));
   EXPECT_TRUE(error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)),
-            (dir / "a-file/Ableton Project Info").string() + ": Not a directory (os error 20)");
+            testing::os_error(dir / "a-file/Ableton Project Info", ENOTDIR, 183));  // ERROR_ALREADY_EXISTS
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)),
             "empty output folder: No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(fs::current_path() / "Ableton Project Info"));
+  if (testing::kWindows) return;  // no links there
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "linked-set", std::nullopt)),
-            (dir / "linked-set/Kit.als").string() +
+            path_text(dir / "linked-set/Kit.als") +
                 ": exists and was not written by tesselconv; move it away or choose another output folder");
   EXPECT_FALSE(fs::exists(dir / "elsewhere.als")) << "the set is never written through a link";
 }
@@ -160,7 +163,7 @@ TEST(ConvertPreset, ConvertingTwiceReplacesSetAndCopiesButNotTheUsersEdits) {
   // A file changed since the converter wrote it is the user's now.
   write_file(project / "Snare.wav", "edited");
   EXPECT_EQ(error_of(convert_preset(card.kit, std::nullopt, std::nullopt)),
-            "copying Snare.wav: " + (project / "Snare.wav").string() +
+            "copying Snare.wav: " + path_text(project / "Snare.wav") +
                 ": exists and was not written by tesselconv; move it away or choose another output folder");
   EXPECT_EQ(read_file(project / "Snare.wav"), "edited");
 }

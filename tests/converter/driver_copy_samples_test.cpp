@@ -1,6 +1,8 @@
 #include "driver/copy_samples.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -8,6 +10,7 @@
 
 #include "common/text.h"
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
 
 namespace tessel {
@@ -91,7 +94,7 @@ TEST(CopySamples, KeepsEveryDestinationInsideTheProjectFolder) {
 TEST(CopySamples, ReportsMissingNamesOnceInByteOrder) {
   Card card;
   fs::create_directories(card.preset / "folder.wav");
-  fs::create_symlink("nowhere.wav", card.preset / "dangling.wav");
+  if (!testing::kWindows) fs::create_symlink("nowhere.wav", card.preset / "dangling.wav");
   const Preset preset = preset_of({{0, pad_playing("zeta.wav")},
                                    {1, pad_playing("Alpha.wav")},
                                    {2, pad_playing("/")},
@@ -124,6 +127,7 @@ TEST(CopySamples, CopiesZonesInsteadOfTheMultisamplePadsOwnSample) {
 }
 
 TEST(CopySamples, CopiesTheTargetOfALinkWithItsPermissionBits) {
+  if (testing::kWindows) GTEST_SKIP() << testing::kNoLinksOnWindows;
   Card card;
   write_file(card.root / "elsewhere/real.wav", "real content");
   fs::permissions(card.root / "elsewhere/real.wav", fs::perms(0640));
@@ -147,7 +151,8 @@ TEST(CopySamples, ReplacesEarlierCopiesEvenReadOnlyOnes) {
   const Result<SampleCopies> again = copy_samples(preset, card.preset, card.project, card.written);
   ASSERT_TRUE(again.has_value()) << again.error();
   EXPECT_EQ(read_file(card.project / "a.wav"), "second, longer");
-  EXPECT_EQ(fs::status(card.project / "a.wav").permissions(), fs::perms(0644));
+  // Windows keeps only a read-only flag, which copies never take: they stay replaceable.
+  EXPECT_EQ(fs::status(card.project / "a.wav").permissions(), fs::perms(testing::kWindows ? 0666 : 0644));
   for (const auto& entry : fs::directory_iterator(card.project))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".tessel")) << "temporary file left behind";
 }
@@ -185,12 +190,13 @@ TEST(CopySamples, NeverReplacesAnotherSampleOfThePreset) {
   const Preset over_preset_file = preset_of({{0, pad_playing("/preset.xml")}});
   write_file(card.root / "preset.xml", "card's file");
   EXPECT_EQ(testing::error_of(copy_samples(over_preset_file, card.preset, card.preset, card.written)),
-            "copying /preset.xml: " + (card.preset / "preset.xml").string() +
+            "copying /preset.xml: " + path_text(card.preset / "preset.xml") +
                 ": is a file this preset reads; it is not replaced");
   EXPECT_EQ(read_file(card.preset / "preset.xml"), "<document/>");
 }
 
 TEST(CopySamples, NeverWritesThroughLinksInsideTheProjectFolder) {
+  if (testing::kWindows) GTEST_SKIP() << testing::kNoLinksOnWindows;
   Card card;
   write_file(card.preset / "Drums/Kick.wav", "kick");
   write_file(card.preset / "Snare.wav", "snare");
@@ -202,7 +208,7 @@ TEST(CopySamples, NeverWritesThroughLinksInsideTheProjectFolder) {
   const Result<SampleCopies> into_linked_folder =
       copy_samples(preset_of({{0, pad_playing("Drums/Kick.wav")}}), card.preset, card.project, card.written);
   // Linux reports the refused link as "not a directory", macOS as a loop.
-  const std::string linked = "copying Drums/Kick.wav: " + (card.project / "Drums").string() + ": ";
+  const std::string linked = "copying Drums/Kick.wav: " + path_text(card.project / "Drums") + ": ";
   EXPECT_TRUE(testing::error_of(into_linked_folder) == linked + system_error_text(ENOTDIR) ||
               testing::error_of(into_linked_folder) == linked + system_error_text(ELOOP))
       << testing::error_of(into_linked_folder);
@@ -221,7 +227,9 @@ TEST(CopySamples, ReportsFailures) {
   write_file(card.preset / "sub/a.wav", "a");
   write_file(card.project / "sub", "a file where a folder is needed");
   EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("sub/a.wav")}}), card.preset, card.project, card.written)),
-            "copying sub/a.wav: " + (card.project / "sub/a.wav").string() + ": Not a directory (os error 20)");
+            "copying sub/a.wav: " + (testing::kWindows
+                                         ? testing::os_error(card.project / "sub", 0, 267)  // ERROR_DIRECTORY
+                                         : testing::os_error(card.project / "sub/a.wav", ENOTDIR, 0)));
 
   write_file(card.preset / "b.wav", "b");
   fs::create_directories(card.project / "b.wav/inside");
@@ -230,12 +238,16 @@ TEST(CopySamples, ReportsFailures) {
 }
 
 TEST(CopySamples, ReportsAnUnreadableSampleWithItsName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no permission bits that could make a file unreadable";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+#endif
   Card card;
   write_file(card.preset / "locked.wav", "x");
   fs::permissions(card.preset / "locked.wav", fs::perms::none);
   EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), card.preset, card.project, card.written)),
-            "copying locked.wav: " + (card.preset / "locked.wav").string() + ": Permission denied (os error 13)");
+            "copying locked.wav: " + path_text(card.preset / "locked.wav") + ": Permission denied (os error 13)");
 }
 
 }  // namespace

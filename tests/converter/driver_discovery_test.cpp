@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/text.h"
 #include "support/files.h"
+#include "support/platform.h"
 
 namespace tessel {
 namespace {
@@ -15,8 +19,11 @@ void make_preset(const fs::path& folder) { testing::write_file(folder / "preset.
 std::vector<std::pair<std::string, std::optional<std::string>>> found(const fs::path& base,
                                                                       std::string_view suffix = "") {
   std::vector<std::pair<std::string, std::optional<std::string>>> out;
-  for (const DiscoveredPreset& p : discover_presets(base.string() + std::string(suffix)))
-    out.emplace_back(p.path.lexically_relative(base.parent_path()).generic_string(), p.name_override);
+  for (const DiscoveredPreset& p : discover_presets(path_text(base) + std::string(suffix))) {
+    std::string relative = path_text(p.path.lexically_relative(base.parent_path()));
+    if (testing::kWindows) std::ranges::replace(relative, '\\', '/');
+    out.emplace_back(std::move(relative), p.name_override);
+  }
   return out;
 }
 
@@ -34,19 +41,19 @@ TEST(DiscoverPresets, LocationThatIsAPresetYieldsOnlyItself) {
 TEST(DiscoverPresets, FindsPresetsOneLevelDownInByteOrder) {
   testing::TempDir dir;
   const fs::path folder = dir / "Folder";
-  for (const char* name : {"b", "A", "a", "\xc3\xa9", "_"}) make_preset(folder / name);
+  // Windows names differ in more than case, and its links need privileges.
+  for (const char* name : {"b", "A", "a", "\xc3\xa9", "_"})
+    if (!testing::kWindows || std::string_view(name) != "a") make_preset(folder / path_from_utf8(name));
   make_preset(folder / "Presets/Ignored");
   make_preset(folder / "deeper/Two");
   fs::create_directories(folder / "not-a-preset");
   fs::create_directories(folder / "xml-is-folder/preset.xml");
   testing::write_file(folder / "plain-file", "");
-  fs::create_directory_symlink(folder / "b", folder / "linked");
-  EXPECT_EQ(found(folder), (Found{{"Folder/A", std::nullopt},
-                                  {"Folder/_", std::nullopt},
-                                  {"Folder/a", std::nullopt},
-                                  {"Folder/b", std::nullopt},
-                                  {"Folder/linked", std::nullopt},
-                                  {"Folder/\xc3\xa9", std::nullopt}}));
+  if (!testing::kWindows) fs::create_directory_symlink(folder / "b", folder / "linked");
+  Found expected{{"Folder/A", std::nullopt}, {"Folder/_", std::nullopt},      {"Folder/a", std::nullopt},
+                 {"Folder/b", std::nullopt}, {"Folder/linked", std::nullopt}, {"Folder/\xc3\xa9", std::nullopt}};
+  if (testing::kWindows) std::erase_if(expected, [](const auto& p) { return p.first == "Folder/a" || p.first == "Folder/linked"; });
+  EXPECT_EQ(found(folder), expected);
 }
 
 TEST(DiscoverPresets, FallsBackToThePresetsFolderOfACard) {
@@ -63,7 +70,7 @@ TEST(DiscoverPresets, FindsNothingWhereThereIsNoPreset) {
   testing::write_file(dir / "file", "");
   fs::create_directories(dir / "empty/Presets/NoXml");
   for (const fs::path& location : {dir / "missing", dir / "file", dir / "empty"})
-    EXPECT_TRUE(discover_presets(location.string()).empty()) << location;
+    EXPECT_TRUE(discover_presets(path_text(location)).empty()) << location;
   EXPECT_TRUE(discover_presets("").empty());
 }
 
@@ -107,11 +114,12 @@ TEST(DiscoverPresets, DropsTheProjectNameUnlessExactlyOnePresetIsFound) {
 
 TEST(FolderName, IsTheLastOrdinaryComponent) {
   struct Case {
-    const char* path;
+    std::filesystem::path path;
     const char* name;
   };
   const Case cases[] = {{"/a/Kit", "Kit"}, {"Kit/", "Kit"}, {"a/Kit/.", "Kit"}, {"/", ""},
-                        {".", ""},         {"a/..", ""},    {"", ""},          {"a\xff" "b", "a\uFFFDb"}};
+                        {".", ""},         {"a/..", ""},    {"", ""},
+                        {testing::path_with_invalid_unit("a", "b"), "a\uFFFDb"}};
   for (const Case& c : cases) EXPECT_EQ(folder_name(c.path), c.name) << c.path;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platform.h"
+
 namespace tessel {
 namespace {
 
@@ -39,10 +41,11 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.scenes = 4;
   EXPECT_EQ(result_line("Kit", summary),
             R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,)"
-            R"("out":"/out/Kit Project/Kit.als","pads":16,"scenes":4,"tempo":"120"})"
-            "\n");
+            R"("out":")" + std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
+                R"(","pads":16,"scenes":4,"tempo":"120"})"
+                "\n");
 
-  summary.set_path = "/out/\xff.als";
+  summary.set_path = testing::path_with_invalid_unit("/out/", ".als");
   summary.tempo = "120.5";
   summary.missing_samples = {"/A.wav", "b\".wav"};
   summary.silent_tracks = {"A1 A (missing sample)"};
@@ -51,7 +54,7 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   EXPECT_EQ(result_line("\u00e9", summary),
             R"({"dropped":18446744073709551615,"missing":2,"missing_files":["/A.wav","b\".wav"],)"
             "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],\"ok\":true,"
-            "\"out\":\"/out/\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
+            "\"out\":\"" + std::string(testing::kWindows ? R"(\\out\\)" : "/out/") + "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
 }
 
 }  // namespace

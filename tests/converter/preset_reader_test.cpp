@@ -1,10 +1,15 @@
 #include "preset/reader.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
 
 namespace tessel {
@@ -180,11 +185,11 @@ TEST(ParsePreset, SurvivesDeepNesting) {
 TEST(ReadPreset, ReportsFilesThatCannotBeRead) {
   testing::TempDir dir;
   const Result<Preset> missing = read_preset(dir.path());
-  EXPECT_EQ(error_of(missing), "preset.xml: No such file or directory (os error 2)");
+  EXPECT_EQ(error_of(missing), testing::not_found_error("preset.xml"));
 
   std::filesystem::create_directory(dir / "preset.xml");
   const Result<Preset> folder = read_preset(dir.path());
-  EXPECT_EQ(error_of(folder), "preset.xml: Is a directory (os error 21)");
+  EXPECT_EQ(error_of(folder), testing::os_error("preset.xml", EISDIR, 5));  // Windows: access denied
 }
 
 TEST(ReadPreset, RefusesFilesLargerThanAnyPreset) {
@@ -200,6 +205,9 @@ TEST(ReadPreset, RefusesFilesLargerThanAnyPreset) {
 }
 
 TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs or device files inside folders";
+#else
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "preset.xml").c_str(), 0600), 0);
   EXPECT_TRUE(error_of(read_preset(dir.path())).starts_with("unreadable preset.xml: "));
@@ -207,6 +215,7 @@ TEST(ReadPreset, NeitherBlocksOnAFifoNorReadsADeviceForever) {
   testing::TempDir linked;
   std::filesystem::create_symlink("/dev/zero", linked / "preset.xml");
   EXPECT_EQ(error_of(read_preset(linked.path())), "preset.xml: too large (more than 4 MiB)");
+#endif
 }
 
 TEST(ReadPreset, ReadsTheFileInTheFolder) {

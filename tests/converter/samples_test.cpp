@@ -1,8 +1,8 @@
 // Measuring WAV files from their chunk headers, SampleRef blocks, sample names, warp markers and
 // pitch splitting.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +13,9 @@
 #include "samples/split_pitch.h"
 #include "samples/warp_markers.h"
 #include "builder_fixtures.h"
+#include "common/text.h"
 #include "support/files.h"
+#include "support/platform.h"
 #include "support/wav.h"
 
 namespace tessel {
@@ -107,21 +109,21 @@ TEST(ReadSampleInfo, StopsEarlyInAFileOfEndlessEmptyChunks) {
 TEST(ReadSampleInfo, FailsNamingTheFile) {
   testing::TempDir folder;
   const auto missing = folder / "gone.wav";
-  EXPECT_EQ(read_sample_info(missing).error(), missing.string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(read_sample_info(missing).error(), testing::not_found_error(missing));
 
   const auto nul = std::filesystem::path(std::string("a\0b.wav", 7));
   EXPECT_EQ(read_sample_info(nul).error(), std::string("a\0b.wav", 7) + ": file name contained an unexpected NUL byte");
 
   // The "fmt " chunk claims 4 GiB but the file ends a few bytes later: an error, no huge buffer.
   const auto lying = testing::write_file(folder / "lying.wav", riff({{"fmt ", fmt_chunk(44100).body, 0xFFFFFFF0u}}));
-  EXPECT_EQ(read_sample_info(lying).error(), lying.string() + ": the \"fmt \" chunk runs past the end of the file");
+  EXPECT_EQ(read_sample_info(lying).error(), path_text(lying) + ": the \"fmt \" chunk runs past the end of the file");
 
   const auto cut = testing::write_file(folder / "cut.wav", riff({fmt_chunk(44100)}).substr(0, 12 + 8 + 10));
-  EXPECT_EQ(read_sample_info(cut).error(), cut.string() + ": the \"fmt \" chunk runs past the end of the file");
+  EXPECT_EQ(read_sample_info(cut).error(), path_text(cut) + ": the \"fmt \" chunk runs past the end of the file");
 
   std::filesystem::create_directories(folder / "dir.wav");
   EXPECT_EQ(read_sample_info(folder / "dir.wav").error(),
-            (folder / "dir.wav").string() + ": Is a directory (os error 21)");
+            testing::os_error(folder / "dir.wav", EISDIR, 5));  // Windows opens no folder as a file: access denied
 }
 
 TEST(SplitPitch, GivesSemitonesAndCentsRoundingHalvesToEven) {
@@ -145,13 +147,13 @@ TEST(SplitPitch, GivesSemitonesAndCentsRoundingHalvesToEven) {
 
 TEST(SampleName, DropsTheLastExtension) {
   const struct {
-    const char* path;
+    std::filesystem::path path;
     const char* name;
   } cases[] = {
       {"/p/Samples/kick.wav", "kick"}, {"/p/kick.WAV", "kick"},     {"take.1.wav", "take.1"},
       {"/p/.hidden", ".hidden"},       {"/p/noext", "noext"},       {"/p/.hidden.wav", ".hidden"},
       {"/p/dir/", "dir"},              {"/", ""},                   {"/p/..", ""},
-      {"/p/.", ""},                    {"/p/bad\xff.wav", "bad\xEF\xBF\xBD"},
+      {"/p/.", ""},                    {testing::path_with_invalid_unit("/p/bad", ".wav"), "bad\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(sample_name(c.path), c.name) << c.path;
 }
@@ -180,7 +182,7 @@ TEST_F(SampleRefTest, FillsTheFileRefAndDefaults) {
   const Element r = ref.root();
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePathType"), "3");
   EXPECT_EQ(testing::value_at(r, "FileRef/RelativePath"), "Samples/Imported/a.wav");
-  EXPECT_EQ(testing::value_at(r, "FileRef/Path"), sample.string());
+  EXPECT_EQ(testing::value_at(r, "FileRef/Path"), sample.generic_string());  // "/" on Windows too, as Live writes it
   EXPECT_EQ(testing::value_at(r, "FileRef/Type"), "2");
   EXPECT_EQ(testing::value_at(r, "FileRef/LivePackName"), "");
   EXPECT_EQ(testing::value_at(r, "FileRef/LivePackId"), "");
@@ -217,8 +219,7 @@ TEST(MeasureSample, HeaderAndModificationTime) {
   } cases[] = {{1700000000, 1700000000}, {-5, 0}};
   for (const auto& c : cases) {
     const auto path = testing::write_wav(folder / "a.wav", 48000, 96);
-    const timeval times[2] = {{c.mtime, 0}, {c.mtime, 0}};
-    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    testing::set_modification_time(path, c.mtime);
     const auto measure = measure_sample(path);
     ASSERT_TRUE(measure) << measure.error();
     EXPECT_EQ(measure->info.frame_count, 96u);
@@ -235,7 +236,7 @@ TEST(MeasureSample, KeepsEachSamplesOwnError) {
   ASSERT_EQ(measured.size(), 2u);
   EXPECT_TRUE(measured.at("a.wav").measure.has_value());
   EXPECT_EQ(measured.at("a.wav").path, present);
-  EXPECT_EQ(measured.at("gone.wav").measure.error(), missing.string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(measured.at("gone.wav").measure.error(), testing::not_found_error(missing));
 }
 
 }  // namespace

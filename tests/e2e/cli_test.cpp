@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "support/files.h"
-#include "support/process.h"
+#include "support/platform.h"
 #include "support/preset_folder.h"
+#include "support/process.h"
 #include "support/wav.h"
 #include "tessel_version.h"
 
@@ -17,6 +19,16 @@ using testing::preset_xml;
 using testing::run_tesselconv;
 using testing::sample_cell;
 using testing::write_file;
+
+// Returns `text` as it appears inside a JSON string.
+std::string json_text(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
 
 // A preset folder `folder` with a pad playing a sample of its own and a pad playing `second`.
 void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
@@ -80,7 +92,7 @@ TEST(Cli, AFolderNamedLikeAnOptionIsStillAFolder) {
   make_kit(dir / "-Kit");
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"-Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, (dir / "-Kit Project/-Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
+  EXPECT_EQ(run.out, path_text(dir / "-Kit Project" / "-Kit.als") + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModePrintsTheSummary) {
@@ -89,7 +101,7 @@ TEST(Cli, SingleModePrintsTheSummary) {
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, (dir / "Kit Project/Kit.als").string() + "\n  pads: 2  scenes: 0  tempo: 120\n");
+  EXPECT_EQ(run.out, path_text(dir / "Kit Project" / "Kit.als") + "\n  pads: 2  scenes: 0  tempo: 120\n");
 }
 
 TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
@@ -97,7 +109,7 @@ TEST(Cli, SingleModeListsMissingSamplesAndSilentTracks) {
   make_kit(dir / "Kit", "Gone.wav", "");
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit", "out", "ignored"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, (dir / "out/Kit.als").string() +
+  EXPECT_EQ(run.out, path_text(dir / "out" / "Kit.als") +
                          "\n  pads: 2  scenes: 0  tempo: \n"
                          "  missing samples: /Gone.wav\n"
                          "  silent tracks: A2 Gone (missing sample)\n");
@@ -109,7 +121,7 @@ TEST(Cli, SingleModeFailureGoesToStandardError) {
   const testing::ProcessRun app_too_short = run_tesselconv(dir.path(), {"--app", "out"});
   EXPECT_EQ(app_too_short.status, 1);
   EXPECT_EQ(app_too_short.out, "");
-  EXPECT_EQ(app_too_short.err, "--app: No such file or directory (os error 2)\n");
+  EXPECT_EQ(app_too_short.err, testing::not_found_error("--app") + "\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
@@ -145,10 +157,11 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
   testing::TempDir dir;
   const testing::ProcessRun missing = run_tesselconv(dir.path(), {"."});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "preset.xml: No such file or directory (os error 2)\n");
+  EXPECT_EQ(missing.err, testing::not_found_error("preset.xml") + "\n");
 }
 
 TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
+  if (testing::kWindows) GTEST_SKIP() << "Windows hands programs their arguments in UTF-16, never as invalid UTF-8";
   testing::TempDir dir;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"Kit\xff"},
                                                std::vector<std::string>{"--app", "out", "a\xc3("}}) {
@@ -170,25 +183,33 @@ TEST(Cli, AppModeWithoutPresetsPrintsTheNothingFoundLine) {
 }
 
 TEST(Cli, AppModeReportsEveryPresetInOrder) {
+  // Names that JSON escapes; Windows file names hold neither quotes nor tabs, so there a name
+  // beyond ASCII checks that UTF-16 names come out as UTF-8.
+  const std::string first = testing::kWindows ? "A \xC3\xBC" : "A \"1\"";
+  const std::string second = testing::kWindows ? "B bad" : "B\tbad";
+  const std::string first_json = testing::kWindows ? first : "A \\\"1\\\"";
+  const std::string second_json = testing::kWindows ? second : "B\\tbad";
   testing::TempDir dir;
-  make_kit(dir / "Card/Presets/A \"1\"");
-  write_file(dir / "Card/Presets/B\tbad/preset.xml", "<document>");
+  make_kit(dir / "Card" / "Presets" / path_from_utf8(first));
+  write_file(dir / "Card" / "Presets" / path_from_utf8(second) / "preset.xml", "<document>");
   make_kit(dir / "Solo", "./Snare.wav", R"(<cell type="song"><params globtempo="120.5"/></cell>)");
   fs::create_directories(dir / "Nothing");
   const fs::path out = dir / "out";
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  // `name` and `set` as they appear inside the JSON strings.
-  const auto result = [&](std::string_view name, std::string_view set, std::string_view tempo) {
+  // `name` (a JSON string) converted into the project `project`, set file `set` (UTF-8).
+  const auto result = [&](std::string_view name, const std::string& project, const std::string& set,
+                          std::string_view tempo) {
     return "{\"dropped\":0,\"missing\":0,\"missing_files\":[],\"name\":" + std::string(name) +
-           ",\"no_sound\":[],\"ok\":true,\"out\":\"" + out.string() + "/" + std::string(set) + "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" +
-           std::string(tempo) + "\"}\n";
+           ",\"no_sound\":[],\"ok\":true,\"out\":\"" +
+           json_text(path_text(out / path_from_utf8(project) / path_from_utf8(set))) +
+           "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" + std::string(tempo) + "\"}\n";
   };
   const std::string expected =
-      "{\"name\":\"A \\\"1\\\"\",\"status\":\"converting\"}\n" +
-      result("\"A \\\"1\\\"\"", "A \\\"1\\\" Project/A \\\"1\\\".als", "120") +
-      "{\"name\":\"B\\tbad\",\"status\":\"converting\"}\n"
+      "{\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
+      result("\"" + first_json + "\"", first + " Project", first + ".als", "120") +
+      "{\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
       "{\"error\":\"unreadable preset.xml: " ;
   ASSERT_TRUE(run.out.starts_with(expected)) << run.out;
   std::vector<std::string> lines;
@@ -198,11 +219,11 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 8u) << run.out;
-  EXPECT_TRUE(lines[3].ends_with("\",\"name\":\"B\\tbad\",\"ok\":false}")) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with("\",\"name\":\"" + second_json + "\",\"ok\":false}")) << lines[3];
   EXPECT_EQ(lines[4], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[5] + "\n", result("\"Solo\"", "My-Set Project/My-Set.als", "120.5"));
+  EXPECT_EQ(lines[5] + "\n", result("\"Solo\"", "My-Set Project", "My-Set.als", "120.5"));
   EXPECT_EQ(lines[6], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project/Solo.als", "120.5"));
+  EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
 }
 

@@ -5,15 +5,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
+#include "common/text.h"
 #include "driver/gzip.h"
 #include "document/ids.h"
 #include "document/xml_tree.h"
 #include "support/files.h"
+#include "support/platform.h"
+#include "support/process.h"
 
 namespace tessel {
 namespace {
@@ -22,21 +28,21 @@ namespace fs = std::filesystem;
 
 using testing::read_file;
 
-std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// Converts the example preset into `out`; returns how tesselconv ran.
+testing::ProcessRun convert_example(const fs::path& out) {
+  return testing::run_tesselconv(out.parent_path(), {EXAMPLE_PRESET_DIR, path_text(out)});
+}
 
 class ExampleSet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    out_ = fs::temp_directory_path() / ("tessel-example-" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    const std::string command = std::string(TESSELCONV_PATH) + " " + shell_quoted(EXAMPLE_PRESET_DIR) + " " +
-                                shell_quoted(out_) + " > " + shell_quoted(out_.string() + ".summary");
-    status_ = std::system(command.c_str());
+    folder_ = std::make_unique<testing::TempDir>();
+    out_ = *folder_ / "Demo Kit Project";
+    const testing::ProcessRun run = convert_example(out_);
+    status_ = run.status;
+    summary_ = run.out;
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(out_);
-    fs::remove(out_.string() + ".summary");
-  }
+  static void TearDownTestSuite() { folder_.reset(); }
 
   static std::string set_xml() {
     auto xml = gzip_decompress(read_file(out_ / "Demo Kit.als"));
@@ -44,13 +50,15 @@ class ExampleSet : public ::testing::Test {
     return xml.value_or("");
   }
 
+  static inline std::unique_ptr<testing::TempDir> folder_;
   static inline fs::path out_;
   static inline int status_ = -1;
+  static inline std::string summary_;
 };
 
 TEST_F(ExampleSet, ConvertsWithEveryPadSounding) {
   ASSERT_EQ(status_, 0);
-  const std::string summary = read_file(out_.string() + ".summary");
+  const std::string& summary = summary_;
   EXPECT_NE(summary.find("  pads: 16  scenes: "), std::string::npos) << summary;
   EXPECT_EQ(summary.find("missing samples"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("silent tracks"), std::string::npos) << summary;
@@ -91,29 +99,33 @@ TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
   ASSERT_EQ(status_, 0);
   const std::regex dates(R"(<LastModDate Value="[0-9]+" />)");
   const std::string first = std::regex_replace(set_xml(), dates, "<LastModDate />");
-  const std::string command = std::string(TESSELCONV_PATH) + " " + shell_quoted(EXAMPLE_PRESET_DIR) + " " + shell_quoted(out_) + " > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(convert_example(out_).status, 0);
   const std::string second = std::regex_replace(set_xml(), dates, "<LastModDate />");
   EXPECT_TRUE(first == second);
 }
 
-// Runs one of the Live format checkers next to the repository, when it is there.
+// Runs one of the Live format checkers next to the repository, when it is there; returns its
+// exit status, or -1 when it cannot run here.
 int run_checker(const char* tool, const fs::path& set, std::string& output) {
+#ifdef _WIN32
+  return -1;  // Python runs beside Wine, not inside it
+#else
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
   if (!fs::exists(checker)) return -1;
   const fs::path log = set.string() + "." + tool + ".log";
-  const std::string command = "python3 " + shell_quoted(checker) + " " + shell_quoted(set) + " > " + shell_quoted(log) + " 2>&1";
+  const std::string command = "python3 '" + checker.string() + "' '" + set.string() + "' > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   output = read_file(log);
   fs::remove(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
 }
 
 TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
   ASSERT_EQ(status_, 0);
   std::string output;
   const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output);
-  if (skeleton < 0) GTEST_SKIP() << "the Live format checkers are not available here";
+  if (skeleton < 0) GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
   EXPECT_EQ(skeleton, 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
 }

@@ -2,6 +2,15 @@
 // did not write, copies only what a sample really is, measures and writes in bounded time, writes
 // only well-formed sets and only whole ones, cleans up after interruptions and reports every
 // failure, naming the file.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+// These cases drive the converter through POSIX: signals, resource limits, FIFOs, /proc,
+// /dev/full and symbolic links. The Windows build runs the other suites.
+TEST(Safety, RunsOnPosixOnly) {
+  GTEST_SKIP() << "signals, resource limits, FIFOs, /proc, /dev/full and symbolic links are POSIX only";
+}
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -436,3 +445,4 @@ TEST(Safety, ErrorsNameTheirFile) {
 
 }  // namespace
 }  // namespace tessel
+#endif

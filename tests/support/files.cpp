@@ -1,21 +1,28 @@
 #include "support/files.h"
 
-#include <stdlib.h>  // mkdtemp on Linux
-#include <sys/stat.h>
-#include <unistd.h>  // mkdtemp on macOS
-
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <gtest/gtest.h>
 
 namespace tessel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessel-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  // Resolved, so paths the converter reports compare equal to ours.
-  path_ = std::filesystem::canonical(pattern);
+  namespace fs = std::filesystem;
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path();
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / ("tessel-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate, ec)) {
+      // Resolved, so paths the converter reports compare equal to ours.
+      path_ = fs::canonical(candidate);
+      return;
+    }
+  }
+  ADD_FAILURE() << "cannot create a folder in " << base << ": " << ec.message();
 }
 
 TempDir::~TempDir() {
@@ -23,7 +30,7 @@ TempDir::~TempDir() {
   // Tests may leave read-only files or folders behind; make them removable first.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (!it->is_symlink()) ::chmod(it->path().c_str(), 0700);
+    if (!it->is_symlink()) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, ec);
   std::filesystem::remove_all(path_, ec);
 }
 
@@ -33,6 +40,13 @@ std::filesystem::path write_file(const std::filesystem::path& path, std::string_
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << path;
   return path;
+}
+
+void set_modification_time(const std::filesystem::path& path, std::time_t seconds) {
+  const auto time = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds));
+  std::error_code ec;
+  std::filesystem::last_write_time(path, time, ec);
+  if (ec) ADD_FAILURE() << "cannot set the time of " << path << ": " << ec.message();
 }
 
 std::string read_file(const std::filesystem::path& path) {

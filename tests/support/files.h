@@ -2,6 +2,7 @@
 // helpers to write and read whole files.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ class TempDir {
 
 // Writes `bytes` to `path` (creating parent folders; a failure fails the test) and returns the path.
 std::filesystem::path write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Sets the modification time of `path` to `seconds` since 1970-01-01 UTC.
+void set_modification_time(const std::filesystem::path& path, std::time_t seconds);
 
 // Returns the content of `path`, or the empty text when it cannot be read.
 std::string read_file(const std::filesystem::path& path);

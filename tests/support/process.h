@@ -1,4 +1,5 @@
 // tesselconv run as a child process: its exit, its two streams, and what it wrote to disk.
+// process_posix.cpp and process_windows.cpp start it; the resource limits are POSIX only.
 #pragma once
 
 #include <sys/types.h>
@@ -44,6 +45,7 @@ class Process {
   std::filesystem::path capture_;
   bool captures_out_;
   pid_t pid_ = -1;
+  std::intptr_t handle_ = 0;  // Windows: the process's handle, kept until wait()
 };
 
 // Returns how tesselconv ended when run with `args` in the folder `cwd`.

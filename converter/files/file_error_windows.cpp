@@ -1,0 +1,31 @@
+// The Windows side of file_error: the system's description of a Windows error code (GetLastError).
+#include <windows.h>
+
+#include <string>
+
+#include "common/text.h"
+#include "files/file_error.h"
+
+namespace tessel {
+namespace {
+
+// Returns the system's one-line description of `error` in UTF-8, without its line break.
+std::string error_description(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string units(text, text + length);
+  ::LocalFree(text);
+  while (!units.empty() && (units.back() == u'\r' || units.back() == u'\n' || units.back() == u' '))
+    units.pop_back();
+  return units.empty() ? "Unknown error" : lossy_utf8(units);
+}
+
+}  // namespace
+
+std::string file_error(const std::filesystem::path& path, int error) {
+  return file_error(path, error_description(DWORD(error)) + " (os error " + std::to_string(error) + ")");
+}
+
+}  // namespace tessel

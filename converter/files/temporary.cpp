@@ -1,0 +1,40 @@
+#include <charconv>
+#include <climits>
+
+#include "files/processes.h"
+#include "files/temporary.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view kPrefix = ".tessel-copy-";
+
+// Returns the process id in a temporary file name, or 0 when `name` is not one.
+std::uint64_t owner_of(std::string_view name) {
+  if (!name.starts_with(kPrefix)) return 0;
+  name.remove_prefix(kPrefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+  const std::string_view number = name.substr(dash + 1);
+  if (number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  std::uint64_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (error != std::errc() || end != name.data() + dash || pid > INT_MAX) return 0;
+  return pid;
+}
+
+}  // namespace
+
+std::string temporary_name(unsigned attempt) {
+  return std::string(kPrefix) + std::to_string(current_process_id()) + "-" + std::to_string(attempt);
+}
+
+bool is_stale_temporary(std::string_view name) {
+  const std::uint64_t owner = owner_of(name);
+  if (owner == 0) return false;
+  // This process has not written the name yet: an earlier process with the same id left it.
+  if (owner == current_process_id()) return true;
+  return !process_is_running(owner);
+}
+
+}  // namespace tessel
