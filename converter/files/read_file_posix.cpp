@@ -20,15 +20,6 @@ Result<ReadFile> ReadFile::open(const std::filesystem::path& path) {
   return ReadFile(path, fd);
 }
 
-ReadFile::ReadFile(ReadFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
-
-ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
-}
-
 ReadFile::~ReadFile() {
   if (handle_ >= 0) ::close(int(handle_));
 }

@@ -44,15 +44,6 @@ Result<ReadFile> ReadFile::open(const std::filesystem::path& path) {
   return ReadFile(path, windows::to_integer(file.release()));
 }
 
-ReadFile::ReadFile(ReadFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
-
-ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
-}
-
 ReadFile::~ReadFile() { windows::Handle owned(windows::from_integer(handle_)); }
 
 Result<FileStatus> ReadFile::status() const {

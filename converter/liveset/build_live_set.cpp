@@ -11,14 +11,12 @@
 #include "document/ids.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
+#include "preset/limits.h"
 #include "samples/sample_name.h"
 
 namespace tessel {
 namespace {
 
-// The Blackbox has 16 pads; pads outside its grid are kept, but a file claiming thousands of them
-// would make a set of gigabytes (every track has a clip slot per scene).
-constexpr std::size_t kMaxPads = 64;
 // Every track has a main and a freeze slot per scene; this bounds the slots of all tracks of one
 // list (16 pads with 1024 scenes), which keeps the largest set within a few tens of megabytes.
 constexpr std::size_t kMaxSlotsPerList = 16384;
@@ -233,10 +231,7 @@ Result<void> write_tempo(Element live_set, double tempo) {
 
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
                                     const std::filesystem::path& project_folder, const MeasuredSamples& samples) {
-  if (preset.pads.size() > kMaxPads) {
-    return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads; a set takes at most " +
-                std::to_string(kMaxPads));
-  }
+  if (Result<void> within = check_preset_limits(preset); !within) return fail(std::move(within.error()));
   auto templates = load_templates(sources);
   if (!templates) return fail(templates.error());
   SetTemplates& t = *templates;

@@ -70,8 +70,4 @@ ProcessRun Process::wait() {
   return run;
 }
 
-ProcessRun run_tesselconv(const fs::path& cwd, const std::vector<std::string>& args) {
-  return Process(args, ProcessOptions{.cwd = cwd}).wait();
-}
-
 }  // namespace tessel::testing
