@@ -6,6 +6,7 @@
 
 #include "clips/midi_clip.h"
 #include "common/saturating.h"
+#include "document/template_paths.h"
 #include "samples/sample_name.h"
 #include "samples/sample_ref.h"
 #include "samples/split_pitch.h"
@@ -64,34 +65,26 @@ Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const M
   const SampleInfo* info = &sample.measure->info;
   const ClipSpan span = clip_span(pad, *info, usable_tempo(tempo));
 
-  auto sample_ref = require_path(root, "SampleRef");
-  if (!sample_ref) return fail(sample_ref.error());
-  if (auto done = write_sample_ref(*sample_ref, sample.path, project_folder, sample.measure->modified,
-                                    span.duration, info->sample_rate); !done) {
+  if (auto done = write_sample_ref(element_at(root, paths::audio_clip::sample_ref), sample.path, project_folder,
+                                   sample.measure->modified, span.duration, info->sample_rate);
+      !done) {
     return fail(done.error());
   }
-  auto markers = require_path(root, "WarpMarkers");
-  if (!markers) return fail(markers.error());
-  write_warp_markers(*markers, span.seconds, span.beats);
+  write_warp_markers(element_at(root, paths::audio_clip::warp_markers), span.seconds, span.beats);
 
   const auto [coarse, fine] = split_pitch(pad.pitch);
   const double gain_db = std::min(double(pad.gain) / 1000 + kPadGainOffsetDb, kMaxClipGainDb);
-  const std::pair<const char*, Value> fields[] = {
-      {"IsWarped", Value::flag(true)},
-      {"WarpMode", Value(0)},
-      {"PitchCoarse", Value(coarse)},
-      {"PitchFine", Value(fine)},
-      {"SampleVolume", Value(std::pow(10.0, gain_db / 20))},
-      {"LaunchMode", Value(2)},
-      {"Onsets/HasUserOnsets", Value::flag(false)},
-      {"CurrentStart", Value(span.start)},
-      {"CurrentEnd", Value(span.end)},
-  };
-  for (const auto& [path, value] : fields) {
-    if (auto done = set_value(root, path, value); !done) return fail(done.error());
-  }
-  if (auto done = set_loop(root, span.start, span.end); !done) return fail(done.error());
-  if (auto done = set_value(root, "Name", Value(sample_name(sample.path))); !done) return fail(done.error());
+  set_value(root, paths::audio_clip::is_warped, Value::flag(true));
+  set_value(root, paths::audio_clip::warp_mode, Value(0));
+  set_value(root, paths::audio_clip::pitch_coarse, Value(coarse));
+  set_value(root, paths::audio_clip::pitch_fine, Value(fine));
+  set_value(root, paths::audio_clip::sample_volume, Value(std::pow(10.0, gain_db / 20)));
+  set_value(root, paths::audio_clip::launch_mode, Value(2));
+  set_value(root, paths::audio_clip::has_user_onsets, Value::flag(false));
+  set_value(root, paths::clip::current_start, Value(span.start));
+  set_value(root, paths::clip::current_end, Value(span.end));
+  set_loop(root, span.start, span.end);
+  set_value(root, paths::clip::name, Value(sample_name(sample.path)));
   return clip;
 }
 

@@ -1,19 +1,12 @@
+// MIDI clips: a looping clip named after its scene with the notes in key-track layout.
 #include "clips/midi_clip.h"
 
-#include <initializer_list>
-#include <utility>
 #include <vector>
+
+#include "document/template_paths.h"
 
 namespace tessel {
 namespace {
-
-// Sets the Value of each path in order; stops at the first missing element.
-Result<void> set_values(Element element, std::initializer_list<std::pair<std::string_view, Value>> values) {
-  for (const auto& [path, value] : values) {
-    if (auto done = set_value(element, path, value); !done) return done;
-  }
-  return {};
-}
 
 // Appends one KeyTrack per distinct pitch, ascending, with note ids counted from 1 through the
 // clip; returns the id the next note would get.
@@ -41,28 +34,25 @@ std::int64_t write_key_tracks(Element key_tracks, const std::vector<Note>& notes
 
 }  // namespace
 
-Result<void> set_loop(Element clip, double start, double end) {
-  return set_values(clip, {{"Loop/LoopStart", start},
-                           {"Loop/LoopEnd", end},
-                           {"Loop/StartRelative", 0.0},
-                           {"Loop/OutMarker", end},
-                           {"Loop/HiddenLoopStart", start},
-                           {"Loop/HiddenLoopEnd", end},
-                           {"Loop/LoopOn", Value::flag(true)}});
+void set_loop(Element clip, double start, double end) {
+  set_value(clip, paths::clip::loop_start, start);
+  set_value(clip, paths::clip::loop_end, end);
+  set_value(clip, paths::clip::start_relative, 0.0);
+  set_value(clip, paths::clip::out_marker, end);
+  set_value(clip, paths::clip::hidden_loop_start, start);
+  set_value(clip, paths::clip::hidden_loop_end, end);
+  set_value(clip, paths::clip::loop_on, Value::flag(true));
 }
 
-Result<Fragment> write_midi_clip(Fragment clip, const NoteClip& notes, std::string_view name) {
+Fragment write_midi_clip(Fragment clip, const NoteClip& notes, std::string_view name) {
   const Element root = clip.root();
-  if (auto done = set_values(root, {{"CurrentStart", 0}, {"CurrentEnd", notes.length}}); !done) {
-    return fail(done.error());
-  }
-  if (auto done = set_loop(root, 0, notes.length); !done) return fail(done.error());
-  if (auto done = set_value(root, "Name", name); !done) return fail(done.error());
-  const auto key_tracks = require_path(root, "Notes/KeyTracks");
-  if (!key_tracks) return fail(key_tracks.error());
-  clear_children(*key_tracks);
-  const std::int64_t next_id = write_key_tracks(*key_tracks, notes.notes);
-  if (auto done = set_value(root, "Notes/NoteIdGenerator/NextId", next_id); !done) return fail(done.error());
+  set_value(root, paths::clip::current_start, 0);
+  set_value(root, paths::clip::current_end, notes.length);
+  set_loop(root, 0, notes.length);
+  set_value(root, paths::clip::name, name);
+  const Element key_tracks = element_at(root, paths::midi_clip::key_tracks);
+  clear_children(key_tracks);
+  set_value(root, paths::midi_clip::next_note_id, write_key_tracks(key_tracks, notes.notes));
   return clip;
 }
 

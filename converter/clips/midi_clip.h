@@ -4,15 +4,14 @@
 #include <string_view>
 
 #include "clips/notes.h"
-#include "common/result.h"
 #include "document/xml_tree.h"
 
 namespace tessel {
 
 // Writes the Loop block of a MIDI or audio clip (start, end, looping on).
-Result<void> set_loop(Element clip, double start, double end);
+void set_loop(Element clip, double start, double end);
 
 // Returns the MidiClip pattern `clip` filled with `notes` and named `name`.
-Result<Fragment> write_midi_clip(Fragment clip, const NoteClip& notes, std::string_view name);
+Fragment write_midi_clip(Fragment clip, const NoteClip& notes, std::string_view name);
 
 }  // namespace tessel

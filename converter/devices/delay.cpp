@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "devices/filter.h"
+#include "document/template_paths.h"
 
 namespace tessel {
 namespace {
@@ -19,18 +19,17 @@ constexpr std::array<double, 8> kSyncedSteps = {1, 2, 3, 4, 5, 6, 8, 16};
 // A step choice qualifies within a third of its length (plus a margin for rounding).
 constexpr double kMaxDeviation = 0.33333333433333334;
 
-Result<void> set_manual(Element delay, std::string_view name, const Value& value) {
-  return set_value(delay, std::string(name) + "/Manual", value);
-}
+// The parameters of one delay line side.
+struct DelaySide {
+  TemplatePath sync, synced_sixteenth, offset, time, simple_delay_time;
+};
 
-// Sets the Manual value of each named parameter of one delay line side ("L" or "R").
-Result<void> set_side(Element delay, std::string_view side,
-                      std::initializer_list<std::pair<std::string_view, Value>> fields) {
-  for (const auto& [name, value] : fields) {
-    if (auto done = set_manual(delay, std::string(name) + std::string(side), value); !done) return done;
-  }
-  return {};
-}
+constexpr DelaySide kSides[] = {
+    {paths::delay::sync_l, paths::delay::synced_sixteenth_l, paths::delay::offset_l, paths::delay::time_l,
+     paths::delay::simple_delay_time_l},
+    {paths::delay::sync_r, paths::delay::synced_sixteenth_r, paths::delay::offset_r, paths::delay::time_r,
+     paths::delay::simple_delay_time_r},
+};
 
 // Returns the synced step index nearest to `sixteenths` and its deviation, or nothing when no
 // step is within a third of it.
@@ -44,46 +43,43 @@ std::optional<std::pair<std::int64_t, double>> nearest_step(double sixteenths) {
   return best;
 }
 
-Result<void> apply_time(Element delay, const DelaySettings& settings, double tempo) {
+void apply_time(Element delay, const DelaySettings& settings, double tempo) {
   const double sixteenths = kTimeTable[std::size_t(settings.time_index)];
   const auto step = nearest_step(sixteenths);
   const double seconds = ((sixteenths * 0.25) * 60) / tempo;
-  for (const std::string_view side : {"L", "R"}) {
-    auto done = step ? set_side(delay, side,
-                                {{"DelayLine_Sync", Value::flag(true)},
-                                 {"DelayLine_SyncedSixteenth", Value(step->first)},
-                                 {"DelayLine_Offset", Value(step->second)}})
-                     : set_side(delay, side,
-                                {{"DelayLine_Sync", Value::flag(false)},
-                                 {"DelayLine_Time", Value(seconds)},
-                                 {"DelayLine_SimpleDelayTime", Value(seconds * 1000)}});
-    if (!done) return done;
+  for (const DelaySide& side : kSides) {
+    set_value(delay, side.sync, Value::flag(step.has_value()));
+    if (step) {
+      set_value(delay, side.synced_sixteenth, Value(step->first));
+      set_value(delay, side.offset, Value(step->second));
+    } else {
+      set_value(delay, side.time, Value(seconds));
+      set_value(delay, side.simple_delay_time, Value(seconds * 1000));
+    }
   }
-  return {};
 }
 
-Result<void> apply_filter_band(Element delay, const DelaySettings& settings) {
+void apply_filter_band(Element delay, const DelaySettings& settings) {
   const double position = double(settings.cutoff) / 1000;
   const bool on = settings.filter_on && position != 0;
-  if (auto done = set_manual(delay, "Filter_On", Value::flag(on)); !done || !on) return done;
+  set_value(delay, paths::delay::filter_on, Value::flag(on));
+  if (!on) return;
   const FilterBand band = filter_band(position);
   const double centre = std::clamp(std::sqrt(band.low * band.high), 50.0, 18000.0);
   const double octaves = std::clamp(std::log2(band.high / band.low), 0.5, 9.0);
-  if (auto done = set_manual(delay, "Filter_Frequency", Value(centre)); !done) return done;
-  return set_manual(delay, "Filter_Bandwidth", Value(octaves));
+  set_value(delay, paths::delay::filter_frequency, Value(centre));
+  set_value(delay, paths::delay::filter_bandwidth, Value(octaves));
 }
 
 }  // namespace
 
-Result<void> apply_delay(Element delay, const DelaySettings& settings, double tempo) {
+void apply_delay(Element delay, const DelaySettings& settings, double tempo) {
   const double feedback = std::clamp(double(settings.feedback) / 1000, 0.0, 0.95);
-  if (auto done = set_manual(delay, "Feedback", Value(feedback)); !done) return done;
-  if (auto done = set_manual(delay, "DelayLine_PingPong", Value::flag(settings.ping_pong)); !done) return done;
-  if (auto done = set_manual(delay, "DelayLine_Link", Value::flag(true)); !done) return done;
-  if (settings.beat_sync) {
-    if (auto done = apply_time(delay, settings, usable_tempo(tempo)); !done) return done;
-  }
-  return apply_filter_band(delay, settings);
+  set_value(delay, paths::delay::feedback, Value(feedback));
+  set_value(delay, paths::delay::ping_pong, Value::flag(settings.ping_pong));
+  set_value(delay, paths::delay::link, Value::flag(true));
+  if (settings.beat_sync) apply_time(delay, settings, usable_tempo(tempo));
+  apply_filter_band(delay, settings);
 }
 
 }  // namespace tessel

@@ -3,6 +3,8 @@
 
 #include "devices/envelope.h"
 
+#include "document/template_paths.h"
+
 namespace tessel {
 namespace {
 
@@ -12,38 +14,23 @@ double cubic_ms(std::int64_t control, double max_seconds) {
   return ((x * (x * x)) * max_seconds) * 1000;
 }
 
-Result<void> apply_one_shot_envelope(Element device, const PadSettings& pad) {
-  const std::pair<const char*, Value> fields[] = {
-      {"Globals/PlaybackMode", Value(1)},
-      {"VolumeAndPan/OneShotEnvelope/SustainMode/Manual", Value(0)},
-      {"VolumeAndPan/OneShotEnvelope/FadeInTime/Manual",
-       Value(std::clamp(cubic_ms(pad.attack, 9), 0.0, 2000.0))},
-  };
-  for (const auto& [path, value] : fields) {
-    if (auto done = set_value(device, path, value); !done) return done;
-  }
-  return {};
+void apply_one_shot_envelope(Element device, const PadSettings& pad) {
+  set_value(device, paths::device::playback_mode, Value(1));
+  set_value(device, paths::device::one_shot_sustain_mode, Value(0));
+  set_value(device, paths::device::one_shot_fade_in, Value(std::clamp(cubic_ms(pad.attack, 9), 0.0, 2000.0)));
 }
 
-Result<void> apply_classic_envelope(Element device, const PadSettings& pad) {
-  auto envelope = require_path(device, "VolumeAndPan/Envelope");
-  if (!envelope) return fail(envelope.error());
+void apply_classic_envelope(Element device, const PadSettings& pad) {
   const double sustain = double(pad.sustain) / 1000;
-  const std::pair<const char*, Value> fields[] = {
-      {"AttackTime/Manual", Value(std::max(cubic_ms(pad.attack, 9), 0.1))},
-      {"DecayTime/Manual", Value(std::max(cubic_ms(pad.decay, 38), 1.0))},
-      {"SustainLevel/Manual", Value(std::max(sustain, kMinGain))},
-      {"ReleaseTime/Manual", Value(std::max(cubic_ms(pad.release, 38), 1.0))},
-  };
-  for (const auto& [path, value] : fields) {
-    if (auto done = set_value(*envelope, path, value); !done) return done;
-  }
-  return {};
+  set_value(device, paths::device::attack, Value(std::max(cubic_ms(pad.attack, 9), 0.1)));
+  set_value(device, paths::device::decay, Value(std::max(cubic_ms(pad.decay, 38), 1.0)));
+  set_value(device, paths::device::sustain, Value(std::max(sustain, kMinGain)));
+  set_value(device, paths::device::release, Value(std::max(cubic_ms(pad.release, 38), 1.0)));
 }
 
 }  // namespace
 
-Result<void> apply_envelope(Element device, const PadSettings& pad, bool one_shot) {
+void apply_envelope(Element device, const PadSettings& pad, bool one_shot) {
   return one_shot ? apply_one_shot_envelope(device, pad) : apply_classic_envelope(device, pad);
 }
 

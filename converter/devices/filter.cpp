@@ -4,6 +4,8 @@
 
 #include "devices/filter.h"
 
+#include "document/template_paths.h"
+
 namespace tessel {
 
 FilterBand filter_band(double position) {
@@ -15,22 +17,14 @@ FilterBand filter_band(double position) {
   return {true, cutoff, cutoff, 20000};
 }
 
-Result<void> apply_filter(Element device, const PadSettings& pad) {
+void apply_filter(Element device, const PadSettings& pad) {
   const double position = double(pad.filter) / 1000;
-  if (position == 0) return set_value(device, "Filter/IsOn/Manual", Value::flag(false));
-  if (auto done = set_value(device, "Filter/IsOn/Manual", Value::flag(true)); !done) return done;
-
+  set_value(device, paths::device::filter_on, Value::flag(position != 0));
+  if (position == 0) return;
   const FilterBand band = filter_band(position);
-  const double resonance = double(pad.resonance) / 1000;
-  const std::pair<const char*, Value> fields[] = {
-      {"Filter/Slot/Value/SimplerFilter/Type/Manual", Value(band.high_pass ? 1 : 0)},
-      {"Filter/Slot/Value/SimplerFilter/Freq/Manual", Value(std::clamp(band.cutoff, 30.0, 22000.0))},
-      {"Filter/Slot/Value/SimplerFilter/Res/Manual", Value(resonance)},
-  };
-  for (const auto& [path, value] : fields) {
-    if (auto done = set_value(device, path, value); !done) return done;
-  }
-  return {};
+  set_value(device, paths::device::filter_type, Value(band.high_pass ? 1 : 0));
+  set_value(device, paths::device::filter_frequency, Value(std::clamp(band.cutoff, 30.0, 22000.0)));
+  set_value(device, paths::device::filter_resonance, Value(double(pad.resonance) / 1000));
 }
 
 }  // namespace tessel

@@ -2,7 +2,6 @@
 // to a high-pass.
 #pragma once
 
-#include "common/result.h"
 #include "document/xml_tree.h"
 #include "preset/settings.h"
 
@@ -21,6 +20,6 @@ struct FilterBand {
 FilterBand filter_band(double position);
 
 // Sets the device's filter from the pad's filter and resonance.
-Result<void> apply_filter(Element device, const PadSettings& pad);
+void apply_filter(Element device, const PadSettings& pad);
 
 }  // namespace tessel

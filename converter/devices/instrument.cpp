@@ -10,6 +10,7 @@
 #include "devices/sampler.h"
 #include "devices/simpler.h"
 #include "devices/slicing.h"
+#include "document/template_paths.h"
 #include "samples/split_pitch.h"
 
 namespace tessel {
@@ -36,24 +37,22 @@ Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates&
 }
 
 // Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
-Result<void> apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
+void apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
   const auto [coarse, fine] = split_pitch(pad.pitch);
-  if (auto done = set_value(device, "Pitch/TransposeKey/Manual", Value(coarse)); !done) return done;
-  if (auto done = set_value(device, "Pitch/TransposeFine/Manual", Value(fine)); !done) return done;
+  set_value(device, paths::device::transpose_key, Value(coarse));
+  set_value(device, paths::device::transpose_fine, Value(fine));
   const double volume = std::clamp(double(pad.gain) / 1000 + kPadGainOffsetDb, -36.0, 36.0);
-  if (auto done = set_value(device, "VolumeAndPan/Volume/Manual", Value(volume)); !done) return done;
-  if (auto done = apply_filter(device, pad); !done) return done;
-  return apply_envelope(device, pad, one_shot);
+  set_value(device, paths::device::volume, Value(volume));
+  apply_filter(device, pad);
+  apply_envelope(device, pad, one_shot);
 }
 
-Result<void> add_parts(Element device, std::vector<Fragment>& parts) {
-  auto sample_parts = require_path(device, "Player/MultiSampleMap/SampleParts");
-  if (!sample_parts) return fail(sample_parts.error());
+void add_parts(Element device, std::vector<Fragment>& parts) {
+  const Element sample_parts = element_at(device, paths::device::sample_parts);
   for (std::size_t position = 0; position < parts.size(); ++position) {
-    const Element part = append_fragment(*sample_parts, std::move(parts[position]));
+    const Element part = append_fragment(sample_parts, std::move(parts[position]));
     set_attribute(part, "Id", Value(position));
   }
-  return {};
 }
 
 }  // namespace
@@ -65,9 +64,9 @@ Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& template
   auto parts = build_parts(device.root(), templates, pad, settings, samples, project_folder);
   if (!parts) return fail(parts.error());
   if (parts->empty()) return std::nullopt;
-  if (auto done = apply_pad_settings(device.root(), settings, one_shot); !done) return fail(done.error());
+  apply_pad_settings(device.root(), settings, one_shot);
   set_attribute(device.root(), "Id", Value(0));
-  if (auto done = add_parts(device.root(), *parts); !done) return fail(done.error());
+  add_parts(device.root(), *parts);
   return std::optional<Fragment>(std::move(device));
 }
 

@@ -4,21 +4,19 @@
 #include "devices/simpler.h"
 
 #include "devices/sample_part.h"
+#include "document/template_paths.h"
 
 namespace tessel {
 namespace {
 
 // Sets the device's loop switch and, for a looping pad, the part's sustain loop.
-Result<void> apply_loop(Element device, Element part, const PadSettings& pad) {
+void apply_loop(Element device, Element part, const PadSettings& pad) {
   const std::int64_t mode = pad.loop_mode;
-  if (auto done = set_value(device, "Player/LoopModulators/LoopOn/Manual", Value::flag(mode >= 1)); !done) {
-    return done;
-  }
-  if (mode < 1) return {};
-  if (auto done = set_value(part, "SustainLoop/Mode", Value(std::min<std::int64_t>(mode, 2))); !done) return done;
-  if (auto done = set_value(part, "SustainLoop/Start", Value(pad.loop_start)); !done) return done;
-  if (pad.loop_end >= 1) return set_value(part, "SustainLoop/End", Value(pad.loop_end));
-  return {};
+  set_value(device, paths::device::loop_on, Value::flag(mode >= 1));
+  if (mode < 1) return;
+  set_value(part, paths::sample_part::loop_mode, Value(std::min<std::int64_t>(mode, 2)));
+  set_value(part, paths::sample_part::loop_start, Value(pad.loop_start));
+  if (pad.loop_end >= 1) set_value(part, paths::sample_part::loop_end, Value(pad.loop_end));
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ Result<Fragment> build_plain_part(Element device, const DeviceTemplates& templat
   zone.sample_length = pad.sample_length;
   auto built = build_sample_part(templates.sample_part.root(), sample, project_folder, zone);
   if (!built) return fail(built.error());
-  if (auto done = apply_loop(device, built->part.root(), pad); !done) return fail(done.error());
+  apply_loop(device, built->part.root(), pad);
   return std::move(built->part);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/saturating.h"
 #include "devices/sample_part.h"
+#include "document/template_paths.h"
 #include "samples/warp_markers.h"
 
 namespace tessel {
@@ -14,14 +15,10 @@ namespace {
 constexpr std::size_t kMaxSlices = 64;
 
 // Pins the whole sample (`frames` at `rate`) to `beats` and switches warping on.
-Result<void> warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::int64_t beats) {
-  auto warp = require_path(part, "SampleWarpProperties");
-  if (!warp) return fail(warp.error());
-  auto markers = require_path(*warp, "WarpMarkers");
-  if (!markers) return fail(markers.error());
-  write_warp_markers(*markers, double(frames) / rate, double(beats));
-  if (auto done = set_value(*warp, "IsWarped", Value::flag(true)); !done) return done;
-  return set_value(*warp, "WarpMode", Value(0));
+void warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::int64_t beats) {
+  write_warp_markers(element_at(part, paths::sample_part::warp_markers), double(frames) / rate, double(beats));
+  set_value(part, paths::sample_part::is_warped, Value::flag(true));
+  set_value(part, paths::sample_part::warp_mode, Value(0));
 }
 
 }  // namespace
@@ -53,16 +50,13 @@ Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templa
   const Element part = built->part.root();
   const std::uint32_t rate = built->sample_rate;
 
-  if (auto done = set_value(device, "Globals/PlaybackMode", Value(2)); !done) return fail(done.error());
+  set_value(device, paths::device::playback_mode, Value(2));
   // A beat count below 1 cannot place a warp marker after the start: treat it as not given.
-  if (pad.beat_count >= 1) {
-    if (auto done = warp_to_beats(part, end, rate, pad.beat_count); !done) return fail(done.error());
-  }
-  if (auto done = set_value(part, "SlicingStyle", Value(3)); !done) return fail(done.error());
-  auto manual = require_path(part, "ManualSlicePoints");
-  if (!manual) return fail(manual.error());
+  if (pad.beat_count >= 1) warp_to_beats(part, end, rate, pad.beat_count);
+  set_value(part, paths::sample_part::slicing_style, Value(3));
+  const Element manual = element_at(part, paths::sample_part::manual_slice_points);
   for (const std::int64_t position : slices) {
-    append_element(*manual, "SlicePoint",
+    append_element(manual, "SlicePoint",
                    {{"TimeInSeconds", Value(double(position) / rate)}, {"Rank", Value(0)},
                     {"NormalizedEnergy", Value(1)}});
   }

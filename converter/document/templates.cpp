@@ -51,6 +51,68 @@ std::optional<std::int64_t> parse_id(std::string_view text) {
   return value;
 }
 
+// One element whose paths load_templates checks, and what a failure calls it.
+struct Instance {
+  Element root;
+  Pattern pattern;
+  std::string what;
+};
+
+// Returns every pattern instance the builders edit, in check order: an instance inside another
+// is found through a path of the outer one, listed (and so checked) before it.
+std::vector<Instance> instances(const SetTemplates& t) {
+  const Element part = t.devices.sample_part.root();
+  std::vector<Instance> all = {
+      {t.devices.simpler.root(), Pattern::device, "Simpler"},
+      {t.devices.sampler.root(), Pattern::device, "Sampler"},
+      {part, Pattern::sample_part, "MultiSamplePart"},
+      {find_path(part, paths::sample_part::sample_ref.path), Pattern::sample_ref, "MultiSamplePart SampleRef"},
+      {t.audio_clip.root(), Pattern::clip, "AudioClip"},
+      {t.audio_clip.root(), Pattern::audio_clip, "AudioClip"},
+      {find_path(t.audio_clip.root(), paths::audio_clip::sample_ref.path), Pattern::sample_ref, "AudioClip SampleRef"},
+      {t.midi_clip.root(), Pattern::clip, "MidiClip"},
+      {t.midi_clip.root(), Pattern::midi_clip, "MidiClip"},
+  };
+  for (const Fragment* track : {&t.midi_track, &t.audio_track}) {
+    const Element root = track->root();
+    const std::string name = root.name();
+    all.push_back({root, Pattern::track, name});
+    for (Element holder : find_path(root, paths::track::sends.path).children("TrackSendHolder")) {
+      all.push_back({holder, Pattern::send_holder, name + " TrackSendHolder"});
+    }
+    all.push_back({find_path(root, paths::track::main_slot.path), Pattern::clip_slot, name + " main ClipSlot"});
+    all.push_back({find_path(root, paths::track::freeze_slot.path), Pattern::clip_slot, name + " freeze ClipSlot"});
+  }
+  all.push_back({t.scene.root(), Pattern::scene, "Scene"});
+  all.push_back({t.live_set, Pattern::live_set, "LiveSet"});
+  all.push_back({t.master_track, Pattern::master_track, "MasterTrack"});
+  for (const Element delay : t.delays) all.push_back({delay, Pattern::delay, "Delay"});
+  return all;
+}
+
+// Returns nothing when every listed path exists on every instance of its pattern.
+Result<void> check_instances(const SetTemplates& t) {
+  for (const Instance& instance : instances(t)) {
+    if (auto checked = check_paths(instance.root, instance.pattern, instance.what); !checked) return checked;
+  }
+  return {};
+}
+
+// Returns the Delay devices on the set's return tracks.
+std::vector<Element> return_delays(Element live_set) {
+  std::vector<Element> delays;
+  for (Element track : find_path(live_set, "Tracks").children("ReturnTrack")) {
+    if (const Element delay = find_path(track, "DeviceChain/DeviceChain/Devices/Delay")) delays.push_back(delay);
+  }
+  return delays;
+}
+
+// Returns the set's MainTrack, or its MasterTrack where it has none.
+Element master_track(Element live_set) {
+  const Element main = find_path(live_set, "MainTrack");
+  return main ? main : find_path(live_set, "MasterTrack");
+}
+
 }  // namespace
 
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
@@ -78,9 +140,8 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   if (!midi_clip) return fail("MidiClip template");
   t.midi_clip = Fragment::copy_beside(midi_clip);
 
-  auto live_set = require_path(root, "LiveSet");
-  if (!live_set) return fail(live_set.error());
-  t.live_set = *live_set;
+  t.live_set = find_path(root, "LiveSet");
+  if (!t.live_set) return fail("element LiveSet not found");
 
   const std::pair<Fragment*, std::pair<std::string_view, std::string_view>> patterns[] = {
       {&t.midi_track, {"Tracks/MidiTrack", "MidiTrack template"}},
@@ -97,6 +158,13 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   const auto first_id = next_id ? parse_id(*next_id) : std::nullopt;
   if (!first_id) return fail("NextPointeeId");
   t.first_id = *first_id;
+
+  t.master_track = master_track(t.live_set);
+  t.delays = return_delays(t.live_set);
+  if (auto checked = check_instances(t); !checked) return fail(checked.error());
+  const auto target_id = attribute(element_at(t.master_track, paths::master_track::tempo_target), "Id");
+  if (!target_id) return fail("tempo target");
+  t.tempo_target_id = *target_id;
   return t;
 }
 

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
+#include "document/template_paths.h"
 #include "document/xml_tree.h"
 
 namespace tessel {
@@ -32,6 +35,9 @@ struct DeviceTemplates {
 struct SetTemplates {
   pugi::xml_document document;  // the empty set; becomes the output
   Element live_set;             // its LiveSet element
+  Element master_track;         // its MasterTrack, or MainTrack where the set has one
+  std::string tempo_target_id;  // the Id of the master tempo's AutomationTarget
+  std::vector<Element> delays;  // the Delay devices on its return tracks
   DeviceTemplates devices;
   Fragment audio_clip;
   Fragment midi_clip;
@@ -44,8 +50,9 @@ struct SetTemplates {
 // Parses one template document (blank text stripped) into `doc`; fails with the reader's text.
 Result<void> parse_template(std::string_view bytes, pugi::xml_document& doc);
 
-// Returns the parsed templates and their patterns, or "Simpler template", "MidiTrack template",
-// "NextPointeeId", … for the first one missing.
+// Returns the parsed templates and their patterns with every listed path checked on them, or
+// "Simpler template", "MidiTrack template", "NextPointeeId", "{pattern} template: element {path}
+// not found", … for the first thing missing.
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources);
 
 }  // namespace tessel

@@ -109,11 +109,6 @@ Element find_path(Element element, std::string_view path) {
   return current;
 }
 
-Result<Element> require_path(Element element, std::string_view path) {
-  if (Element found = find_path(element, path)) return found;
-  return fail("element " + std::string(path) + " not found");
-}
-
 Element find_descendant(Element element, std::string_view name) {
   // Iterative pre-order walk, so deep documents cannot exhaust the stack.
   Element node = element.first_child();
@@ -134,13 +129,6 @@ std::optional<std::string> child_value(Element element, std::string_view path) {
   const Element found = find_path(element, path);
   if (!found) return std::nullopt;
   return attribute(found, "Value");
-}
-
-Result<void> set_value(Element element, std::string_view path, const Value& value) {
-  auto found = require_path(element, path);
-  if (!found) return fail(found.error());
-  set_attribute(*found, "Value", value);
-  return {};
 }
 
 void set_attribute(Element element, std::string_view name, const Value& value) {

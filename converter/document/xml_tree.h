@@ -14,7 +14,6 @@
 
 #include <pugixml.hpp>
 
-#include "common/result.h"
 
 namespace tessel {
 
@@ -90,17 +89,11 @@ std::string format_real(double value);
 // Returns the element at `path` below `element`, or an empty element.
 Element find_path(Element element, std::string_view path);
 
-// Returns the element at `path`, or "element {path} not found".
-Result<Element> require_path(Element element, std::string_view path);
-
 // Returns the first element named `name` below `element` (depth-first, not `element` itself).
 Element find_descendant(Element element, std::string_view name);
 
 // Returns the Value attribute text of the element at `path`, or nothing.
 std::optional<std::string> child_value(Element element, std::string_view path);
-
-// Sets the Value attribute of the element at `path`; fails like require_path.
-Result<void> set_value(Element element, std::string_view path, const Value& value);
 
 // Sets an attribute, keeping its position when it exists and appending it otherwise.
 void set_attribute(Element element, std::string_view name, const Value& value);

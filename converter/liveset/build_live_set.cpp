@@ -9,6 +9,7 @@
 #include "devices/delay.h"
 #include "devices/instrument.h"
 #include "document/ids.h"
+#include "document/template_paths.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
 #include "preset/limits.h"
@@ -67,19 +68,13 @@ void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex
 // Returns a send control (0 … 1000) as a send level, no lower than Live's lowest.
 double send_level(std::int64_t send) { return std::max(static_cast<double>(send) / 1000.0, kMinGain); }
 
-Result<void> set_mixer(Element track, const PadSettings& pad) {
-  auto mixer = require_path(track, "DeviceChain/Mixer");
-  if (!mixer) return fail(mixer.error());
-  if (auto set = set_value(*mixer, "Pan/Manual", static_cast<double>(pad.pan) / 1000.0); !set) return set;
-  auto sends = require_path(*mixer, "Sends");
-  if (!sends) return fail(sends.error());
-  for (Element holder : sends->children()) {
-    if (holder.type() != pugi::node_element) continue;
+void set_mixer(Element track, const PadSettings& pad) {
+  set_value(track, paths::track::pan, static_cast<double>(pad.pan) / 1000.0);
+  for (Element holder : element_at(track, paths::track::sends).children("TrackSendHolder")) {
     // The holder with Id 0 feeds the first return (the reverb), every other one the delay.
     const std::int64_t send = attribute(holder, "Id") == "0" ? pad.reverb_send : pad.delay_send;
-    if (auto set = set_value(holder, "Send/Manual", send_level(send)); !set) return set;
+    set_value(holder, paths::send_holder::send, send_level(send));
   }
-  return {};
 }
 
 // Returns the filled clip for one slot of the main list, or nothing when the slot stays empty.
@@ -89,28 +84,28 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pa
   const PadSettings& settings = b.settings.at(index);
   const auto sample = b.samples.find(pad.sample);
   if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
-  auto clip = is_clip_pad(settings) ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), settings, sample->second,
-                                                  b.project_folder, b.tempo)
-                               : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
+  Result<Fragment> clip =
+      is_clip_pad(settings)
+          ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), settings, sample->second, b.project_folder,
+                             b.tempo)
+          : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
   if (!clip) return fail(clip.error());
   renumber_ids(clip->root(), b.next_pointee_id);
   return std::optional<Fragment>(std::move(*clip));
 }
 
-Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path, bool main_list, PadIndex index,
+// Refills the slot list whose first slot is at `first_slot`: one empty slot per scene, holding
+// the pad's clip where the main list's scene plays it.
+Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bool main_list, PadIndex index,
                             const Pad& pad) {
-  auto list = require_path(track, list_path);
-  if (!list) return fail(list.error());
-  const Element pattern_source = first_element(*list);
-  if (!pattern_source) return fail("ClipSlot template");
+  const Element pattern_source = element_at(track, first_slot);
+  const Element list = pattern_source.parent();
   const Fragment pattern = Fragment::copy_beside(pattern_source);
-  auto pattern_value = require_path(pattern.root(), "ClipSlot/Value");
-  if (!pattern_value) return fail(pattern_value.error());
-  clear_children(*pattern_value);
-  clear_children(*list);
+  clear_children(element_at(pattern.root(), paths::clip_slot::value));
+  clear_children(list);
 
   for (std::size_t s = 0; s < b.slot_count; ++s) {
-    Element slot = append_copy(*list, pattern.root());
+    Element slot = append_copy(list, pattern.root());
     set_attribute(slot, "Id", s);
     const SceneClips* record = s < b.scenes.size() ? &b.scenes[s] : nullptr;
     std::optional<Fragment> clip;
@@ -120,11 +115,9 @@ Result<void> fill_slot_list(Build& b, Element track, std::string_view list_path,
       clip = std::move(*made);
     }
     if (clip) {
-      auto value = require_path(slot, "ClipSlot/Value");
-      if (!value) return fail(value.error());
-      append_fragment(*value, std::move(*clip));
+      append_fragment(element_at(slot, paths::clip_slot::value), std::move(*clip));
     } else if (record && record->no_stop) {
-      if (auto set = set_value(slot, "HasStop", Value::flag(false)); !set) return set;
+      set_value(slot, paths::clip_slot::has_stop, Value::flag(false));
     }
   }
   return {};
@@ -147,9 +140,7 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& 
     return {};
   }
   renumber_ids((*device)->root(), b.next_pointee_id);
-  auto devices = require_path(track, "DeviceChain/DeviceChain/Devices");
-  if (!devices) return fail(devices.error());
-  append_fragment(*devices, std::move(**device));
+  append_fragment(element_at(track, paths::track::devices), std::move(**device));
   return {};
 }
 
@@ -159,72 +150,53 @@ Result<void> add_track(Build& b, Element tracks, const Fragment& pattern, std::s
   renumber_ids(track, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
-  for (const std::string_view path : {"Name/EffectiveName", "Name/UserName"}) {
-    if (auto set = set_value(track, path, name); !set) return set;
-  }
-  if (auto mixed = set_mixer(track, b.settings.at(index)); !mixed) return mixed;
-  if (auto filled = fill_slot_list(b, track, "DeviceChain/MainSequencer/ClipSlotList", true, index, pad); !filled)
-    return filled;
-  if (auto filled = fill_slot_list(b, track, "DeviceChain/FreezeSequencer/ClipSlotList", false, index, pad); !filled)
-    return filled;
+  set_value(track, paths::track::effective_name, name);
+  set_value(track, paths::track::user_name, name);
+  set_mixer(track, b.settings.at(index));
+  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, true, index, pad); !filled) return filled;
+  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, false, index, pad); !filled) return filled;
   return add_instrument(b, track, index, pad, name);
 }
 
 Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
-  auto tracks = require_path(live_set, "Tracks");
-  if (!tracks) return fail(tracks.error());
-  for (Element child = tracks->first_child(); child;) {
+  Element tracks = element_at(live_set, paths::live_set::tracks);
+  for (Element child = tracks.first_child(); child;) {
     const Element next = child.next_sibling();
     const std::string_view name = child.name();
-    if (name == "MidiTrack" || name == "AudioTrack") tracks->remove_child(child);
+    if (name == "MidiTrack" || name == "AudioTrack") tracks.remove_child(child);
     child = next;
   }
   std::size_t position = 0;
   for (const auto& [index, pad] : b.preset.pads) {
     const Fragment& pattern = is_clip_pad(b.settings.at(index)) ? t.audio_track : t.midi_track;
-    if (auto added = add_track(b, *tracks, pattern, position++, index, pad); !added) return added;
+    if (auto added = add_track(b, tracks, pattern, position++, index, pad); !added) return added;
   }
   return {};
 }
 
-Result<void> configure_returns(Element live_set, const DelaySettings& delay_settings, double tempo) {
-  if (!delay_settings.present) return {};
-  const Element tracks = find_path(live_set, "Tracks");
-  for (Element track : tracks.children("ReturnTrack")) {
-    if (const Element delay = find_path(track, "DeviceChain/DeviceChain/Devices/Delay")) {
-      if (auto applied = apply_delay(delay, delay_settings, tempo); !applied) return applied;
+void configure_returns(const std::vector<Element>& delays, const DelaySettings& delay_settings, double tempo) {
+  if (!delay_settings.present) return;
+  for (const Element delay : delays) apply_delay(delay, delay_settings, tempo);
+}
+
+void rebuild_scenes(const Build& b, Element live_set, const Fragment& pattern) {
+  const Element scenes = element_at(live_set, paths::live_set::scenes);
+  clear_children(scenes);
+  for (std::size_t s = 0; s < b.slot_count; ++s) {
+    Element scene = append_copy(scenes, pattern.root());
+    set_attribute(scene, "Id", s);
+    set_value(scene, paths::scene::name, s < b.scenes.size() ? b.scenes[s].name : "");
+  }
+}
+
+// Sets the master tempo and the events of the envelope that automates it.
+void write_tempo(const SetTemplates& t, double tempo) {
+  set_value(t.master_track, paths::master_track::tempo, tempo);
+  for (Element envelope : element_at(t.master_track, paths::master_track::envelopes).children("AutomationEnvelope")) {
+    if (child_value(envelope, "EnvelopeTarget/PointeeId") == t.tempo_target_id) {
+      set_float_events(envelope, format_real(tempo));
     }
   }
-  return {};
-}
-
-Result<void> rebuild_scenes(const Build& b, Element live_set, const Fragment& pattern) {
-  auto scenes = require_path(live_set, "Scenes");
-  if (!scenes) return fail(scenes.error());
-  clear_children(*scenes);
-  for (std::size_t s = 0; s < b.slot_count; ++s) {
-    Element scene = append_copy(*scenes, pattern.root());
-    set_attribute(scene, "Id", s);
-    const std::string name = s < b.scenes.size() ? b.scenes[s].name : "";
-    if (auto set = set_value(scene, "Name", name); !set) return set;
-  }
-  return {};
-}
-
-Result<void> write_tempo(Element live_set, double tempo) {
-  const std::string master = find_path(live_set, "MainTrack") ? "MainTrack" : "MasterTrack";
-  auto tempo_element = require_path(live_set, master + "/DeviceChain/Mixer/Tempo");
-  if (!tempo_element) return fail(tempo_element.error());
-  if (auto set = set_value(*tempo_element, "Manual", tempo); !set) return set;
-  const Element target = find_path(*tempo_element, "AutomationTarget");
-  const auto target_id = target ? attribute(target, "Id") : std::nullopt;
-  if (!target_id) return fail("tempo target");
-  auto envelopes = require_path(live_set, master + "/AutomationEnvelopes/Envelopes");
-  if (!envelopes) return fail(envelopes.error());
-  for (Element envelope : envelopes->children("AutomationEnvelope")) {
-    if (child_value(envelope, "EnvelopeTarget/PointeeId") == target_id) set_float_events(envelope, format_real(tempo));
-  }
-  return {};
 }
 
 }  // namespace
@@ -264,10 +236,10 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   }
 
   if (auto added = add_tracks(b, t.live_set, t); !added) return fail(added.error());
-  if (auto returns = configure_returns(t.live_set, song.delay, b.tempo); !returns) return fail(returns.error());
-  if (auto scenes = rebuild_scenes(b, t.live_set, t.scene); !scenes) return fail(scenes.error());
-  if (auto tempo = write_tempo(t.live_set, b.tempo); !tempo) return fail(tempo.error());
-  if (auto next = set_value(t.live_set, "NextPointeeId", b.next_pointee_id); !next) return fail(next.error());
+  configure_returns(t.delays, song.delay, b.tempo);
+  rebuild_scenes(b, t.live_set, t.scene);
+  write_tempo(t, b.tempo);
+  set_value(t.live_set, paths::live_set::next_pointee_id, b.next_pointee_id);
 
   LiveSetBuild build;
   build.document = std::move(t.document);

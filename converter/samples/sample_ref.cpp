@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "document/template_paths.h"
 #include "samples/sample_ref.h"
 
 namespace tessel {
@@ -42,30 +43,19 @@ std::string live_path_text(const std::filesystem::path& path) {
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
                               const std::filesystem::path& project_folder, std::int64_t modified,
                               std::int64_t default_duration, std::uint32_t default_sample_rate) {
-  auto file_ref = require_path(sample_ref, "FileRef");
-  if (!file_ref) return fail(file_ref.error());
-  if (auto done = set_value(sample_ref, "FileRef/RelativePathType", Value(3)); !done) return done;
+  set_value(sample_ref, paths::sample_ref::relative_path_type, Value(3));
   const auto relative = relative_below(sample, project_folder);
   if (!relative) return fail("sample outside the project");
-
-  const std::pair<const char*, Value> file_fields[] = {
-      {"FileRef/RelativePath", Value(*relative)}, {"FileRef/Path", Value(live_path_text(sample))},
-      {"FileRef/Type", Value(2)},                 {"FileRef/LivePackName", Value("")},
-      {"FileRef/LivePackId", Value("")},          {"FileRef/OriginalFileSize", Value(0)},
-      {"FileRef/OriginalCrc", Value(0)},
-  };
-  for (const auto& [path, value] : file_fields) {
-    if (auto done = set_value(sample_ref, path, value); !done) return done;
-  }
-
-  const std::pair<const char*, Value> ref_fields[] = {
-      {"LastModDate", Value(modified)},
-      {"DefaultDuration", Value(default_duration)},
-      {"DefaultSampleRate", Value(default_sample_rate)},
-  };
-  for (const auto& [path, value] : ref_fields) {
-    if (auto done = set_value(sample_ref, path, value); !done) return done;
-  }
+  set_value(sample_ref, paths::sample_ref::relative_path, Value(*relative));
+  set_value(sample_ref, paths::sample_ref::path, Value(live_path_text(sample)));
+  set_value(sample_ref, paths::sample_ref::type, Value(2));
+  set_value(sample_ref, paths::sample_ref::live_pack_name, Value(""));
+  set_value(sample_ref, paths::sample_ref::live_pack_id, Value(""));
+  set_value(sample_ref, paths::sample_ref::original_file_size, Value(0));
+  set_value(sample_ref, paths::sample_ref::original_crc, Value(0));
+  set_value(sample_ref, paths::sample_ref::last_mod_date, Value(modified));
+  set_value(sample_ref, paths::sample_ref::default_duration, Value(default_duration));
+  set_value(sample_ref, paths::sample_ref::default_sample_rate, Value(default_sample_rate));
   return {};
 }
 

@@ -9,8 +9,9 @@
 
 namespace tessel {
 
-// Fills a SampleRef block for `sample` below `project_folder`, last modified at `modified`
-// (seconds since 1970); fails with "sample outside the project" or a missing-element text.
+// Fills a SampleRef block (an instance of the sample_ref template pattern) for `sample` below
+// `project_folder`, last modified at `modified` (seconds since 1970); fails with "sample outside
+// the project".
 Result<void> write_sample_ref(Element sample_ref, const std::filesystem::path& sample,
                               const std::filesystem::path& project_folder, std::int64_t modified,
                               std::int64_t default_duration, std::uint32_t default_sample_rate);

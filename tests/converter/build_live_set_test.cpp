@@ -151,7 +151,7 @@ TEST_F(BuildLiveSet, TemplateFaultsGiveTheirTexts) {
     const char* error;
   } cases[] = {
       {R"(<AutomationTarget Id="8">)", R"(<AutomationTarget>)", "tempo target"},
-      {"Mixer>", "Mixer2>", "element DeviceChain/Mixer not found"},
+      {"Mixer>", "Mixer2>", "MidiTrack template: element DeviceChain/Mixer/Pan/Manual not found"},
   };
   for (const auto& c : cases) {
     auto t = testing::mini_templates();
@@ -171,7 +171,8 @@ TEST_F(BuildLiveSet, EmptySlotListIsAnError) {
   set.erase(list, set.find("</ClipSlotList></FreezeSequencer>", list) - list);
   Preset preset;
   preset.pads[0] = pad_with("/x.wav");
-  EXPECT_EQ(build(preset).error(), "ClipSlot template");
+  EXPECT_EQ(build(preset).error(),
+            "MidiTrack template: element DeviceChain/FreezeSequencer/ClipSlotList/ClipSlot not found");
 }
 
 TEST_F(BuildLiveSet, ClipPadNobodyPlaysGetsAnExtraScene) {

@@ -1,6 +1,5 @@
-// Small stand-ins for the device, sample part, clip and Delay documents the device and clip
-// builders edit (just the elements they read or write, with recognisable starting values), and
-// measured samples, so that no builder test needs a file.
+// The device, sample part and clip stand-ins (support/pattern_xml.h) parsed and checked against
+// the template path list, and measured samples, so that no builder test needs a file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "document/template_paths.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
 #include "preset/model.h"
 #include "samples/measured_samples.h"
+#include "support/pattern_xml.h"
 
 namespace tessel::testing {
 
@@ -31,56 +32,6 @@ inline MeasuredSample unmeasurable_sample(std::filesystem::path path, std::strin
   return {std::move(path), fail(std::move(error))};
 }
 
-inline constexpr std::string_view kSampleRefXml =
-    "<SampleRef><FileRef><RelativePathType Value='0'/><RelativePath Value='old'/><Path Value='old'/>"
-    "<Type Value='1'/><LivePackName Value='pack'/><LivePackId Value='pack'/>"
-    "<OriginalFileSize Value='9'/><OriginalCrc Value='9'/></FileRef><LastModDate Value='1'/>"
-    "<SourceContext/><SampleUsageHint Value='0'/><DefaultDuration Value='1'/>"
-    "<DefaultSampleRate Value='1'/></SampleRef>";
-
-inline std::string sample_part_xml() {
-  return "<MultiSamplePart Id='7' HasImportedSlicePoints='true'><Name Value=''/>"
-         "<KeyRange><Min Value='5'/><Max Value='6'/><CrossfadeMin Value='5'/><CrossfadeMax Value='6'/></KeyRange>"
-         "<VelocityRange><Min Value='5'/><Max Value='6'/><CrossfadeMin Value='5'/><CrossfadeMax Value='6'/>"
-         "</VelocityRange><RootKey Value='1'/><SampleStart Value='1'/><SampleEnd Value='1'/>"
-         "<SustainLoop><Start Value='0'/><End Value='87752'/><Mode Value='0'/></SustainLoop>"
-         "<ReleaseLoop><Mode Value='3'/></ReleaseLoop>" +
-         std::string(kSampleRefXml) +
-         "<SlicingStyle Value='0'/><SampleWarpProperties><WarpMarkers>"
-         "<WarpMarker Id='0' SecTime='0' BeatTime='0'/><WarpMarker Id='1' SecTime='0.5' BeatTime='1'/>"
-         "</WarpMarkers><WarpMode Value='4'/><IsWarped Value='false'/></SampleWarpProperties>"
-         "<SlicePoints><SlicePoint TimeInSeconds='0.1' Rank='0' NormalizedEnergy='1'/></SlicePoints>"
-         "<ManualSlicePoints/></MultiSamplePart>";
-}
-
-// A Simpler (root "OriginalSimpler") or Sampler (root "MultiSampler") without parts.
-inline std::string device_xml(std::string_view root) {
-  return "<" + std::string(root) +
-         " Id='99'><Player><MultiSampleMap><SampleParts/></MultiSampleMap>"
-         "<LoopModulators><LoopOn><Manual Value='unset'/></LoopOn></LoopModulators></Player>"
-         "<Pitch><TransposeKey><Manual Value='0'/></TransposeKey><TransposeFine><Manual Value='0'/></TransposeFine>"
-         "</Pitch><Filter><IsOn><Manual Value='unset'/></IsOn><Slot><Value><SimplerFilter Id='0'>"
-         "<Type><Manual Value='0'/></Type><Freq><Manual Value='22000'/></Freq><Res><Manual Value='0'/></Res>"
-         "</SimplerFilter></Value></Slot></Filter><VolumeAndPan><Volume><Manual Value='0'/></Volume>"
-         "<Envelope><AttackTime><Manual Value='0.5'/></AttackTime><DecayTime><Manual Value='600'/></DecayTime>"
-         "<SustainLevel><Manual Value='0.5'/></SustainLevel><ReleaseTime><Manual Value='50'/></ReleaseTime>"
-         "</Envelope><OneShotEnvelope><FadeInTime><Manual Value='7'/></FadeInTime>"
-         "<SustainMode><Manual Value='1'/></SustainMode></OneShotEnvelope></VolumeAndPan>"
-         "<Globals><PlaybackMode Value='0'/></Globals></" +
-         std::string(root) + ">";
-}
-
-inline std::string audio_clip_xml() {
-  return "<AudioClip Id='4' Time='0'><CurrentStart Value='9'/><CurrentEnd Value='9'/><Loop>"
-         "<LoopStart Value='9'/><LoopEnd Value='9'/><StartRelative Value='9'/><LoopOn Value='false'/>"
-         "<OutMarker Value='9'/><HiddenLoopStart Value='9'/><HiddenLoopEnd Value='9'/></Loop>"
-         "<Name Value=''/>" +
-         std::string(kSampleRefXml) +
-         "<Onsets><HasUserOnsets Value='true'/></Onsets><WarpMode Value='4'/><IsWarped Value='false'/>"
-         "<WarpMarkers><WarpMarker Id='0' SecTime='0' BeatTime='0'/></WarpMarkers><SampleVolume Value='1'/>"
-         "<PitchCoarse Value='9'/><PitchFine Value='9'/><LaunchMode Value='0'/></AudioClip>";
-}
-
 // Returns a fragment parsed from `xml`; fails the test when it does not parse.
 inline Fragment parse_fragment(std::string_view xml) {
   pugi::xml_document doc;
@@ -88,9 +39,29 @@ inline Fragment parse_fragment(std::string_view xml) {
   return Fragment::copy_of(doc.document_element());
 }
 
+// Returns a fragment parsed from `xml`, an instance of each of `patterns`; fails the test when it
+// lacks a path listed for one of them, as load_templates would fail on a template.
+inline Fragment parse_pattern(std::string_view xml, std::initializer_list<Pattern> patterns) {
+  Fragment fragment = parse_fragment(xml);
+  for (const Pattern pattern : patterns) {
+    const auto checked = check_paths(fragment.root(), pattern, fragment.root().name());
+    EXPECT_TRUE(checked.has_value()) << checked.error();
+  }
+  return fragment;
+}
+
+// Returns a sample part pattern whose SampleRef is checked too.
+inline Fragment parse_sample_part(std::string_view xml) {
+  Fragment part = parse_pattern(xml, {Pattern::sample_part});
+  const auto checked =
+      check_paths(find_path(part.root(), paths::sample_part::sample_ref.path), Pattern::sample_ref, "SampleRef");
+  EXPECT_TRUE(checked.has_value()) << checked.error();
+  return part;
+}
+
 inline DeviceTemplates device_templates() {
-  return {parse_fragment(device_xml("OriginalSimpler")), parse_fragment(device_xml("MultiSampler")),
-          parse_fragment(sample_part_xml())};
+  return {parse_pattern(device_xml("OriginalSimpler"), {Pattern::device}),
+          parse_pattern(device_xml("MultiSampler"), {Pattern::device}), parse_sample_part(sample_part_xml())};
 }
 
 // Returns the Value attribute at `path`, or "<missing>".

@@ -21,7 +21,7 @@ class AudioClipTest : public ::testing::Test {
   }
 
   Result<Fragment> build(const MeasuredSample& sample, ParamMap params, double tempo = 120) {
-    return build_audio_clip(testing::parse_fragment(testing::audio_clip_xml()),
+    return build_audio_clip(testing::parse_pattern(testing::audio_clip_xml(), {Pattern::clip, Pattern::audio_clip}),
                             read_pad_settings(testing::pad_with("pad", std::move(params))), sample, project, tempo);
   }
 
@@ -146,9 +146,6 @@ TEST_F(AudioClipTest, Errors) {
   EXPECT_EQ(build(testing::unmeasurable_sample(project / "gone.wav", "gone.wav: unreadable"), {}).error(),
             "gone.wav: unreadable");
   EXPECT_EQ(build(testing::measured_sample("/Music/elsewhere.wav", 10), {}).error(), "sample outside the project");
-  auto bare = build_audio_clip(testing::parse_fragment("<AudioClip>" + std::string(testing::kSampleRefXml) + "</AudioClip>"),
-                               read_pad_settings(testing::pad_with("pad")), wav(10), project, 120);
-  EXPECT_EQ(bare.error(), "element WarpMarkers not found");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "converter/builder_fixtures.h"
+
 namespace tessel {
 namespace {
 
@@ -18,15 +20,8 @@ constexpr const char* kClipPattern =
     R"(<MidiKey Value="1"/></KeyTrack></KeyTracks>)"
     R"(<NoteIdGenerator><NextId Value="2"/></NoteIdGenerator></Notes></MidiClip>)";
 
-Fragment pattern_without(const char* path = nullptr) {
-  pugi::xml_document doc;
-  EXPECT_TRUE(doc.load_string(kClipPattern));
-  if (path) {
-    const Element gone = find_path(doc.document_element(), path);
-    gone.parent().remove_child(gone);
-  }
-  return Fragment::copy_of(doc.document_element());
-}
+// Returns the clip pattern, checked to hold every path listed for MIDI clips.
+Fragment pattern() { return testing::parse_pattern(kClipPattern, {Pattern::clip, Pattern::midi_clip}); }
 
 // Returns the element as compact XML (pugixml's raw form: no blank before "/>").
 std::string xml_of(Element element) {
@@ -43,9 +38,8 @@ Note note(double start, std::int64_t pitch, std::int64_t velocity = 100, double 
 
 TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
   const NoteClip notes{.notes = {note(1, 64), note(0, 60), note(0.5, 64)}, .length = 4};
-  auto clip = write_midi_clip(pattern_without(), notes, "Main");
-  ASSERT_TRUE(clip.has_value()) << clip.error();
-  const Element root = clip->root();
+  const Fragment clip = write_midi_clip(pattern(), notes, "Main");
+  const Element root = clip.root();
 
   const std::vector<std::pair<const char*, const char*>> values = {
       {"CurrentStart", "0"},
@@ -75,61 +69,31 @@ TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
 
 TEST(WriteMidiClip, WritesNumbersAsTheyCome) {
   const NoteClip notes{.notes = {note(0.125, 200, 300, 1.5), note(2, -5, -1, 0.0000001)}, .length = 2.5};
-  auto clip = write_midi_clip(pattern_without(), notes, "Variation 2");
-  ASSERT_TRUE(clip.has_value()) << clip.error();
-  EXPECT_EQ(xml_of(find_path(clip->root(), "Notes/KeyTracks")),
+  const Fragment clip = write_midi_clip(pattern(), notes, "Variation 2");
+  EXPECT_EQ(xml_of(find_path(clip.root(), "Notes/KeyTracks")),
             R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
             R"(<MidiNoteEvent Time="2" Duration="0.0000001" Velocity="-1" OffVelocity="64" NoteId="1"/>)"
             R"(</Notes><MidiKey Value="-5"/></KeyTrack><KeyTrack Id="1"><Notes>)"
             R"(<MidiNoteEvent Time="0.125" Duration="1.5" Velocity="300" OffVelocity="64" NoteId="2"/>)"
             R"(</Notes><MidiKey Value="200"/></KeyTrack></KeyTracks>)");
-  EXPECT_EQ(value_at(clip->root(), "CurrentEnd"), "2.5");
+  EXPECT_EQ(value_at(clip.root(), "CurrentEnd"), "2.5");
 }
 
 TEST(WriteMidiClip, NotesWithEqualStartsKeepTheirOrder) {
   const NoteClip notes{.notes = {note(1, 60, 10), note(0, 60, 20), note(1, 60, 30)}, .length = 4};
-  auto clip = write_midi_clip(pattern_without(), notes, "Main");
-  ASSERT_TRUE(clip.has_value()) << clip.error();
+  const Fragment clip = write_midi_clip(pattern(), notes, "Main");
   std::vector<std::string> velocities;
-  for (Element event : find_path(clip->root(), "Notes/KeyTracks/KeyTrack/Notes").children()) {
+  for (Element event : find_path(clip.root(), "Notes/KeyTracks/KeyTrack/Notes").children()) {
     velocities.push_back(event.attribute("Velocity").value());
   }
   EXPECT_EQ(velocities, (std::vector<std::string>{"20", "10", "30"}));
 }
 
 TEST(WriteMidiClip, AClipWithoutNotesHasNoKeyTracks) {
-  auto clip = write_midi_clip(pattern_without(), NoteClip{.notes = {}, .length = 1}, "");
-  ASSERT_TRUE(clip.has_value()) << clip.error();
-  EXPECT_EQ(xml_of(find_path(clip->root(), "Notes/KeyTracks")), "<KeyTracks/>");
-  EXPECT_EQ(value_at(clip->root(), "Notes/NoteIdGenerator/NextId"), "1");
-  EXPECT_EQ(value_at(clip->root(), "Name"), "");
-}
-
-TEST(WriteMidiClip, AMissingElementFailsWithItsPath) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"CurrentEnd", "element CurrentEnd not found"},
-      {"Loop/LoopStart", "element Loop/LoopStart not found"},
-      {"Loop/HiddenLoopEnd", "element Loop/HiddenLoopEnd not found"},
-      {"Name", "element Name not found"},
-      {"Notes/KeyTracks", "element Notes/KeyTracks not found"},
-      {"Notes/NoteIdGenerator", "element Notes/NoteIdGenerator/NextId not found"},
-  };
-  const NoteClip notes{.notes = {note(0, 60)}, .length = 4};
-  for (const auto& [removed, error] : cases) {
-    auto clip = write_midi_clip(pattern_without(removed), notes, "Main");
-    ASSERT_FALSE(clip.has_value()) << removed;
-    EXPECT_EQ(clip.error(), error);
-  }
-}
-
-TEST(SetLoop, StopsAtTheFirstMissingElement) {
-  Fragment clip = pattern_without("Loop/HiddenLoopEnd");
-  const auto done = set_loop(clip.root(), 1, 3);
-  ASSERT_FALSE(done.has_value());
-  EXPECT_EQ(done.error(), "element Loop/HiddenLoopEnd not found");
-  EXPECT_EQ(xml_of(find_path(clip.root(), "Loop")),
-            R"(<Loop><LoopStart Value="1"/><LoopEnd Value="3"/><StartRelative Value="0"/>)"
-            R"(<LoopOn Value="false"/><OutMarker Value="3"/><HiddenLoopStart Value="1"/></Loop>)");
+  const Fragment clip = write_midi_clip(pattern(), NoteClip{.notes = {}, .length = 1}, "");
+  EXPECT_EQ(xml_of(find_path(clip.root(), "Notes/KeyTracks")), "<KeyTracks/>");
+  EXPECT_EQ(value_at(clip.root(), "Notes/NoteIdGenerator/NextId"), "1");
+  EXPECT_EQ(value_at(clip.root(), "Name"), "");
 }
 
 }  // namespace

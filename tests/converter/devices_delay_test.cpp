@@ -21,15 +21,14 @@ constexpr const char* kParameters[] = {
 Fragment delay_device() {
   std::string xml = "<Delay>";
   for (const char* name : kParameters) xml += std::string("<") + name + "><Manual Value='template'/></" + name + ">";
-  return testing::parse_fragment(xml + "</Delay>");
+  return testing::parse_pattern(xml + "</Delay>", {Pattern::delay});
 }
 
 std::string manual(const Fragment& delay, const std::string& name) { return value_at(delay.root(), name + "/Manual"); }
 
 Fragment applied(const ParamMap& globals, double tempo = 120) {
   Fragment delay = delay_device();
-  const auto done = apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
-  EXPECT_TRUE(done) << done.error();
+  apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
   return delay;
 }
 
@@ -153,13 +152,6 @@ TEST(Delay, FilterBand) {
       EXPECT_NEAR(std::stod(manual(delay, "Filter_Bandwidth")), c.octaves, 1e-9);
     }
   }
-}
-
-TEST(Delay, MissingParameterFails) {
-  Fragment delay = testing::parse_fragment("<Delay><Feedback><Manual Value='0'/></Feedback></Delay>");
-  EXPECT_EQ(apply_delay(delay.root(), read_song_settings({{"delay.feedback", "500"}}).delay, 120).error(),
-            "element DelayLine_PingPong/Manual not found");
-  EXPECT_EQ(value_at(delay.root(), "Feedback/Manual"), "0.5");
 }
 
 }  // namespace

@@ -262,10 +262,6 @@ TEST_F(SimplerTest, ErrorsEndTheBuild) {
   const Pad kick = testing::pad_with("kick.wav");
   auto outside = build_instrument(templates, kick, read_pad_settings(kick), copied, "/Music/Other", false);
   EXPECT_EQ(outside.error(), "sample outside the project");
-
-  templates.simpler = testing::parse_fragment("<OriginalSimpler><Player/></OriginalSimpler>");
-  auto bare = build_instrument(templates, kick, read_pad_settings(kick), copied, project, false);
-  EXPECT_EQ(bare.error(), "element Player/LoopModulators/LoopOn/Manual not found");
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(WarpMarkers, ReplaceAllMarkersWithTwo) {
 
 class SampleRefTest : public ::testing::Test {
  protected:
-  Fragment ref = testing::parse_fragment(testing::kSampleRefXml);
+  Fragment ref = testing::parse_pattern(testing::kSampleRefXml, {Pattern::sample_ref});
   std::filesystem::path project = "/Music/Kit Project";
 };
 
@@ -203,11 +203,6 @@ TEST_F(SampleRefTest, RejectsSamplesOutsideTheProject) {
   EXPECT_EQ(write_sample_ref(ref.root(), "/Music/Kit Project 2/a.wav", project, 0, 1, 44100).error(),
             "sample outside the project");
   EXPECT_EQ(write_sample_ref(ref.root(), "/Music/a.wav", project, 0, 1, 44100).error(), "sample outside the project");
-}
-
-TEST_F(SampleRefTest, ReportsMissingElements) {
-  Fragment bare = testing::parse_fragment("<SampleRef><LastModDate Value='1'/></SampleRef>");
-  EXPECT_EQ(write_sample_ref(bare.root(), project / "a.wav", project, 0, 1, 44100).error(), "element FileRef not found");
 }
 
 // Measuring a copy reads its header and its modification time, once.

@@ -42,31 +42,18 @@ TEST(Paths, FirstMatchOnlyAndEmptySegmentsFail) {
   EXPECT_EQ(attribute(find_path(root, "Tracks/MidiTrack"), "Id"), "1");
   EXPECT_TRUE(find_path(root, "Tracks/MidiTrack/Name"));
 
-  const struct {
-    const char* path;
-    const char* error;
-  } missing[] = {
-      {"Tracks/", "element Tracks/ not found"},
-      {"Tracks//MidiTrack", "element Tracks//MidiTrack not found"},
-      {"", "element  not found"},
-      {"Tracks/AudioTrack", "element Tracks/AudioTrack not found"},
-      {"/Tracks", "element /Tracks not found"},
-  };
-  for (const auto& c : missing) {
-    const auto found = require_path(root, c.path);
-    ASSERT_FALSE(found.has_value()) << c.path;
-    EXPECT_EQ(found.error(), c.error);
+  for (const char* missing : {"Tracks/", "Tracks//MidiTrack", "", "Tracks/AudioTrack", "/Tracks"}) {
+    EXPECT_FALSE(find_path(root, missing)) << missing;
   }
 }
 
-TEST(SetValue, KeepsAttributeOrderAndAppendsNewValue) {
+TEST(SetAttribute, KeepsAttributeOrderAndAppendsNewValue) {
   auto doc = parse(R"(<R><A Value="1" Id="7" /><B Id="3" /></R>)");
   const Element root = doc.document_element();
-  ASSERT_TRUE(set_value(root, "A", 2.5).has_value());
-  ASSERT_TRUE(set_value(root, "B", "x").has_value());
+  set_attribute(find_path(root, "A"), "Value", 2.5);
+  set_attribute(find_path(root, "B"), "Value", "x");
   EXPECT_EQ(write_document(root),
             R"(<?xml version="1.0" encoding="UTF-8"?><R><A Value="2.5" Id="7" /><B Id="3" Value="x" /></R>)");
-  EXPECT_EQ(set_value(root, "C", 1).error(), "element C not found");
 }
 
 TEST(ChildValue, AbsentWhenElementOrAttributeMissing) {
@@ -145,7 +132,7 @@ TEST(Writer, StripBlankTextKeepsRealText) {
 TEST(Fragment, CopiesAreIndependent) {
   auto doc = parse(R"(<R><A Value="1"><B Value="2" /></A></R>)");
   Fragment copy = Fragment::copy_of(find_path(doc.document_element(), "A"));
-  ASSERT_TRUE(set_value(copy.root(), "B", 3).has_value());
+  set_attribute(find_path(copy.root(), "B"), "Value", 3);
   EXPECT_EQ(child_value(doc.document_element(), "A/B"), "2");
   EXPECT_EQ(child_value(copy.root(), "B"), "3");
 }

@@ -1,5 +1,7 @@
 #include "support/mini_templates.h"
 
+#include "support/pattern_xml.h"
+
 namespace tessel::testing {
 namespace {
 
@@ -59,9 +61,10 @@ MiniTemplates mini_templates() {
                  R"(</Envelopes></AutomationEnvelopes><DeviceChain><Mixer><Tempo><LomId Value="0" /><Manual Value="120" />)"
                  R"(<AutomationTarget Id="8"><LockEnvelope Value="0" /></AutomationTarget></Tempo></Mixer></DeviceChain></MasterTrack>)"
                  R"(<Scenes>)" + scenes + R"(</Scenes></LiveSet></Ableton>)";
-  t.simpler = R"(<Ableton><OriginalSimpler Id="0"><Player><MultiSampleMap><SampleParts /></MultiSampleMap></Player></OriginalSimpler></Ableton>)";
-  t.sampler = R"(<Ableton><MultiSampler Id="0"><Player><MultiSampleMap><SampleParts /></MultiSampleMap></Player></MultiSampler></Ableton>)";
-  t.simpler_with_sample = R"(<Ableton><OriginalSimpler Id="0"><Player><MultiSampleMap><SampleParts><MultiSamplePart Id="0" /></SampleParts></MultiSampleMap></Player></OriginalSimpler></Ableton>)";
+  t.simpler = "<Ableton>" + device_xml("OriginalSimpler") + "</Ableton>";
+  t.sampler = "<Ableton>" + device_xml("MultiSampler") + "</Ableton>";
+  t.simpler_with_sample = R"(<Ableton><OriginalSimpler Id="0"><Player><MultiSampleMap><SampleParts>)" +
+                          sample_part_xml() + "</SampleParts></MultiSampleMap></Player></OriginalSimpler></Ableton>";
   t.audio_clip = R"(<AudioClip Id="4" Time="0"><CurrentStart Value="0" /><CurrentEnd Value="4" />)"
                  R"(<Loop><LoopStart Value="0" /><LoopEnd Value="4" /><StartRelative Value="0" /><LoopOn Value="false" />)"
                  R"(<OutMarker Value="4" /><HiddenLoopStart Value="0" /><HiddenLoopEnd Value="4" /></Loop><Name Value="" />)"

@@ -19,7 +19,8 @@ struct MiniTemplates {
 };
 
 // Returns a minimal but complete set of templates (one MIDI and one audio track pattern,
-// a Reverb and a Delay return, eight scenes, master tempo with its envelope).
+// a Reverb and a Delay return, eight scenes, master tempo with its envelope, and the device and
+// sample part stand-ins of pattern_xml.h), holding every path the builders edit.
 MiniTemplates mini_templates();
 
 }  // namespace tessel::testing
