@@ -1,8 +1,13 @@
 // Loading the template documents and cutting out the patterns.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "document/ids.h"
+#include "document/template_paths.h"
 #include "document/templates.h"
+#include "document/xml_writer.h"
 #include "preset/settings.h"
 #include "support/mini_templates.h"
 
@@ -153,6 +158,104 @@ TEST(EmbeddedTemplates, HoldTheLevelsTheBuildersShare) {
   for (const Element device : {t->devices.simpler.root(), t->devices.sampler.root()}) {
     EXPECT_EQ(child_value(device, "VolumeAndPan/Volume/Manual"), format_real(kPadGainOffsetDb)) << device.name();
   }
+}
+
+}  // namespace
+}  // namespace tessel
+
+namespace tessel {
+namespace {
+
+// The embedded template texts, owned, so that a test can break one.
+struct TemplateTexts {
+  std::string live_empty, simpler, sampler, simpler_with_sample, audio_clip;
+
+  EmbeddedTemplates sources() const { return {live_empty, simpler, sampler, simpler_with_sample, audio_clip}; }
+};
+
+TemplateTexts embedded_texts() {
+  const EmbeddedTemplates e = embedded_templates();
+  return {std::string(e.live_empty), std::string(e.simpler_default), std::string(e.sampler_default),
+          std::string(e.simpler_with_sample), std::string(e.audio_clip)};
+}
+
+// Where a test breaks each pattern: one instance of it in one template text. Tracks are broken on
+// the audio track and slots on a freeze slot, so that no MIDI clip goes with them.
+struct Instance {
+  std::string TemplateTexts::*text;
+  std::function<Element(Element)> find;  // from the document element
+};
+
+Instance instance_of(Pattern pattern) {
+  const auto at = [](std::string path) { return [path](Element root) { return find_path(root, path); }; };
+  const auto descendant = [](std::string name) { return [name](Element root) { return find_descendant(root, name); }; };
+  switch (pattern) {
+    case Pattern::device: return {&TemplateTexts::simpler, at("OriginalSimpler")};
+    case Pattern::sample_part: return {&TemplateTexts::simpler_with_sample, descendant("MultiSamplePart")};
+    case Pattern::sample_ref:
+      return {&TemplateTexts::simpler_with_sample,
+              [](Element root) { return find_path(find_descendant(root, "MultiSamplePart"), "SampleRef"); }};
+    case Pattern::clip:
+    case Pattern::audio_clip: return {&TemplateTexts::audio_clip, [](Element root) { return root; }};
+    case Pattern::midi_clip: return {&TemplateTexts::live_empty, descendant("MidiClip")};
+    case Pattern::track: return {&TemplateTexts::live_empty, at("LiveSet/Tracks/AudioTrack")};
+    case Pattern::send_holder:
+      return {&TemplateTexts::live_empty, at("LiveSet/Tracks/AudioTrack/DeviceChain/Mixer/Sends/TrackSendHolder")};
+    case Pattern::clip_slot:
+      return {&TemplateTexts::live_empty,
+              at("LiveSet/Tracks/MidiTrack/DeviceChain/FreezeSequencer/ClipSlotList/ClipSlot")};
+    case Pattern::scene: return {&TemplateTexts::live_empty, at("LiveSet/Scenes/Scene")};
+    case Pattern::live_set: return {&TemplateTexts::live_empty, at("LiveSet")};
+    case Pattern::master_track: return {&TemplateTexts::live_empty, at("LiveSet/MasterTrack")};
+    case Pattern::delay: return {&TemplateTexts::live_empty, descendant("Delay")};
+  }
+  return {};
+}
+
+// Removes the element at `path` below `element` with its siblings of the same name, so that no
+// later sibling stands in for it.
+void remove_all_at(Element element, std::string_view path) {
+  const Element found = find_path(element, path);
+  ASSERT_TRUE(found) << path;
+  Element parent = found.parent();
+  const std::string name = found.name();
+  while (const Element same = parent.child(name.c_str())) parent.remove_child(same);
+}
+
+// Each listed path is found in an embedded template, removed, and the load then fails naming it.
+TEST(TemplatePaths, ATemplateLackingAnyListedPathFailsToLoadNamingIt) {
+  // Without these the patterns that hold them cannot be cut out: the load fails on that first.
+  const std::map<std::string_view, std::string_view> earlier_errors = {
+      {paths::live_set::tracks.path, "MidiClip template"}, {paths::live_set::scenes.path, "Scene template"}};
+  for (const TemplatePath& listed : template_paths()) {
+    SCOPED_TRACE(listed.path);
+    TemplateTexts texts = embedded_texts();
+    const Instance where = instance_of(listed.pattern);
+    pugi::xml_document doc;
+    ASSERT_TRUE(parse_template(texts.*where.text, doc));
+    remove_all_at(where.find(doc.document_element()), listed.path);
+    texts.*where.text = write_document(doc.document_element());
+
+    const auto loaded = load_templates(texts.sources());
+    ASSERT_FALSE(loaded.has_value());
+    const auto earlier = earlier_errors.find(listed.path);
+    if (earlier != earlier_errors.end()) {
+      EXPECT_EQ(loaded.error(), earlier->second);
+    } else {
+      EXPECT_TRUE(loaded.error().ends_with("element " + std::string(listed.path) + " not found") ||
+                  loaded.error() == listed.path)
+          << loaded.error();
+    }
+  }
+}
+
+TEST(TemplatePaths, ABrokenTemplateIsNamedWithThePathItLacks) {
+  auto t = testing::mini_templates();
+  replace(t.sampler, "<FadeInTime>", "<FadeIn>");
+  replace(t.sampler, "</FadeInTime>", "</FadeIn>");
+  const auto loaded = load_templates(t.sources());
+  ASSERT_FALSE(loaded.has_value());
+  EXPECT_EQ(loaded.error(), "Sampler template: element VolumeAndPan/OneShotEnvelope/FadeInTime/Manual not found");
 }
 
 }  // namespace
