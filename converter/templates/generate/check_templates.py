@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Checks that the empty set and audio clip templates hold what the set builder relies on.
+"""Checks that the templates hold what the builders rely on.
 
     python3 converter/templates/generate/check_templates.py [TEMPLATE_DIR]
 
+Every element path the builders edit is read from converter/document/template_paths.def, the list
+the converter checks when it loads its templates, and looked up on every instance of its pattern.
 Prints one line per problem and exits with status 1 when there is any. TEMPLATE_DIR defaults to
 the templates folder above this script.
 """
@@ -10,6 +12,7 @@ import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+from collections import defaultdict
 
 from livexml import DEFAULT_TEMPO, text
 
@@ -17,13 +20,9 @@ NEXT_POINTEE_ID = 22153
 MIDI_TRACK_POINTEES = 156
 AUDIO_TRACK_POINTEES = 30
 SCENES = 8
-DELAY_PARAMETERS = [
-    "Feedback", "DelayLine_PingPong", "DelayLine_Link", "Filter_On", "Filter_Frequency",
-    "Filter_Bandwidth",
-    *(f"{name}{side}" for name in ("DelayLine_Sync", "DelayLine_SyncedSixteenth",
-                                   "DelayLine_Offset", "DelayLine_Time",
-                                   "DelayLine_SimpleDelayTime") for side in "LR"),
-]
+PATH_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                         "document", "template_paths.def")
+LISTED = re.compile(r'^TEMPLATE_PATH\((\w+), (\w+), "([^"]*)"\)$', re.M)
 DECLARATION = '<?xml version="1.0" encoding="UTF-8"?>\n'
 
 
@@ -36,6 +35,18 @@ def is_pointee(el):
 
 def pointees(el):
     return [e for e in el.iter() if is_pointee(e)]
+
+
+def listed_paths(path=PATH_LIST):
+    """The paths of template_paths.def by pattern name, in list order."""
+    by_pattern = defaultdict(list)
+    with open(path, encoding="utf-8") as f:
+        for pattern, _, element_path in LISTED.findall(f.read()):
+            by_pattern[pattern].append(element_path)
+    return by_pattern
+
+
+PATHS = listed_paths()
 
 
 class Report:
@@ -52,6 +63,12 @@ class Report:
         self.require(found is not None, f"{where}: {path} missing")
         return found
 
+    def pattern(self, instance, pattern, where):
+        """Looks up every listed path of pattern below instance."""
+        if self.require(instance is not None, f"{where} missing"):
+            for path in PATHS[pattern]:
+                self.element(instance, path, where)
+
     def value(self, parent, path, expected, where):
         found = self.element(parent, path, where)
         if found is not None:
@@ -67,20 +84,18 @@ def check_layout(raw, name, report):
 
 def check_track(track, kind, expected_pointees, report):
     where = f"first {kind}"
-    for path in ("Name/EffectiveName", "Name/UserName", "DeviceChain/Mixer/Pan/Manual"):
-        report.element(track, path, where)
+    report.pattern(track, "track", where)
     holders = track.findall("DeviceChain/Mixer/Sends/TrackSendHolder")
     report.require([h.get("Id") for h in holders] == ["0", "1"],
                    f"{where}: send holders {[h.get('Id') for h in holders]}, expected 0 and 1")
     for holder in holders:
-        report.element(holder, "Send/Manual", f"{where} send {holder.get('Id')}")
+        report.pattern(holder, "send_holder", f"{where} send {holder.get('Id')}")
     for sequencer in ("MainSequencer", "FreezeSequencer"):
         slots = track.findall(f"DeviceChain/{sequencer}/ClipSlotList/ClipSlot")
         report.require([s.get("Id") for s in slots] == [str(i) for i in range(SCENES)],
                        f"{where}: {sequencer} slots are not Id 0..{SCENES - 1}")
         for slot in slots:
-            report.element(slot, "ClipSlot/Value", f"{where} {sequencer} slot {slot.get('Id')}")
-            report.element(slot, "HasStop", f"{where} {sequencer} slot {slot.get('Id')}")
+            report.pattern(slot, "clip_slot", f"{where} {sequencer} slot {slot.get('Id')}")
     chain = report.element(track, "DeviceChain/DeviceChain/Devices", where)
     if chain is not None:
         report.require(len(chain) == 0, f"{where}: device list is not empty")
@@ -96,12 +111,8 @@ def check_midi_clip(live_set, report):
         return
     first = next(live_set.iter("MidiClip"))
     report.require(first is clip, "the example clip is not the first MidiClip of the set")
-    for path in ("CurrentStart", "CurrentEnd", "Name", "Notes/KeyTracks",
-                 "Notes/NoteIdGenerator/NextId"):
-        report.element(clip, path, "MidiClip")
-    for name in ("LoopStart", "LoopEnd", "StartRelative", "LoopOn", "OutMarker",
-                 "HiddenLoopStart", "HiddenLoopEnd"):
-        report.element(clip, f"Loop/{name}", "MidiClip")
+    report.pattern(clip, "clip", "MidiClip")
+    report.pattern(clip, "midi_clip", "MidiClip")
     notes = clip.findall("Notes/KeyTracks/KeyTrack/Notes/MidiNoteEvent")
     report.require(notes, "MidiClip: no example notes")
     ids = sorted(int(n.get("NoteId")) for n in notes)
@@ -116,6 +127,7 @@ def check_master(live_set, report):
     master = report.element(live_set, "MasterTrack", "LiveSet")
     if master is None:
         return
+    report.pattern(master, "master_track", "MasterTrack")
     tempo = report.element(master, "DeviceChain/Mixer/Tempo", "MasterTrack")
     if tempo is not None:
         report.value(tempo, "Manual", text(DEFAULT_TEMPO), "master tempo")
@@ -149,10 +161,7 @@ def check_returns(live_set, report):
     if len(returns) != 2:
         return
     report.element(returns[0], "DeviceChain/DeviceChain/Devices/Reverb", "A-Reverb")
-    delay = report.element(returns[1], "DeviceChain/DeviceChain/Devices/Delay", "B-Delay")
-    if delay is not None:
-        for name in DELAY_PARAMETERS:
-            report.element(delay, f"{name}/Manual", "Delay")
+    report.pattern(returns[1].find("DeviceChain/DeviceChain/Devices/Delay"), "delay", "B-Delay Delay")
 
 
 def parse(raw, name, report):
@@ -183,6 +192,7 @@ def check_empty_set(path, report):
     live_set = report.element(root, "LiveSet", "Ableton")
     if live_set is None:
         return
+    report.pattern(live_set, "live_set", "LiveSet")
     report.value(live_set, "NextPointeeId", str(NEXT_POINTEE_ID), "LiveSet")
     ids = [int(e.get("Id")) for e in pointees(root)]
     report.require(len(ids) == len(set(ids)), "pointee ids repeat")
@@ -203,7 +213,8 @@ def check_empty_set(path, report):
     scenes = live_set.findall("Scenes/Scene")
     report.require([s.get("Id") for s in scenes] == [str(i) for i in range(SCENES)],
                    "scenes are not Id 0..7")
-    report.require(all(s.find("Name") is not None for s in scenes), "a scene has no Name")
+    for scene in scenes:
+        report.pattern(scene, "scene", f"scene {scene.get('Id')}")
 
 
 def check_audio_clip(path, report):
@@ -212,16 +223,9 @@ def check_audio_clip(path, report):
         return
     report.require(clip.tag == "AudioClip" and clip.get("Id") == "4" and clip.get("Time") == "0",
                    f"audio clip root is {clip.tag} {clip.attrib}")
-    for name in ("RelativePathType", "RelativePath", "Path", "Type", "LivePackName",
-                 "LivePackId", "OriginalFileSize", "OriginalCrc"):
-        report.element(clip, f"SampleRef/FileRef/{name}", "AudioClip")
-    for name in ("LastModDate", "DefaultDuration", "DefaultSampleRate"):
-        report.element(clip, f"SampleRef/{name}", "AudioClip")
-    for path in ("IsWarped", "WarpMode", "PitchCoarse", "PitchFine", "SampleVolume",
-                 "LaunchMode", "Onsets/HasUserOnsets", "CurrentStart", "CurrentEnd", "Name",
-                 *(f"Loop/{n}" for n in ("LoopStart", "LoopEnd", "StartRelative", "LoopOn",
-                                         "OutMarker", "HiddenLoopStart", "HiddenLoopEnd"))):
-        report.element(clip, path, "AudioClip")
+    report.pattern(clip, "clip", "AudioClip")
+    report.pattern(clip, "audio_clip", "AudioClip")
+    report.pattern(clip.find("SampleRef"), "sample_ref", "AudioClip SampleRef")
     markers = [(float(m.get("SecTime")), float(m.get("BeatTime")))
                for m in clip.findall("WarpMarkers/WarpMarker")]
     report.require(len(markers) == 2 and markers[1][0] > markers[0][0]
@@ -229,12 +233,29 @@ def check_audio_clip(path, report):
     report.require(not pointees(clip), "AudioClip: holds pointee-bearing elements")
 
 
+def check_devices(folder, report):
+    for file_name, device in (("simpler_default.adv.xml", "OriginalSimpler"),
+                              ("sampler_default.adv.xml", "MultiSampler")):
+        root = read_checked(os.path.join(folder, file_name), report)
+        if root is not None:
+            report.pattern(root.find(device), "device", f"{file_name} {device}")
+    root = read_checked(os.path.join(folder, "simpler_with_sample.adv.xml"), report)
+    if root is None:
+        return
+    part = next(root.iter("MultiSamplePart"), None)
+    report.pattern(part, "sample_part", "MultiSamplePart")
+    if part is not None:
+        report.pattern(part.find("SampleRef"), "sample_ref", "MultiSamplePart SampleRef")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(here)
     report = Report()
+    report.require(PATHS, f"{PATH_LIST}: no paths listed")
     check_empty_set(os.path.join(folder, "live_empty.als.xml"), report)
     check_audio_clip(os.path.join(folder, "audio_clip.xml"), report)
+    check_devices(folder, report)
     for problem in report.problems:
         print(problem)
     print(f"{len(report.problems)} problem(s)")
