@@ -12,36 +12,21 @@ All three are fresh devices at their factory
 settings, in the form Live 11.3 writes a device preset: an Ableton root with the device as
 its only child, tab indentation, one element per line.
 
-Every parameter of a device is one of a few shapes (a knob, a switch, a choice), so the
-devices are described below as trees of those shapes. Automation and modulation targets get
+Every parameter of a device is one of a few shapes (livexml's float_param, bool_param and
+enum_param), so the devices are described below as trees of those shapes. Automation and modulation targets get
 their ids in document order when a file is written.
 """
 import sys
 
-from livexml import (MINUS_70_DB, PAD_GAIN_OFFSET_DB, POINTEE, bool_param, enum_param, file_ref, float_param, node,
-                     v, write_or_check)
+from livexml import (MINUS_70_DB, PAD_GAIN_OFFSET_DB, POINTEE, bool_param, enum_param, file_ref, float_param, grid,
+                     node, sample_ref, v, write_or_check)
 
 # ---------------------------------------------------------------------------
-# Parameter shapes
-
-def knob(name, manual, lo, hi, modulated=True):
-    """A continuous parameter with its MIDI range, automatable and (usually) modulatable."""
-    return float_param(name, manual, lo, hi, modulated)
-
-
-def switch(name, on):
-    """An on/off parameter."""
-    return bool_param(name, on)
-
-
-def choice(name, index):
-    """A parameter choosing one of a list of modes."""
-    return enum_param(name, index)
-
+# Sections shared by the devices
 
 def slot(name, on, content=None):
     """A section that can be switched on and holds its settings in Slot/Value."""
-    return node(name, switch("IsOn", on), node("Slot", node("Value", content)))
+    return node(name, bool_param("IsOn", on), node("Slot", node("Value", content)))
 
 
 # Live stores its ranges as single-precision numbers; these are the texts it writes for them.
@@ -52,20 +37,20 @@ MIN_LOOP_TIME = "0.200000003"
 def envelope_stages(attack_level, level_lo, decay_level, sustain_level, release_level):
     """The time, level and slope knobs shared by every multi-stage envelope."""
     return [
-        knob("AttackTime", MIN_TIME, MIN_TIME, 20000),
-        knob("AttackLevel", attack_level, level_lo, 1),
-        knob("AttackSlope", 0, -1, 1),
-        knob("DecayTime", 600, 1, 60000),
-        knob("DecayLevel", decay_level, level_lo, 1),
-        knob("DecaySlope", 1, -1, 1),
-        knob("SustainLevel", sustain_level, level_lo, 1),
-        knob("ReleaseTime", 50, 1, 60000),
-        knob("ReleaseLevel", release_level, level_lo, 1),
-        knob("ReleaseSlope", 1, -1, 1),
-        choice("LoopMode", 0),
-        knob("LoopTime", 100, MIN_LOOP_TIME, 20000),
-        knob("RepeatTime", 3, 0, 14),
-        knob("TimeVelScale", 0, -100, 100),
+        float_param("AttackTime", MIN_TIME, MIN_TIME, 20000),
+        float_param("AttackLevel", attack_level, level_lo, 1),
+        float_param("AttackSlope", 0, -1, 1),
+        float_param("DecayTime", 600, 1, 60000),
+        float_param("DecayLevel", decay_level, level_lo, 1),
+        float_param("DecaySlope", 1, -1, 1),
+        float_param("SustainLevel", sustain_level, level_lo, 1),
+        float_param("ReleaseTime", 50, 1, 60000),
+        float_param("ReleaseLevel", release_level, level_lo, 1),
+        float_param("ReleaseSlope", 1, -1, 1),
+        enum_param("LoopMode", 0),
+        float_param("LoopTime", 100, MIN_LOOP_TIME, 20000),
+        float_param("RepeatTime", 3, 0, 14),
+        float_param("TimeVelScale", 0, -100, 100),
         v("CurrentOverlay", 0),
     ]
 
@@ -96,14 +81,14 @@ def player(parts, loop_on, loop_modulated):
                      node("SourceContext")),
                 node("LoopModulators",
                      v("IsModulated", loop_modulated),
-                     knob("SampleStart", 0, 0, 1),
-                     knob("SampleLength", 1, 0, 1),
-                     switch("LoopOn", loop_on),
-                     knob("LoopLength", 1, 0, 1),
-                     knob("LoopFade", 0, 0, 1)),
-                switch("Reverse", False),
-                switch("Snap", True),
-                knob("SampleSelector", 0, 0, 127),
+                     float_param("SampleStart", 0, 0, 1),
+                     float_param("SampleLength", 1, 0, 1),
+                     bool_param("LoopOn", loop_on),
+                     float_param("LoopLength", 1, 0, 1),
+                     float_param("LoopFade", 0, 0, 1)),
+                bool_param("Reverse", False),
+                bool_param("Snap", True),
+                float_param("SampleSelector", 0, 0, 127),
                 slot("SubOsc", False),
                 v("InterpolationMode", 1),
                 v("UseConstPowCrossfade", True))
@@ -113,16 +98,16 @@ def pitch_envelope():
     return node("SimplerPitchEnvelope",
                 *envelope_stages(attack_level=0, level_lo=-1, decay_level=1,
                                  sustain_level=0, release_level=0),
-                knob("Amount", 0, -48, 48),
+                float_param("Amount", 0, -48, 48),
                 v("ScrollPosition", 0),
                 attrs=[("Id", 0)])
 
 
 def pitch(with_envelope):
     return node("Pitch",
-                knob("TransposeKey", 0, -48, 48),
-                knob("TransposeFine", 0, -50, 50),
-                knob("PitchLfoAmount", 0, 0, 1),
+                float_param("TransposeKey", 0, -48, 48),
+                float_param("TransposeFine", 0, -50, 50),
+                float_param("PitchLfoAmount", 0, 0, 1),
                 slot("Envelope", False, pitch_envelope() if with_envelope else None),
                 v("ScrollPosition", -1073741824))
 
@@ -130,62 +115,62 @@ def pitch(with_envelope):
 def simpler_filter(resonance):
     """The filter section: low-pass at 22 kHz, envelope off."""
     return node("SimplerFilter",
-                choice("LegacyType", 0),
-                choice("Type", 0),
-                choice("CircuitLpHp", 0),
-                choice("CircuitBpNoMo", 0),
-                switch("Slope", True),
-                knob("Freq", 22000, 30, 22000),
-                knob("LegacyQ", "0.6999999881", "0.3000000119", 10),
-                knob("Res", resonance, 0, 1.25),
-                knob("X", 0, 0, 1),
-                knob("Drive", 0, 0, 24),
+                enum_param("LegacyType", 0),
+                enum_param("Type", 0),
+                enum_param("CircuitLpHp", 0),
+                enum_param("CircuitBpNoMo", 0),
+                bool_param("Slope", True),
+                float_param("Freq", 22000, 30, 22000),
+                float_param("LegacyQ", "0.6999999881", "0.3000000119", 10),
+                float_param("Res", resonance, 0, 1.25),
+                float_param("X", 0, 0, 1),
+                float_param("Drive", 0, 0, 24),
                 node("Envelope",
                      *envelope_stages(attack_level=0, level_lo=0, decay_level=1,
                                       sustain_level=0, release_level=0),
-                     switch("IsOn", False),
-                     knob("Amount", 0, -72, 72),
+                     bool_param("IsOn", False),
+                     float_param("Amount", 0, -72, 72),
                      v("ScrollPosition", 0)),
-                knob("ModByPitch", 1, 0, 1),
-                knob("ModByVelocity", 0, 0, 1),
-                knob("ModByLfo", 0, 0, 24),
+                float_param("ModByPitch", 1, 0, 1),
+                float_param("ModByVelocity", 0, 0, 1),
+                float_param("ModByLfo", 0, 0, 24),
                 attrs=[("Id", 0)])
 
 
 def volume_and_pan():
     return node("VolumeAndPan",
-                knob("Volume", PAD_GAIN_OFFSET_DB, -36, 36),
-                knob("VolumeVelScale", "0.349999994", 0, 1),
-                knob("VolumeKeyScale", 0, -1, 1),
-                knob("VolumeLfoAmount", 0, 0, 1),
-                knob("Panorama", 0, -1, 1),
-                knob("PanoramaKeyScale", 0, -1, 1),
-                knob("PanoramaRnd", 0, 0, 1),
-                knob("PanoramaLfoAmount", 0, 0, 1),
+                float_param("Volume", PAD_GAIN_OFFSET_DB, -36, 36),
+                float_param("VolumeVelScale", "0.349999994", 0, 1),
+                float_param("VolumeKeyScale", 0, -1, 1),
+                float_param("VolumeLfoAmount", 0, 0, 1),
+                float_param("Panorama", 0, -1, 1),
+                float_param("PanoramaKeyScale", 0, -1, 1),
+                float_param("PanoramaRnd", 0, 0, 1),
+                float_param("PanoramaLfoAmount", 0, 0, 1),
                 node("Envelope",
                      *envelope_stages(attack_level=MINUS_70_DB, level_lo=MINUS_70_DB,
                                       decay_level=1, sustain_level=1, release_level=MINUS_70_DB)),
                 node("OneShotEnvelope",
-                     knob("FadeInTime", 0, 0, 2000),
-                     choice("SustainMode", 0),
-                     knob("FadeOutTime", "0.1000000089", 0, 2000)))
+                     float_param("FadeInTime", 0, 0, 2000),
+                     enum_param("SustainMode", 0),
+                     float_param("FadeOutTime", "0.1000000089", 0, 2000)))
 
 
 def simpler_lfo():
     return node("SimplerLfo",
-                choice("Type", 0),
-                knob("Frequency", 1, "0.009999999776", 30),
-                choice("RateType", 0),
-                knob("BeatRate", 4, 0, 21),
-                choice("StereoMode", 0),
-                knob("Spin", 0, 0, 0.5),
-                knob("Phase", 0, 0, 360),
-                knob("Offset", 0, 0, 360),
-                knob("FrequencyKeyScale", 0, 0, 1),
-                knob("Smooth", 0, 0, 1),
-                knob("Attack", MIN_TIME, MIN_TIME, 20000),
-                switch("Retrigger", True),
-                knob("Width", 0, 0, 1),
+                enum_param("Type", 0),
+                float_param("Frequency", 1, "0.009999999776", 30),
+                enum_param("RateType", 0),
+                float_param("BeatRate", 4, 0, 21),
+                enum_param("StereoMode", 0),
+                float_param("Spin", 0, 0, 0.5),
+                float_param("Phase", 0, 0, 360),
+                float_param("Offset", 0, 0, 360),
+                float_param("FrequencyKeyScale", 0, 0, 1),
+                float_param("Smooth", 0, 0, 1),
+                float_param("Attack", MIN_TIME, MIN_TIME, 20000),
+                bool_param("Retrigger", True),
+                float_param("Width", 0, 0, 1),
                 attrs=[("Id", 0)])
 
 
@@ -201,17 +186,17 @@ def globals_section(is_simpler):
                 v("NumVoicesEnvTimeControl", False),
                 v("RetriggerMode", True),
                 v("ModulationResolution", 2),
-                knob("SpreadAmount", 0, 0, 100),
-                knob("KeyZoneShift", 0, -48, 48),
-                choice("PortamentoMode", 0),
-                knob("PortamentoTime", 50, MIN_TIME, 10000),
+                float_param("SpreadAmount", 0, 0, 100),
+                float_param("KeyZoneShift", 0, -48, 48),
+                enum_param("PortamentoMode", 0),
+                float_param("PortamentoTime", 50, MIN_TIME, 10000),
                 v("PitchBendRange", 5),
                 v("MpePitchBendRange", 48),
                 v("ScrollPosition", 0),
                 node("EnvScale",
-                     knob("EnvTime", 0, -100, 100),
-                     knob("EnvTimeKeyScale", 0, -100, 100),
-                     switch("EnvTimeIncludeAttack", True)),
+                     float_param("EnvTime", 0, -100, 100),
+                     float_param("EnvTimeKeyScale", 0, -100, 100),
+                     bool_param("EnvTimeIncludeAttack", True)),
                 v("IsSimpler", is_simpler),
                 v("PlaybackMode", 0),
                 v("LegacyMode", False))
@@ -234,7 +219,7 @@ def device(name, parts=(), loop_on=False, resonance=0, pitch_env=False, lfo=Fals
                 v("LomId", 0),
                 v("LomIdView", 0),
                 v("IsExpanded", True),
-                switch("On", True),
+                bool_param("On", True),
                 v("ModulationSourceCount", 0),
                 node("ParametersListWrapper", attrs=[("LomId", 0)]),
                 node("Pointee", attrs=[("Id", POINTEE)]),
@@ -283,17 +268,6 @@ def loop(name, end, mode):
                 v("Detune", 0))
 
 
-def sample_ref():
-    return node("SampleRef",
-                file_ref(relative_path_type=3, relative_path=SAMPLE_RELATIVE_PATH, path=SAMPLE_PATH,
-                         file_type=2),
-                v("LastModDate", 0),
-                node("SourceContext"),
-                v("SampleUsageHint", 0),
-                v("DefaultDuration", SAMPLE_FRAMES),
-                v("DefaultSampleRate", SAMPLE_RATE))
-
-
 def warp_properties():
     return node("SampleWarpProperties",
                 node("WarpMarkers",
@@ -315,13 +289,7 @@ def warp_properties():
                   "RemoteableTimeSignature",
                   v("Numerator", 4), v("Denominator", 4), v("Time", 0),
                   attrs=[("Id", 0)]))),
-                node("BeatGrid",
-                     v("FixedNumerator", 1),
-                     v("FixedDenominator", 16),
-                     v("GridIntervalPixel", 20),
-                     v("Ntoles", 2),
-                     v("SnapToGrid", True),
-                     v("Fixed", False)))
+                grid("BeatGrid", True, False))
 
 
 def sample_part():
@@ -345,7 +313,7 @@ def sample_part():
                 v("SampleEnd", SAMPLE_FRAMES),
                 loop("SustainLoop", SAMPLE_FRAMES, 0),
                 loop("ReleaseLoop", SAMPLE_FRAMES, 3),
-                sample_ref(),
+                sample_ref(SAMPLE_RELATIVE_PATH, SAMPLE_PATH, SAMPLE_FRAMES, SAMPLE_RATE),
                 v("SlicingThreshold", 100),
                 v("SlicingBeatGrid", 4),
                 v("SlicingRegions", 8),

@@ -17,8 +17,8 @@ tempo envelope refers to. livexml.py writes the documents in the layout Live its
 """
 import sys
 
-import livexml
-from livexml import DEFAULT_TEMPO, MINUS_70_DB, El, file_ref, node, target, text, v, write_or_check
+from livexml import (DEFAULT_TEMPO, MINUS_70_DB, El, PointeeIds, bool_param, enum_param, float_param, grid, node,
+                     sample_ref, target, text, v, write_or_check)
 
 NEXT_POINTEE_ID = 22153  # written as LiveSet/NextPointeeId; above every id in the set
 FIRST_POINTEE_ID = 16    # ids below this are reserved for the master's tempo parameters
@@ -35,35 +35,7 @@ BEGINNING_OF_TIME = -63072000  # time of the default event of every automation e
 LIVE_11_PROTECTION = 2816      # OverwriteProtectionNumber Live 11.0 writes
 
 
-class PointeeIds:
-    """Hands out pointee ids in the order elements are created."""
-
-    def __init__(self, first):
-        self.next = first
-
-    def take(self):
-        taken = self.next
-        self.next += 1
-        return taken
-
-
 # --- Parameters ------------------------------------------------------------------------------
-
-def float_param(ids, tag, manual, low, high, modulated=True, target_id=None, modulation_id=None):
-    """A continuous parameter whose targets take the next ids unless given."""
-    target_id = target_id if target_id is not None else ids.take()
-    if modulated and modulation_id is None:
-        modulation_id = ids.take()
-    return livexml.float_param(tag, manual, low, high, modulated, str(target_id), str(modulation_id))
-
-
-def bool_param(ids, tag, manual):
-    return livexml.bool_param(tag, manual, str(ids.take()))
-
-
-def enum_param(ids, tag, manual, target_id=None):
-    return livexml.enum_param(tag, manual, str(target_id if target_id is not None else ids.take()))
-
 
 def empty_value(tag):
     return node(tag, El("Value"))
@@ -75,7 +47,7 @@ def device_header(ids):
         v("LomId", 0),
         v("LomIdView", 0),
         v("IsExpanded", True),
-        bool_param(ids, "On", True),
+        bool_param("On", True, ids=ids),
         v("ModulationSourceCount", 0),
         El("ParametersListWrapper", [("LomId", "0")]),
         El("Pointee", [("Id", str(ids.take()))]),
@@ -146,7 +118,7 @@ def midi_sequencer(ids, slots):
 
 def send_holder(ids, index, active):
     return El("TrackSendHolder", [("Id", str(index))], [
-        float_param(ids, "Send", MINUS_70_DB, MINUS_70_DB, 1),
+        float_param("Send", MINUS_70_DB, MINUS_70_DB, 1, ids=ids),
         v("Active", active),
     ])
 
@@ -154,23 +126,23 @@ def send_holder(ids, index, active):
 def mixer(ids, sends, sends_active=True, track_width=93, master=False):
     el = El("Mixer", (), device_header(ids))
     el.add(El("Sends", (), [send_holder(ids, i, sends_active) for i in range(sends)]),
-           bool_param(ids, "Speaker", True),
+           bool_param("Speaker", True, ids=ids),
            v("SoloSink", False),
            v("PanMode", 0),
-           float_param(ids, "Pan", 0, -1, 1),
-           float_param(ids, "SplitStereoPanL", -1, -1, 1),
-           float_param(ids, "SplitStereoPanR", 1, -1, 1),
-           float_param(ids, "Volume", 1, MINUS_70_DB, MAX_VOLUME),
+           float_param("Pan", 0, -1, 1, ids=ids),
+           float_param("SplitStereoPanL", -1, -1, 1, ids=ids),
+           float_param("SplitStereoPanR", 1, -1, 1, ids=ids),
+           float_param("Volume", 1, MINUS_70_DB, MAX_VOLUME, ids=ids),
            v("ViewStateSesstionTrackWidth", track_width),
-           enum_param(ids, "CrossFadeState", 1),
+           enum_param("CrossFadeState", 1, ids=ids),
            El("SendsListWrapper", [("LomId", "0")]))
     if master:
-        el.add(float_param(ids, "Tempo", DEFAULT_TEMPO, 60, 200,
-                           target_id=TEMPO_TARGET_ID, modulation_id=TEMPO_MODULATION_ID),
-               enum_param(ids, "TimeSignature", TIME_SIGNATURE_4_4,
-                          target_id=TIME_SIGNATURE_TARGET_ID),
-               float_param(ids, "GlobalGrooveAmount", 100, 0, 131.25),
-               float_param(ids, "CrossFade", 0, -1, 1),
+        el.add(float_param("Tempo", DEFAULT_TEMPO, 60, 200,
+                           target_id=TEMPO_TARGET_ID, modulation_id=TEMPO_MODULATION_ID, ids=ids),
+               enum_param("TimeSignature", TIME_SIGNATURE_4_4,
+                          target_id=TIME_SIGNATURE_TARGET_ID, ids=ids),
+               float_param("GlobalGrooveAmount", 100, 0, 131.25, ids=ids),
+               float_param("CrossFade", 0, -1, 1, ids=ids),
                v("TempoAutomationViewBottom", 60),
                v("TempoAutomationViewTop", 200))
     return el
@@ -307,68 +279,68 @@ def prehear_track(ids):
 def reverb(ids):
     el = El("Reverb", [("Id", "0")], device_header(ids))
     el.add(v("OverwriteProtectionNumber", LIVE_11_PROTECTION),
-           float_param(ids, "PreDelay", 2.5, 0.5, 250),
-           bool_param(ids, "BandHighOn", True),
-           bool_param(ids, "BandLowOn", True),
-           float_param(ids, "BandFreq", 830, 50, 18000),
-           float_param(ids, "BandWidth", 5.85, 0.5, 9),
-           bool_param(ids, "SpinOn", True),
-           float_param(ids, "EarlyReflectModFreq", 0.25, 0.074, 1.3),
-           float_param(ids, "EarlyReflectModDepth", 3, 2, 55),
-           float_param(ids, "DiffuseDelay", 0.5, 0, 1),
-           bool_param(ids, "ShelfHighOn", True),
-           float_param(ids, "ShelfHiFreq", 4500, 20, 16000),
-           float_param(ids, "ShelfHiGain", 0.7, 0.2, 1),
-           bool_param(ids, "ShelfLowOn", False),
-           float_param(ids, "ShelfLoFreq", 90, 20, 15000),
-           float_param(ids, "ShelfLoGain", 0.75, 0.2, 1),
-           bool_param(ids, "ChorusOn", True),
-           float_param(ids, "SizeModFreq", 0.02, 0.01, 8),
-           float_param(ids, "SizeModDepth", 0.02, 0.01, 4),
-           float_param(ids, "DecayTime", 2000, 200, 60000),
-           float_param(ids, "AllPassGain", 0.6, 0.001, 0.96),
-           float_param(ids, "AllPassSize", 0.4, 0.05, 1),
-           bool_param(ids, "FreezeOn", False),
-           bool_param(ids, "FlatOn", True),
-           bool_param(ids, "CutOn", True),
-           float_param(ids, "RoomSize", 100, 0.222, 500),
-           float_param(ids, "StereoSeparation", 100, 0, 120),
+           float_param("PreDelay", 2.5, 0.5, 250, ids=ids),
+           bool_param("BandHighOn", True, ids=ids),
+           bool_param("BandLowOn", True, ids=ids),
+           float_param("BandFreq", 830, 50, 18000, ids=ids),
+           float_param("BandWidth", 5.85, 0.5, 9, ids=ids),
+           bool_param("SpinOn", True, ids=ids),
+           float_param("EarlyReflectModFreq", 0.25, 0.074, 1.3, ids=ids),
+           float_param("EarlyReflectModDepth", 3, 2, 55, ids=ids),
+           float_param("DiffuseDelay", 0.5, 0, 1, ids=ids),
+           bool_param("ShelfHighOn", True, ids=ids),
+           float_param("ShelfHiFreq", 4500, 20, 16000, ids=ids),
+           float_param("ShelfHiGain", 0.7, 0.2, 1, ids=ids),
+           bool_param("ShelfLowOn", False, ids=ids),
+           float_param("ShelfLoFreq", 90, 20, 15000, ids=ids),
+           float_param("ShelfLoGain", 0.75, 0.2, 1, ids=ids),
+           bool_param("ChorusOn", True, ids=ids),
+           float_param("SizeModFreq", 0.02, 0.01, 8, ids=ids),
+           float_param("SizeModDepth", 0.02, 0.01, 4, ids=ids),
+           float_param("DecayTime", 2000, 200, 60000, ids=ids),
+           float_param("AllPassGain", 0.6, 0.001, 0.96, ids=ids),
+           float_param("AllPassSize", 0.4, 0.05, 1, ids=ids),
+           bool_param("FreezeOn", False, ids=ids),
+           bool_param("FlatOn", True, ids=ids),
+           bool_param("CutOn", True, ids=ids),
+           float_param("RoomSize", 100, 0.222, 500, ids=ids),
+           float_param("StereoSeparation", 100, 0, 120, ids=ids),
            v("StereoSeparationOnDrySignal", False),
-           enum_param(ids, "RoomType", 2),
-           float_param(ids, "MixReflect", 1, 0.03, 1.9953),
-           float_param(ids, "MixDiffuse", 1, 0.03, 1.9953),
-           float_param(ids, "MixDirect", 1, 0, 1))
+           enum_param("RoomType", 2, ids=ids),
+           float_param("MixReflect", 1, 0.03, 1.9953, ids=ids),
+           float_param("MixDiffuse", 1, 0.03, 1.9953, ids=ids),
+           float_param("MixDirect", 1, 0, 1, ids=ids))
     return el
 
 
 def delay(ids):
     el = El("Delay", [("Id", "0")], device_header(ids))
     el.add(v("OverwriteProtectionNumber", LIVE_11_PROTECTION),
-           enum_param(ids, "DelayLine_SmoothingMode", 1),
-           bool_param(ids, "DelayLine_Link", True),
-           bool_param(ids, "DelayLine_PingPong", False))
+           enum_param("DelayLine_SmoothingMode", 1, ids=ids),
+           bool_param("DelayLine_Link", True, ids=ids),
+           bool_param("DelayLine_PingPong", False, ids=ids))
     for side in "LR":
-        el.add(bool_param(ids, f"DelayLine_Sync{side}", True))
+        el.add(bool_param(f"DelayLine_Sync{side}", True, ids=ids))
     for side in "LR":
-        el.add(float_param(ids, f"DelayLine_Time{side}", 0.1, 0.001, 5))
+        el.add(float_param(f"DelayLine_Time{side}", 0.1, 0.001, 5, ids=ids))
     for side in "LR":
-        el.add(float_param(ids, f"DelayLine_SimpleDelayTime{side}", 100, 1, 300))
+        el.add(float_param(f"DelayLine_SimpleDelayTime{side}", 100, 1, 300, ids=ids))
     for side in "LR":
-        el.add(float_param(ids, f"DelayLine_PingPongDelayTime{side}", 1, 1, 999))
+        el.add(float_param(f"DelayLine_PingPongDelayTime{side}", 1, 1, 999, ids=ids))
     for side in "LR":
-        el.add(enum_param(ids, f"DelayLine_SyncedSixteenth{side}", 2))
+        el.add(enum_param(f"DelayLine_SyncedSixteenth{side}", 2, ids=ids))
     for side in "LR":
-        el.add(float_param(ids, f"DelayLine_Offset{side}", 0, -0.333, 0.333))
+        el.add(float_param(f"DelayLine_Offset{side}", 0, -0.333, 0.333, ids=ids))
     el.add(v("DelayLine_CompatibilityMode", 0),
-           float_param(ids, "Feedback", 0.5, 0, 0.95),
-           bool_param(ids, "Freeze", False),
-           bool_param(ids, "Filter_On", True),
-           float_param(ids, "Filter_Frequency", 1000, 50, 18000),
-           float_param(ids, "Filter_Bandwidth", 8, 0.5, 9),
-           float_param(ids, "Modulation_Frequency", 0.5, 0.01, 40),
-           float_param(ids, "Modulation_AmountTime", 0, 0, 1),
-           float_param(ids, "Modulation_AmountFilter", 0, 0, 1),
-           float_param(ids, "DryWet", 1, 0, 1),
+           float_param("Feedback", 0.5, 0, 0.95, ids=ids),
+           bool_param("Freeze", False, ids=ids),
+           bool_param("Filter_On", True, ids=ids),
+           float_param("Filter_Frequency", 1000, 50, 18000, ids=ids),
+           float_param("Filter_Bandwidth", 8, 0.5, 9, ids=ids),
+           float_param("Modulation_Frequency", 0.5, 0.01, 40, ids=ids),
+           float_param("Modulation_AmountTime", 0, 0, 1, ids=ids),
+           float_param("Modulation_AmountFilter", 0, 0, 1, ids=ids),
+           float_param("DryWet", 1, 0, 1, ids=ids),
            v("DryWetMode", 1))
     return el
 
@@ -388,12 +360,6 @@ def follow_action(jump_index):
                 v("FollowChanceA", 100), v("FollowChanceB", 0),
                 v("JumpIndexA", jump_index), v("JumpIndexB", jump_index),
                 v("FollowActionEnabled", False))
-
-
-def grid(tag, snap, fixed):
-    return node(tag, v("FixedNumerator", 1), v("FixedDenominator", 16),
-                v("GridIntervalPixel", 20), v("Ntoles", 2), v("SnapToGrid", snap),
-                v("Fixed", fixed))
 
 
 def clip_common(length, color, take_id, grid_fixed):
@@ -481,16 +447,6 @@ PATTERN_SAMPLE_RATE = 44100
 PATTERN_BEATS = 4
 
 
-def sample_ref():
-    return node("SampleRef",
-                file_ref(3, PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH),
-                v("LastModDate", 0),
-                El("SourceContext"),
-                v("SampleUsageHint", 0),
-                v("DefaultDuration", PATTERN_SAMPLE_FRAMES),
-                v("DefaultSampleRate", PATTERN_SAMPLE_RATE))
-
-
 def audio_clip():
     seconds = PATTERN_SAMPLE_FRAMES / PATTERN_SAMPLE_RATE
     markers = El("WarpMarkers", (), [
@@ -505,7 +461,7 @@ def audio_clip():
                  v("IsDefaultFadeIn", True), v("IsDefaultFadeOut", True))
     return El("AudioClip", [("Id", "4"), ("Time", "0")], [
         *clip_common(PATTERN_BEATS, 3, -1, False),
-        sample_ref(),
+        sample_ref(PATTERN_SAMPLE_PATH.lstrip("/"), PATTERN_SAMPLE_PATH, PATTERN_SAMPLE_FRAMES, PATTERN_SAMPLE_RATE),
         node("Onsets", El("UserOnsets"), v("HasUserOnsets", False)),
         v("WarpMode", 0),
         v("GranularityTones", 30),

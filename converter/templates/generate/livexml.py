@@ -43,15 +43,37 @@ def v(tag, value):
 
 
 # --- Live's parameter shapes ------------------------------------------------------------------
-# A pointee id left as POINTEE is handed out when the document is written.
+# A target's id is given, taken from `ids` (a PointeeIds) when the element is made, or left as
+# POINTEE to be handed out when the document is written.
+
+class PointeeIds:
+    """Hands out pointee ids in the order elements are made."""
+
+    def __init__(self, first):
+        self.next = first
+
+    def take(self):
+        taken = self.next
+        self.next += 1
+        return taken
+
+
+def chosen_id(given=None, ids=None):
+    """The id of a new target: the given one, else the next of ids, else POINTEE."""
+    if given is not None:
+        return given
+    return ids.take() if ids is not None else POINTEE
+
 
 def target(tag, pointee_id=POINTEE):
     """An automation or modulation target."""
     return El(tag, [("Id", pointee_id)], [v("LockEnvelope", 0)])
 
 
-def float_param(tag, manual, low, high, modulated=True, target_id=POINTEE, modulation_id=POINTEE):
+def float_param(tag, manual, low, high, modulated=True, *, ids=None, target_id=None, modulation_id=None):
     """A continuous parameter with its MIDI range: automatable and, unless told otherwise, modulatable."""
+    target_id = chosen_id(target_id, ids)
+    modulation_id = chosen_id(modulation_id, ids) if modulated else None
     return node(tag,
                 v("LomId", 0),
                 v("Manual", manual),
@@ -60,18 +82,26 @@ def float_param(tag, manual, low, high, modulated=True, target_id=POINTEE, modul
                 target("ModulationTarget", modulation_id) if modulated else None)
 
 
-def bool_param(tag, manual, target_id=POINTEE):
+def bool_param(tag, manual, *, ids=None):
     """An on/off parameter."""
     return node(tag,
                 v("LomId", 0),
                 v("Manual", manual),
-                target("AutomationTarget", target_id),
+                target("AutomationTarget", chosen_id(None, ids)),
                 node("MidiCCOnOffThresholds", v("Min", 64), v("Max", 127)))
 
 
-def enum_param(tag, manual, target_id=POINTEE):
+def enum_param(tag, manual, *, ids=None, target_id=None):
     """A parameter choosing one of a list of modes."""
-    return node(tag, v("LomId", 0), v("Manual", manual), target("AutomationTarget", target_id))
+    return node(tag, v("LomId", 0), v("Manual", manual),
+                target("AutomationTarget", chosen_id(target_id, ids)))
+
+
+def grid(tag, snap, fixed):
+    """A clip's or a warped sample's beat grid: sixteenths."""
+    return node(tag, v("FixedNumerator", 1), v("FixedDenominator", 16),
+                v("GridIntervalPixel", 20), v("Ntoles", 2), v("SnapToGrid", snap),
+                v("Fixed", fixed))
 
 
 def file_ref(relative_path_type, relative_path, path, file_type=2, size=0, crc=0):
@@ -85,6 +115,17 @@ def file_ref(relative_path_type, relative_path, path, file_type=2, size=0, crc=0
                 v("LivePackId", ""),
                 v("OriginalFileSize", size),
                 v("OriginalCrc", crc))
+
+
+def sample_ref(relative_path, path, frames, rate):
+    """The SampleRef block of a sample inside the project, never modified."""
+    return node("SampleRef",
+                file_ref(3, relative_path, path),
+                v("LastModDate", 0),
+                El("SourceContext"),
+                v("SampleUsageHint", 0),
+                v("DefaultDuration", frames),
+                v("DefaultSampleRate", rate))
 
 
 def text(value):
