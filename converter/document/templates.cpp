@@ -90,14 +90,6 @@ std::vector<Instance> instances(const SetTemplates& t) {
   return all;
 }
 
-// Returns nothing when every listed path exists on every instance of its pattern.
-Result<void> check_instances(const SetTemplates& t) {
-  for (const Instance& instance : instances(t)) {
-    if (auto checked = check_paths(instance.root, instance.pattern, instance.what); !checked) return checked;
-  }
-  return {};
-}
-
 // Returns the Delay devices on the set's return tracks.
 std::vector<Element> return_delays(Element live_set) {
   std::vector<Element> delays;
@@ -113,15 +105,11 @@ Element master_track(Element live_set) {
   return main ? main : find_path(live_set, "MasterTrack");
 }
 
-}  // namespace
-
-Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
-  SetTemplates t;
-  if (auto parsed = parse_template(sources.live_empty, t.document); !parsed) return fail(parsed.error());
-  // The other documents are parsed into the same document, beside the set, so that every copy
-  // of a pattern shares the strings the parser read instead of duplicating them.
+// Cuts the device and audio clip patterns out of their documents, parsed beside the set.
+Result<void> cut_document_patterns(SetTemplates& t, const EmbeddedTemplates& sources) {
+  // The documents are parsed into the set's own document so that every copy of a pattern shares
+  // the strings the parser read instead of duplicating them.
   Element holder = t.document.append_child("TesselTemplates");
-
   auto simpler = device_from(holder, sources.simpler_default, "OriginalSimpler", false, "Simpler template");
   if (!simpler) return fail(simpler.error());
   auto sampler = device_from(holder, sources.sampler_default, "MultiSampler", false, "Sampler template");
@@ -134,15 +122,17 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   if (!clip) return fail(clip.error());
   t.audio_clip = Fragment::copy_beside(*clip);
   holder.remove_child(*clip);
+  return {};
+}
 
-  const Element root = t.document.document_element();
-  const Element midi_clip = find_descendant(root, "MidiClip");
+// Cuts the patterns of the empty set itself and reads its first free pointee id.
+Result<void> cut_set_patterns(SetTemplates& t) {
+  const Element midi_clip = find_descendant(t.document.document_element(), "MidiClip");
   if (!midi_clip) return fail("MidiClip template");
   t.midi_clip = Fragment::copy_beside(midi_clip);
 
-  t.live_set = find_path(root, "LiveSet");
+  t.live_set = find_path(t.document.document_element(), "LiveSet");
   if (!t.live_set) return fail("element LiveSet not found");
-
   const std::pair<Fragment*, std::pair<std::string_view, std::string_view>> patterns[] = {
       {&t.midi_track, {"Tracks/MidiTrack", "MidiTrack template"}},
       {&t.audio_track, {"Tracks/AudioTrack", "AudioTrack template"}},
@@ -158,13 +148,31 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   const auto first_id = next_id ? parse_id(*next_id) : std::nullopt;
   if (!first_id) return fail("NextPointeeId");
   t.first_id = *first_id;
+  return {};
+}
 
+// Finds the elements the builders edit in place, checks every listed path on every pattern
+// instance, and reads the tempo's target id.
+Result<void> check_patterns(SetTemplates& t) {
   t.master_track = master_track(t.live_set);
   t.delays = return_delays(t.live_set);
-  if (auto checked = check_instances(t); !checked) return fail(checked.error());
+  for (const Instance& instance : instances(t)) {
+    if (auto checked = check_paths(instance.root, instance.pattern, instance.what); !checked) return checked;
+  }
   const auto target_id = attribute(element_at(t.master_track, paths::master_track::tempo_target), "Id");
-  if (!target_id) return fail("tempo target");
+  if (!target_id) return fail("MasterTrack template: the tempo's AutomationTarget has no Id");
   t.tempo_target_id = *target_id;
+  return {};
+}
+
+}  // namespace
+
+Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
+  SetTemplates t;
+  if (auto parsed = parse_template(sources.live_empty, t.document); !parsed) return fail(parsed.error());
+  if (auto cut = cut_document_patterns(t, sources); !cut) return fail(cut.error());
+  if (auto cut = cut_set_patterns(t); !cut) return fail(cut.error());
+  if (auto checked = check_patterns(t); !checked) return fail(checked.error());
   return t;
 }
 

@@ -150,7 +150,8 @@ TEST_F(BuildLiveSet, TemplateFaultsGiveTheirTexts) {
     std::string_view from, to;
     const char* error;
   } cases[] = {
-      {R"(<AutomationTarget Id="8">)", R"(<AutomationTarget>)", "tempo target"},
+      {R"(<AutomationTarget Id="8">)", R"(<AutomationTarget>)",
+       "MasterTrack template: the tempo's AutomationTarget has no Id"},
       {"Mixer>", "Mixer2>", "MidiTrack template: element DeviceChain/Mixer/Pan/Manual not found"},
   };
   for (const auto& c : cases) {
