@@ -5,20 +5,9 @@
 #include <string>
 
 namespace tessel {
-namespace {
-
-constexpr TemplatePath kPaths[] = {
-#define TEMPLATE_PATH(pattern_name, name, text) paths::pattern_name::name,
-#include "document/template_paths.def"
-#undef TEMPLATE_PATH
-};
-
-}  // namespace
-
-std::span<const TemplatePath> template_paths() { return kPaths; }
 
 Result<void> check_paths(Element root, Pattern pattern, std::string_view what) {
-  for (const TemplatePath& listed : kPaths) {
+  for (const ListedPath& listed : kTemplatePaths) {
     if (listed.pattern == pattern && !find_path(root, listed.path)) {
       return fail(std::string(what) + " template: element " + std::string(listed.path) + " not found");
     }

@@ -3,7 +3,7 @@
 // path on every instance of its pattern, so an edit through a listed path cannot miss.
 #pragma once
 
-#include <span>
+#include <algorithm>
 #include <string_view>
 
 #include "common/result.h"
@@ -28,8 +28,31 @@ enum class Pattern {
   delay,         // each Delay device on a return track
 };
 
-// One listed path. The constants below, made from template_paths.def, are the only ones.
+// One line of template_paths.def.
+struct ListedPath {
+  Pattern pattern;
+  std::string_view path;
+};
+
+// Every line of template_paths.def, in list order.
+inline constexpr ListedPath kTemplatePaths[] = {
+#define TEMPLATE_PATH(pattern_name, name, text) {Pattern::pattern_name, text},
+#include "document/template_paths.def"
+#undef TEMPLATE_PATH
+};
+
+// One listed path. Only the pairs of template_paths.def make one: any other does not compile,
+// so a builder cannot edit through a path that load_templates has not checked.
 struct TemplatePath {
+  consteval TemplatePath(Pattern listed_pattern, std::string_view listed_path)
+      : pattern(listed_pattern), path(listed_path) {
+    if (!std::ranges::any_of(kTemplatePaths, [&](const ListedPath& listed) {
+          return listed.pattern == pattern && listed.path == path;
+        })) {
+      throw "not a path of template_paths.def";
+    }
+  }
+
   Pattern pattern;
   std::string_view path;
 };
@@ -42,9 +65,6 @@ namespace paths {
 #include "document/template_paths.def"
 #undef TEMPLATE_PATH
 }  // namespace paths
-
-// Returns every listed path, in list order.
-std::span<const TemplatePath> template_paths();
 
 // Returns nothing when every path of `pattern` exists below `root`, or "{what} template: element
 // {path} not found" for the first that does not.

@@ -227,7 +227,7 @@ TEST(TemplatePaths, ATemplateLackingAnyListedPathFailsToLoadNamingIt) {
   // Without these the patterns that hold them cannot be cut out: the load fails on that first.
   const std::map<std::string_view, std::string_view> earlier_errors = {
       {paths::live_set::tracks.path, "MidiClip template"}, {paths::live_set::scenes.path, "Scene template"}};
-  for (const TemplatePath& listed : template_paths()) {
+  for (const ListedPath& listed : kTemplatePaths) {
     SCOPED_TRACE(listed.path);
     TemplateTexts texts = embedded_texts();
     const Instance where = instance_of(listed.pattern);
