@@ -82,7 +82,7 @@ BENCHMARK(BM_Gzip)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  tessel::keep_freed_memory();  // as the converter itself runs
+  tessel::tune_process_memory();  // as the converter itself runs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times tesselconv in app mode on a card of benchmark presets against a baseline of
 # copying the card's samples and gzip -6 of every set XML it writes, side by side
-# in one hyperfine run. Goal (reported, not enforced): ratio <= 1.2.
+# in one hyperfine run. Goal (reported, not enforced): ratio <= 1.1.
 #
 # Usage: scripts/bench-card.sh
 #   TESSELCONV=path  time this converter instead of building build/bin/tesselconv (Release)
@@ -46,6 +46,6 @@ hyperfine --style basic --warmup 1 ${RUNS:+--runs "$RUNS"} --export-json "$tmp/t
   "cd $q/card && cp -r --parents Presets/*/Samples $q/base && for f in $q/xml/*.xml; do gzip -6 -c \"\$f\" >/dev/null; done"
 
 echo "results:"
-report_medians "$tmp/times.json" 1.2
+report_medians "$tmp/times.json" 1.1
 rm -rf "$tmp/out"
 report_peak_memory "$bin" --app "$tmp/out" "$tmp/card"

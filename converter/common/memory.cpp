@@ -4,12 +4,57 @@
 #include <malloc.h>
 #endif
 
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD)
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#define TESSEL_LARGE_PAGE_HEAP 1
+#endif
+
 namespace tessel {
 
-void keep_freed_memory() {
+namespace {
+
+#if TESSEL_LARGE_PAGE_HEAP
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+// Address space the heap grows by at once: more than a conversion of the largest preset uses,
+// and below the mmap threshold set below, so it comes from the heap. Untouched pages cost nothing.
+constexpr std::size_t kHeapReserve = std::size_t{30} << 20;
+
+// Grows the heap by kHeapReserve, asks for large pages on its aligned part, and leaves the
+// unaligned head allocated for good, so that the next allocations begin on a large page. The
+// large-page request must come before anything is written there: a region with a small page in
+// it stays small. The allocator writes its bookkeeping only at both ends of the reserve, outside
+// the aligned part, until the head is cut off.
+void back_heap_with_large_pages() {
+  void* reserve = std::malloc(kHeapReserve);
+  if (reserve == nullptr) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(reserve);
+  const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (start + kHeapReserve) & ~(kLargePage - 1);
+  if (end <= begin || ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0) {
+    std::free(reserve);
+    return;
+  }
+  if (begin == start) {
+    std::free(reserve);
+    return;
+  }
+  // Shrinking in place returns everything from `begin` on to the heap; the head stays taken.
+  [[maybe_unused]] void* head = std::realloc(reserve, begin - start);
+}
+#endif
+
+}  // namespace
+
+void tune_process_memory() {
 #if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)  // glibc
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+#if TESSEL_LARGE_PAGE_HEAP
+  back_heap_with_large_pages();
 #endif
 }
 

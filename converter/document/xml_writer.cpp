@@ -54,10 +54,11 @@ void append_escaped(std::string& out, const char* text, bool in_attribute) {
   }
 }
 
-void append_start_tag(std::string& out, Element element) {
+// Appends the start tag of `element` without its closing ">" or " />".
+void append_start_tag(std::string& out, std::string_view name, Element element) {
   out += '<';
-  out += element.name();
-  for (const pugi::xml_attribute attr : element.attributes()) {
+  out += name;
+  for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
     out += ' ';
     out += attr.name();
     out += "=\"";
@@ -68,18 +69,21 @@ void append_start_tag(std::string& out, Element element) {
 
 void append_node(std::string& out, Element node) {
   switch (node.type()) {
-    case pugi::node_element:
-      append_start_tag(out, node);
-      if (!node.first_child()) {
+    case pugi::node_element: {
+      const std::string_view name = node.name();
+      append_start_tag(out, name, node);
+      Element child = node.first_child();
+      if (!child) {
         out += " />";
         return;
       }
       out += '>';
-      for (Element child = node.first_child(); child; child = child.next_sibling()) append_node(out, child);
+      for (; child; child = child.next_sibling()) append_node(out, child);
       out += "</";
-      out += node.name();
+      out += name;
       out += '>';
       return;
+    }
     case pugi::node_pcdata:
     case pugi::node_cdata:
       append_escaped(out, node.value(), false);

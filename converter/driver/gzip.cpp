@@ -12,7 +12,10 @@ namespace tessel {
 
 namespace {
 
-constexpr int kCompressionLevel = 6;
+// libdeflate's level 5 makes sets about the size gzip -6 makes (124 KB against 122 KB for the
+// benchmark set) in three quarters of the time of its level 6 (117 KB); compressing is a third of
+// a conversion.
+constexpr int kCompressionLevel = 5;
 
 // Bytes 4 to 9 of the member: modification time 0, extra flags 0, operating system 255.
 constexpr unsigned char kHeaderTail[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0xFF};

@@ -17,7 +17,7 @@
 // Windows hands a program its arguments in UTF-16; the converter works in UTF-8. Output goes out
 // byte for byte (no "\r" before each "\n"), and a console shows it as UTF-8.
 int wmain(int argc, wchar_t** argv) {
-  tessel::keep_freed_memory();
+  tessel::tune_process_memory();
   tessel::remove_temporary_on_interrupt();
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
@@ -31,7 +31,7 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
-  tessel::keep_freed_memory();
+  tessel::tune_process_memory();
   tessel::remove_temporary_on_interrupt();
   std::vector<std::string> args(argv + 1, argv + argc);
   return tessel::run_cli(args, stdout, stderr);

@@ -106,7 +106,7 @@ std::string_view trim_white_space(std::string_view text) {
 }
 
 std::string param_text(const ParamMap& map, std::string_view name) {
-  const auto it = map.find(std::string(name));
+  const auto it = map.find(name);
   return it == map.end() ? std::string() : it->second;
 }
 
@@ -132,7 +132,7 @@ std::optional<double> parse_real(std::string_view text) {
 }
 
 std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t fallback) {
-  const auto it = map.find(std::string(name));
+  const auto it = map.find(name);
   if (it == map.end()) return fallback;
   const std::optional<double> real = parse_real(trim_white_space(it->second));
   if (!real) return fallback;
@@ -144,7 +144,7 @@ std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t 
 }
 
 double param_real(const ParamMap& map, std::string_view name, double fallback) {
-  const auto it = map.find(std::string(name));
+  const auto it = map.find(name);
   if (it == map.end()) return fallback;
   return parse_real(it->second).value_or(fallback);
 }

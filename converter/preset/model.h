@@ -8,13 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-namespace tessel {
+#include "preset/param_map.h"
 
-// Attribute name → attribute text of one XML element.
-using ParamMap = std::unordered_map<std::string, std::string>;
+namespace tessel {
 
 // row × 4 + column, wrapping on overflow.
 using PadIndex = std::int64_t;

@@ -29,14 +29,15 @@ pugi::xml_node first_child_element(pugi::xml_node node, std::string_view name) {
 // Returns the attributes of `element` keyed by their names without namespace prefix; a later
 // duplicate replaces an earlier one.
 ParamMap attributes_of(pugi::xml_node element) {
-  ParamMap map;
+  std::vector<ParamMap::Entry> entries;
+  entries.reserve(static_cast<std::size_t>(std::ranges::distance(element.attributes())));
   for (pugi::xml_attribute attribute : element.attributes()) {
     std::string_view name = attribute.name();
     if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
       name.remove_prefix(colon + 1);
-    map[std::string(name)] = attribute.value();
+    entries.emplace_back(name, attribute.value());
   }
-  return map;
+  return ParamMap(std::move(entries));
 }
 
 // Returns the attribute maps of every element child of `element`, in document order.
@@ -63,9 +64,10 @@ struct Cell {
 struct PresetBuilder {
   Preset preset;
   std::map<PadIndex, std::vector<Asset>> zones;
+  std::vector<ParamMap::Entry> globals;  // in document order, later cells overriding earlier ones
 
   void add_globals(const ParamMap& params, const std::string& prefix) {
-    for (const auto& [name, value] : params) preset.globals[prefix + name] = value;
+    for (const auto& [name, value] : params) globals.emplace_back(prefix + name, value);
   }
 
   void add_asset(Cell cell) {
@@ -117,6 +119,7 @@ struct PresetBuilder {
   }
 
   Preset finish() && {
+    preset.globals = ParamMap(std::move(globals));
     for (auto& [index, assets] : zones)
       if (const auto pad = preset.pads.find(index); pad != preset.pads.end())
         pad->second.assets = std::move(assets);

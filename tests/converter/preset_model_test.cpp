@@ -1,5 +1,6 @@
 #include "preset/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,31 @@ struct IntCase {
   const char* stored;
   std::int64_t expected;
 };
+
+// Of several entries with one name the last in document order counts, whether the element has
+// a few attributes or many (the two take different sorting paths).
+TEST(ParamMap, KeepsTheLastOfEqualNamesAndFindsEveryName) {
+  for (const std::size_t count : {std::size_t{3}, std::size_t{100}}) {
+    std::vector<ParamMap::Entry> entries;
+    for (std::size_t i = count; i-- > 0;) entries.emplace_back("n" + std::to_string(i), "first");
+    for (std::size_t i = 0; i < count; i += 2) entries.emplace_back("n" + std::to_string(i), "second");
+    const ParamMap map(std::move(entries));
+    ASSERT_EQ(map.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ(param_text(map, "n" + std::to_string(i)), i % 2 == 0 ? "second" : "first") << count << " " << i;
+    EXPECT_FALSE(map.contains("n"));
+    EXPECT_TRUE(std::ranges::is_sorted(map, {}, &ParamMap::Entry::first));
+  }
+}
+
+TEST(ParamMap, IndexingAddsOnceAndEmplaceNeverReplaces) {
+  ParamMap map{{"b", "1"}};
+  map["a"] = "2";
+  map["b"] = "3";
+  EXPECT_FALSE(map.emplace("a", "4"));
+  EXPECT_TRUE(map.emplace("c", "5"));
+  EXPECT_EQ(map, (ParamMap{{"a", "2"}, {"b", "3"}, {"c", "5"}}));
+}
 
 TEST(ParamInt, ReadsTrimmedRealTextTruncatedTowardZero) {
   const IntCase cases[] = {

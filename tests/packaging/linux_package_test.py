@@ -81,7 +81,8 @@ class DebianPackage(unittest.TestCase):
 
     def test_dependencies_come_from_the_libraries_the_programs_link(self):
         depends = self.field("Depends")
-        for library in ("libc6", "libstdc++6", "libpugixml", "libdeflate", "libqt6core6", "libqt6widgets6"):
+        # pugixml and libdeflate are linked into tesselconv statically.
+        for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6widgets6"):
             with self.subTest(library):
                 self.assertIn(library, depends)
 
