@@ -14,7 +14,7 @@ bool is_pointee_bearing(Element element) {
 void renumber_ids(Element element, std::int64_t& next_pointee_id) {
   if (element.type() != pugi::node_element) return;
   if (is_pointee_bearing(element)) {
-    element.attribute("Id").set_value(std::to_string(next_pointee_id).c_str());
+    element.attribute("Id").set_value(static_cast<long long>(next_pointee_id));
     ++next_pointee_id;
   }
   for (Element child = element.first_child(); child; child = child.next_sibling()) {
