@@ -4,7 +4,17 @@
 #include <malloc.h>
 #endif
 
-#if defined(__linux__) && defined(M_MMAP_THRESHOLD)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSEL_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSEL_SANITIZED_HEAP 1
+#endif
+
+// A sanitizer's allocator is not glibc's: the heap cannot be shaped from here.
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD) && !defined(TESSEL_SANITIZED_HEAP)
 #include <sys/mman.h>
 
 #include <cstdint>
