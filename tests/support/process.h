@@ -42,6 +42,9 @@ class Process {
   ProcessRun wait();
 
  private:
+  // Reads the captured streams of the ended process into `run`.
+  void collect_captures(ProcessRun& run) const;
+
   std::filesystem::path capture_;
   bool captures_out_;
   pid_t pid_ = -1;

@@ -49,12 +49,6 @@ Process::Process(const std::vector<std::string>& args, const ProcessOptions& opt
   ::_exit(127);
 }
 
-Process::~Process() {
-  if (pid_ > 0) wait();
-  std::error_code ec;
-  fs::remove_all(capture_, ec);
-}
-
 ProcessRun Process::wait() {
   ProcessRun run;
   int wait_status = 0;
@@ -65,8 +59,7 @@ ProcessRun Process::wait() {
     run.bytes_written = std::uint64_t(usage.ru_oublock) * 512;
   }
   pid_ = -1;
-  if (captures_out_) run.out = read_file(capture_ / "out");
-  run.err = read_file(capture_ / "err");
+  collect_captures(run);
   return run;
 }
 

@@ -72,12 +72,6 @@ Process::Process(const std::vector<std::string>& args, const ProcessOptions& opt
   handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);
 }
 
-Process::~Process() {
-  if (pid_ > 0) wait();
-  std::error_code ec;
-  fs::remove_all(capture_, ec);
-}
-
 ProcessRun Process::wait() {
   ProcessRun run;
   if (pid_ > 0) {
@@ -90,8 +84,7 @@ ProcessRun Process::wait() {
     ::CloseHandle(process);
   }
   pid_ = -1;
-  if (captures_out_) run.out = read_file(capture_ / "out");
-  run.err = read_file(capture_ / "err");
+  collect_captures(run);
   return run;
 }
 
