@@ -1,5 +1,7 @@
 #include "samples/measured_samples.h"
 
+#include <map>
+
 #include "files/file_status.h"
 
 namespace tessel {
@@ -23,8 +25,14 @@ Result<SampleMeasure> measure_sample(const std::filesystem::path& path) {
 }
 
 MeasuredSamples measure_samples(const CopiedSamples& copied) {
+  // Several names may lead to one copy; each copy is measured once.
+  std::map<std::filesystem::path, Result<SampleMeasure>> by_copy;
   MeasuredSamples measured;
-  for (const auto& [name, path] : copied) measured.emplace(name, MeasuredSample{path, measure_sample(path)});
+  for (const auto& [name, path] : copied) {
+    auto known = by_copy.find(path);
+    if (known == by_copy.end()) known = by_copy.emplace(path, measure_sample(path)).first;
+    measured.emplace(name, MeasuredSample{path, known->second});
+  }
   return measured;
 }
 
