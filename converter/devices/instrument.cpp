@@ -16,24 +16,14 @@
 namespace tessel {
 namespace {
 
-// Returns the pad's sample parts, or an empty list when no zone has its sample.
-Result<std::vector<Fragment>> build_parts(Element device, const DeviceTemplates& templates, const Pad& pad,
-                                          const PadSettings& settings, const MeasuredSamples& samples,
-                                          const std::filesystem::path& project_folder) {
-  if (!pad.assets.empty()) return build_sampler_parts(templates, pad, samples, project_folder);
-  const auto sample = samples.find(pad.sample);
-  if (sample == samples.end()) return std::vector<Fragment>{};
-
+// Returns the part of a single-sample pad, plain or sliced, built on `device`.
+Result<Fragment> build_single_part(Element device, const DeviceTemplates& templates, const Pad& pad,
+                                   const PadSettings& settings, const MeasuredSample& sample,
+                                   const std::filesystem::path& project_folder) {
   const auto slices = settings.cell_mode == CellMode::slice ? normalised_slices(pad)
                                                            : std::vector<std::int64_t>{};
-  auto part = slices.empty()
-                  ? build_plain_part(device, templates, settings, sample->second, project_folder)
-                  : build_sliced_part(device, templates, settings, slices, sample->second,
-                                                   project_folder);
-  if (!part) return fail(part.error());
-  std::vector<Fragment> parts;
-  parts.push_back(std::move(*part));
-  return parts;
+  return slices.empty() ? build_plain_part(device, templates, settings, sample, project_folder)
+                        : build_sliced_part(device, templates, settings, slices, sample, project_folder);
 }
 
 // Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
@@ -59,14 +49,28 @@ void add_parts(Element device, std::vector<Fragment>& parts) {
 
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
                                                  const PadSettings& settings, const MeasuredSamples& samples,
-                                                 const std::filesystem::path& project_folder, bool one_shot) {
-  Fragment device = Fragment::copy_beside(pad.assets.empty() ? templates.simpler.root() : templates.sampler.root());
-  auto parts = build_parts(device.root(), templates, pad, settings, samples, project_folder);
-  if (!parts) return fail(parts.error());
-  if (parts->empty()) return std::nullopt;
+                                                 const std::filesystem::path& project_folder, bool one_shot,
+                                                 std::int64_t& next_pointee_id) {
+  // The device is copied, and takes its ids, only once it is known to have a part.
+  std::vector<Fragment> parts;
+  Fragment device;
+  if (!pad.assets.empty()) {
+    auto built = build_sampler_parts(templates, pad, samples, project_folder);
+    if (!built) return fail(built.error());
+    if (built->empty()) return std::nullopt;
+    parts = std::move(*built);
+    device = templates.sampler.copy(next_pointee_id);
+  } else {
+    const auto sample = samples.find(pad.sample);
+    if (sample == samples.end()) return std::nullopt;
+    device = templates.simpler.copy(next_pointee_id);
+    auto part = build_single_part(device.root(), templates, pad, settings, sample->second, project_folder);
+    if (!part) return fail(part.error());
+    parts.push_back(std::move(*part));
+  }
   apply_pad_settings(device.root(), settings, one_shot);
   set_attribute(device.root(), "Id", Value(0));
-  add_parts(device.root(), *parts);
+  add_parts(device.root(), parts);
   return std::optional<Fragment>(std::move(device));
 }
 

@@ -14,9 +14,11 @@
 
 namespace tessel {
 
-// Returns the device for `pad`, nothing when no zone has its sample, or an error text.
+// Returns the device for `pad`, its pointee ids taken from `next_pointee_id` on, nothing when no
+// zone has its sample (no ids taken), or an error text.
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
                                                  const PadSettings& settings, const MeasuredSamples& samples,
-                                                 const std::filesystem::path& project_folder, bool one_shot);
+                                                 const std::filesystem::path& project_folder, bool one_shot,
+                                                 std::int64_t& next_pointee_id);
 
 }  // namespace tessel

@@ -73,7 +73,7 @@ std::vector<Instance> instances(const SetTemplates& t) {
       {t.midi_clip.root(), Pattern::clip, "MidiClip"},
       {t.midi_clip.root(), Pattern::midi_clip, "MidiClip"},
   };
-  for (const Fragment* track : {&t.midi_track, &t.audio_track}) {
+  for (const NumberedPattern* track : {&t.midi_track, &t.audio_track}) {
     const Element root = track->root();
     const std::string name = root.name();
     all.push_back({root, Pattern::track, name});
@@ -116,11 +116,11 @@ Result<void> cut_document_patterns(SetTemplates& t, const EmbeddedTemplates& sou
   if (!sampler) return fail(sampler.error());
   auto part = device_from(holder, sources.simpler_with_sample, "MultiSamplePart", true, "MultiSamplePart template");
   if (!part) return fail(part.error());
-  t.devices = {std::move(*simpler), std::move(*sampler), std::move(*part)};
+  t.devices = {NumberedPattern(std::move(*simpler)), NumberedPattern(std::move(*sampler)), std::move(*part)};
 
   auto clip = parse_beside(holder, sources.audio_clip);
   if (!clip) return fail(clip.error());
-  t.audio_clip = Fragment::copy_beside(*clip);
+  t.audio_clip = NumberedPattern(Fragment::copy_beside(*clip));
   holder.remove_child(*clip);
   return {};
 }
@@ -129,20 +129,22 @@ Result<void> cut_document_patterns(SetTemplates& t, const EmbeddedTemplates& sou
 Result<void> cut_set_patterns(SetTemplates& t) {
   const Element midi_clip = find_descendant(t.document.document_element(), "MidiClip");
   if (!midi_clip) return fail("MidiClip template");
-  t.midi_clip = Fragment::copy_beside(midi_clip);
+  t.midi_clip = NumberedPattern(Fragment::copy_beside(midi_clip));
 
   t.live_set = find_path(t.document.document_element(), "LiveSet");
   if (!t.live_set) return fail("element LiveSet not found");
-  const std::pair<Fragment*, std::pair<std::string_view, std::string_view>> patterns[] = {
+  const std::pair<NumberedPattern*, std::pair<std::string_view, std::string_view>> tracks[] = {
       {&t.midi_track, {"Tracks/MidiTrack", "MidiTrack template"}},
       {&t.audio_track, {"Tracks/AudioTrack", "AudioTrack template"}},
-      {&t.scene, {"Scenes/Scene", "Scene template"}},
   };
-  for (const auto& [target, where] : patterns) {
+  for (const auto& [target, where] : tracks) {
     const Element found = find_path(t.live_set, where.first);
     if (!found) return fail(std::string(where.second));
-    *target = Fragment::copy_beside(found);
+    *target = NumberedPattern(Fragment::copy_beside(found));
   }
+  const Element scene = find_path(t.live_set, "Scenes/Scene");
+  if (!scene) return fail("Scene template");
+  t.scene = Fragment::copy_beside(scene);
 
   const auto next_id = child_value(t.live_set, "NextPointeeId");
   const auto first_id = next_id ? parse_id(*next_id) : std::nullopt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "document/ids.h"
 #include "document/template_paths.h"
 #include "document/xml_tree.h"
 
@@ -27,9 +28,9 @@ EmbeddedTemplates embedded_templates();
 
 // The device patterns handed to the instrument builders.
 struct DeviceTemplates {
-  Fragment simpler;      // OriginalSimpler without sample
-  Fragment sampler;      // MultiSampler without samples
-  Fragment sample_part;  // one MultiSamplePart
+  NumberedPattern simpler;  // OriginalSimpler without sample
+  NumberedPattern sampler;  // MultiSampler without samples
+  Fragment sample_part;     // one MultiSamplePart, which holds no pointee ids
 };
 
 struct SetTemplates {
@@ -39,10 +40,10 @@ struct SetTemplates {
   std::string tempo_target_id;  // the Id of the master tempo's AutomationTarget
   std::vector<Element> delays;  // the Delay devices on its return tracks
   DeviceTemplates devices;
-  Fragment audio_clip;
-  Fragment midi_clip;
-  Fragment midi_track;
-  Fragment audio_track;
+  NumberedPattern audio_clip;
+  NumberedPattern midi_clip;
+  NumberedPattern midi_track;
+  NumberedPattern audio_track;
   Fragment scene;
   std::int64_t first_id = 0;  // NextPointeeId of the empty set
 };

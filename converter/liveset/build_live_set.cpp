@@ -29,8 +29,8 @@ struct Build {
   const std::filesystem::path& project_folder;
   const MeasuredSamples& samples;
   const DeviceTemplates& devices;
-  const Fragment& audio_clip;
-  const Fragment& midi_clip;
+  const NumberedPattern& audio_clip;
+  const NumberedPattern& midi_clip;
   double tempo;
   std::vector<SceneClips> scenes;
   std::set<PadIndex> one_shot_pads;
@@ -86,11 +86,10 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pa
   if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
   Result<Fragment> clip =
       is_clip_pad(settings)
-          ? build_audio_clip(Fragment::copy_beside(b.audio_clip.root()), settings, sample->second, b.project_folder,
+          ? build_audio_clip(b.audio_clip.copy(b.next_pointee_id), settings, sample->second, b.project_folder,
                              b.tempo)
-          : write_midi_clip(Fragment::copy_beside(b.midi_clip.root()), notes->second, record.name);
+          : write_midi_clip(b.midi_clip.copy(b.next_pointee_id), notes->second, record.name);
   if (!clip) return fail(clip.error());
-  renumber_ids(clip->root(), b.next_pointee_id);
   return std::optional<Fragment>(std::move(*clip));
 }
 
@@ -132,22 +131,20 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& 
     if (!playable) b.silent_tracks.push_back(name);
     return {};
   }
-  auto device =
-      build_instrument(b.devices, pad, settings, b.samples, b.project_folder, b.one_shot_pads.contains(index));
+  auto device = build_instrument(b.devices, pad, settings, b.samples, b.project_folder,
+                                 b.one_shot_pads.contains(index), b.next_pointee_id);
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
     return {};
   }
-  renumber_ids((*device)->root(), b.next_pointee_id);
   append_fragment(element_at(track, paths::track::devices), std::move(**device));
   return {};
 }
 
-Result<void> add_track(Build& b, Element tracks, const Fragment& pattern, std::size_t position, PadIndex index,
+Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern, std::size_t position, PadIndex index,
                        const Pad& pad) {
-  Element track = insert_copy(tracks, position, pattern.root());
-  renumber_ids(track, b.next_pointee_id);
+  Element track = pattern.insert_copy(tracks, position, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
   set_value(track, paths::track::effective_name, name);
@@ -168,7 +165,7 @@ Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
   }
   std::size_t position = 0;
   for (const auto& [index, pad] : b.preset.pads) {
-    const Fragment& pattern = is_clip_pad(b.settings.at(index)) ? t.audio_track : t.midi_track;
+    const NumberedPattern& pattern = is_clip_pad(b.settings.at(index)) ? t.audio_track : t.midi_track;
     if (auto added = add_track(b, tracks, pattern, position++, index, pad); !added) return added;
   }
   return {};

@@ -60,8 +60,9 @@ inline Fragment parse_sample_part(std::string_view xml) {
 }
 
 inline DeviceTemplates device_templates() {
-  return {parse_pattern(device_xml("OriginalSimpler"), {Pattern::device}),
-          parse_pattern(device_xml("MultiSampler"), {Pattern::device}), parse_sample_part(sample_part_xml())};
+  return {NumberedPattern(parse_pattern(device_xml("OriginalSimpler"), {Pattern::device})),
+          NumberedPattern(parse_pattern(device_xml("MultiSampler"), {Pattern::device})),
+          parse_sample_part(sample_part_xml())};
 }
 
 // Returns the Value attribute at `path`, or "<missing>".

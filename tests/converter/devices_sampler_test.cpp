@@ -29,6 +29,7 @@ class SamplerTest : public ::testing::Test {
  protected:
   std::filesystem::path project = "/Music/Kit Project";
   DeviceTemplates templates = testing::device_templates();
+  std::int64_t next_id = 0;  // the pointee ids the built devices take
   MeasuredSamples copied;
 
   SamplerTest() {
@@ -41,7 +42,7 @@ class SamplerTest : public ::testing::Test {
   std::vector<Zone> zones(std::vector<Asset> assets) {
     Pad pad = testing::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
     pad.assets = std::move(assets);
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
     EXPECT_TRUE(device) << device.error();
     std::vector<Zone> out;
     if (!device || !*device) return out;
@@ -97,16 +98,16 @@ TEST_F(SamplerTest, VelocitySelectionAndClamps) {
 TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"gone.wav", {}}, {"also-gone.wav", {}}};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
   ASSERT_TRUE(device) << device.error();
-  EXPECT_FALSE(*device);
+  EXPECT_FALSE(*device);  EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
 }
 
 TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
   copied.emplace("broken.wav", testing::unmeasurable_sample(project / "broken.wav", "broken.wav: unreadable"));
   Pad pad = testing::pad_with("a.wav");
   pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
   EXPECT_EQ(device.error(), "broken.wav: unreadable");
 }
 

@@ -25,11 +25,12 @@ class SimplerTest : public ::testing::Test {
   MeasuredSample wav = testing::measured_sample(project / "Samples/kick.wav", 88200);
   MeasuredSample not_wav = testing::measured_sample(project / "Samples/tone.aif", std::nullopt);
   DeviceTemplates templates = testing::device_templates();
+  std::int64_t next_id = 0;  // the pointee ids the built devices take
   MeasuredSamples copied = {{"kick.wav", wav}, {"tone.aif", not_wav}};
 
   // Returns the built device; fails the test when there is none.
   Fragment build(const Pad& pad, bool one_shot = false) {
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, one_shot);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, one_shot, next_id);
     EXPECT_TRUE(device) << device.error();
     if (!device || !*device) {
       ADD_FAILURE() << "no device";
@@ -248,19 +249,29 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
 
 TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
   const Pad gone = testing::pad_with("gone.wav");
-  auto device = build_instrument(templates, gone, read_pad_settings(gone), copied, project, false);
+  auto device = build_instrument(templates, gone, read_pad_settings(gone), copied, project, false, next_id);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
+  EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
+}
+
+TEST_F(SimplerTest, EachDeviceTakesTheNextPointeeIds) {
+  const Pad kick = testing::pad_with("kick.wav");
+  for (const char* expected : {"0", "1"}) {
+    const Fragment device = build(kick);
+    EXPECT_EQ(attribute(find_path(device.root(), "Pitch/TransposeKey/AutomationTarget"), "Id"), expected);
+  }
+  EXPECT_EQ(next_id, 2);
 }
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied.emplace("missing.wav", testing::unmeasurable_sample(project / "Samples/missing.wav", "missing.wav: gone"));
   const Pad missing = testing::pad_with("missing.wav");
-  auto unreadable = build_instrument(templates, missing, read_pad_settings(missing), copied, project, false);
+  auto unreadable = build_instrument(templates, missing, read_pad_settings(missing), copied, project, false, next_id);
   EXPECT_EQ(unreadable.error(), "missing.wav: gone");
 
   const Pad kick = testing::pad_with("kick.wav");
-  auto outside = build_instrument(templates, kick, read_pad_settings(kick), copied, "/Music/Other", false);
+  auto outside = build_instrument(templates, kick, read_pad_settings(kick), copied, "/Music/Other", false, next_id);
   EXPECT_EQ(outside.error(), "sample outside the project");
 }
 

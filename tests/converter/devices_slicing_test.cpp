@@ -15,6 +15,7 @@ class SlicingTest : public ::testing::Test {
  protected:
   std::filesystem::path project = "/Music/Kit Project";
   DeviceTemplates templates = testing::device_templates();
+  std::int64_t next_id = 0;  // the pointee ids the built devices take
   MeasuredSamples copied = {{"loop.wav", testing::measured_sample(project / "loop.wav", 1000)},
                             {"four.wav", testing::measured_sample(project / "four.wav", 176400)},
                             {"tone.aif", testing::measured_sample(project / "tone.aif", std::nullopt)}};
@@ -23,7 +24,7 @@ class SlicingTest : public ::testing::Test {
     params.emplace("cellmode", "2");
     Pad pad = testing::pad_with(sample, std::move(params));
     pad.slice_points = std::move(slices);
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
     EXPECT_TRUE(device) << device.error();
     if (!device || !*device) return {};
     return std::move(**device);
@@ -121,7 +122,7 @@ TEST_F(SlicingTest, SliceModeWithoutSlicesIsAPlainSimpler) {
 TEST_F(SlicingTest, SlicesOutsideSliceModeAreIgnored) {
   Pad pad = testing::pad_with("loop.wav", {{"cellmode", "0"}});
   pad.slice_points = {100};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false);
+  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
   ASSERT_TRUE(device && *device);
   EXPECT_EQ(value_at((*device)->root(), "Globals/PlaybackMode"), "0");
   EXPECT_EQ(value_at((*device)->root(), "Player/MultiSampleMap/SampleParts/MultiSamplePart/SlicingStyle"), "0");

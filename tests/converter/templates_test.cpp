@@ -108,12 +108,7 @@ TEST(LoadTemplates, MalformedDocumentGivesReaderText) {
 namespace tessel {
 namespace {
 
-std::int64_t pointee_count(Element root) {
-  std::int64_t next = 0;
-  Fragment copy = Fragment::copy_of(root);
-  renumber_ids(copy.root(), next);
-  return next;
-}
+std::size_t pointee_count(Element root) { return NumberedPattern(Fragment::copy_of(root)).id_count(); }
 
 TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
   auto t = load_templates(embedded_templates());
@@ -126,7 +121,7 @@ TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
   const struct {
     const char* what;
     Element pattern;
-    std::int64_t pointees;
+    std::size_t pointees;
   } cases[] = {
       {"MIDI track", t->midi_track.root(), 156},      {"audio track", t->audio_track.root(), 30},
       {"Simpler", t->devices.simpler.root(), 191},    {"Sampler", t->devices.sampler.root(), 191},
