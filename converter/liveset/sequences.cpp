@@ -99,7 +99,8 @@ DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<Pad
   const double tick = (param_text(sequence.params, "seqstepmode") == "0" ? 1.0 : step) / kTicksPerStep;
   std::map<PadIndex, std::size_t> target_slot;
   for (const ParamMap& event : sequence.events) {
-    if (param_text(event, "type") != "note") continue;
+    const auto type = event.find("type");
+    if (type == event.end() || type->second != "note") continue;
     const std::optional<PadIndex> target = event_target(event, sequence);
     const auto pad = target ? pads.find(*target) : pads.end();
     if (pad == pads.end()) {

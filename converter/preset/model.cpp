@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tessel {
@@ -50,6 +51,18 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Returns the value of `text` when it is 1 to 15 digits alone, which a double holds exactly: the
+// common case, read without the general parser.
+std::optional<double> small_whole_number(std::string_view text) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return static_cast<double>(value);
+}
 
 // Returns true when `text` is a decimal number without sign: digits with an optional point and
 // fraction (at least one digit in all), then an optional exponent with at least one digit.
@@ -117,6 +130,7 @@ std::optional<double> parse_real(std::string_view text) {
     text.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
+  if (const std::optional<double> whole = small_whole_number(text)) return sign * *whole;
   if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity"))
     return sign * std::numeric_limits<double>::infinity();
   if (equals_ignoring_case(text, "nan")) return sign * std::numeric_limits<double>::quiet_NaN();

@@ -1,6 +1,8 @@
 #include "preset/param_map.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace tessel {
 
@@ -8,35 +10,37 @@ namespace {
 
 std::string_view name_of(const ParamMap::Entry& entry) { return entry.first; }
 
-// Sorts by name, keeping the document order of equal names. An ordinary element's few entries
-// are sorted in place by insertion, without the buffer a merge sort allocates.
-void sort_by_name(std::vector<ParamMap::Entry>& entries) {
+// Returns the positions of `entries` in ascending name order, equal names in document order.
+// Positions are sorted rather than entries, which would move two strings at every step; an
+// ordinary element's few positions are sorted by insertion, without a merge sort's buffer.
+std::vector<std::uint32_t> name_order(const std::vector<ParamMap::Entry>& entries) {
+  std::vector<std::uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  const auto by_name = [&](std::uint32_t a, std::uint32_t b) { return entries[a].first < entries[b].first; };
   constexpr std::size_t kFew = 32;
-  if (entries.size() > kFew) {
-    std::ranges::stable_sort(entries, {}, name_of);
-    return;
+  if (order.size() > kFew) {
+    std::ranges::stable_sort(order, by_name);
+    return order;
   }
-  for (auto next = entries.begin(); next != entries.end(); ++next) {
-    const auto place = std::upper_bound(entries.begin(), next, *next,
-                                        [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::rotate(place, next, next + 1);
+  for (std::size_t next = 1; next < order.size(); ++next) {
+    const std::uint32_t moving = order[next];
+    std::size_t place = next;
+    for (; place > 0 && by_name(moving, order[place - 1]); --place) order[place] = order[place - 1];
+    order[place] = moving;
   }
+  return order;
 }
 
 }  // namespace
 
-ParamMap::ParamMap(std::vector<Entry> entries) : entries_(std::move(entries)) {
-  sort_by_name(entries_);
-  // Of each run of equal names, the last (the latest in the document) moves to the run's place.
-  auto kept = entries_.begin();
-  for (auto run = entries_.begin(); run != entries_.end();) {
-    auto last = run;
-    while (last + 1 != entries_.end() && (last + 1)->first == run->first) ++last;
-    if (kept != last) *kept = std::move(*last);
-    ++kept;
-    run = last + 1;
+ParamMap::ParamMap(std::vector<Entry> entries) {
+  const std::vector<std::uint32_t> order = name_order(entries);
+  entries_.reserve(entries.size());
+  // Of each run of equal names only the last (the latest in the document) is kept.
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const bool last_of_run = k + 1 == order.size() || entries[order[k + 1]].first != entries[order[k]].first;
+    if (last_of_run) entries_.push_back(std::move(entries[order[k]]));
   }
-  entries_.erase(kept, entries_.end());
 }
 
 std::vector<ParamMap::Entry>::iterator ParamMap::lower_bound(std::string_view name) {
