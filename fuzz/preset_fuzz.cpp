@@ -2,6 +2,7 @@
 // makes on what came out.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "preset/model.h"
@@ -35,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const tessel::NoteSequence& sequence : preset->sequences) {
     sum += read_all(sequence.params);
-    for (const tessel::ParamMap& event : sequence.events) sum += read_all(event);
+    for (const tessel::NoteEvent& event : sequence.events) {
+      for (const std::int64_t value : {event.channel.value_or(0), event.start_ticks, event.length_ticks, event.pitch,
+                                       event.velocity}) {
+        sum += static_cast<std::uint64_t>(value);
+      }
+    }
   }
   sum += tessel::normalize_sample_name(content).size();
   return sum == 42 ? 0 : 0;

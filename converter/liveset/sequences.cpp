@@ -83,11 +83,10 @@ std::int64_t fallback_pitch(const PadSettings& pad) {
 }
 
 // Returns the pad an event is aimed at: the sequence's own pad, or channel 256 + n for pad n.
-std::optional<PadIndex> event_target(const ParamMap& event, const NoteSequence& sequence) {
-  const auto chan = event.find("chan");
-  if (chan == event.end() || chan->second.empty()) return sequence.pad;
+std::optional<PadIndex> event_target(const NoteEvent& event, const NoteSequence& sequence) {
+  if (!event.channel) return sequence.pad;
   // Wrapping keeps extreme channel numbers defined; they address no pad of a real preset.
-  return static_cast<PadIndex>(static_cast<std::uint64_t>(param_int(event, "chan", 0)) - 256u);
+  return static_cast<PadIndex>(static_cast<std::uint64_t>(*event.channel) - 256u);
 }
 
 DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<PadIndex, PadSettings>& pads,
@@ -98,21 +97,19 @@ DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<Pad
   decoded.length = step * static_cast<double>(step_count(sequence.params));
   const double tick = (param_text(sequence.params, "seqstepmode") == "0" ? 1.0 : step) / kTicksPerStep;
   std::map<PadIndex, std::size_t> target_slot;
-  for (const ParamMap& event : sequence.events) {
-    const auto type = event.find("type");
-    if (type == event.end() || type->second != "note") continue;
+  for (const NoteEvent& event : sequence.events) {
+    if (!event.is_note) continue;
     const std::optional<PadIndex> target = event_target(event, sequence);
     const auto pad = target ? pads.find(*target) : pads.end();
     if (pad == pads.end()) {
       ++decoded.dropped;
       continue;
     }
-    const std::int64_t pitch = param_int(event, "pitch", 0);
     const Note note{
-        .start = apply_swing(tick * static_cast<double>(param_int(event, "strtks", 0)), offset),
-        .duration = tick * static_cast<double>(std::max<std::int64_t>(1, param_int(event, "lentks", 960))),
-        .velocity = param_int(event, "velocity", 100),
-        .pitch = pitch > 0 ? pitch : fallback_pitch(pad->second),
+        .start = apply_swing(tick * static_cast<double>(event.start_ticks), offset),
+        .duration = tick * static_cast<double>(std::max<std::int64_t>(1, event.length_ticks)),
+        .velocity = event.velocity,
+        .pitch = event.pitch > 0 ? event.pitch : fallback_pitch(pad->second),
     };
     const auto [slot, added] = target_slot.try_emplace(pad->first, decoded.targets.size());
     if (added) decoded.targets.push_back({pad->first, {}});

@@ -147,14 +147,33 @@ std::optional<double> parse_real(std::string_view text) {
 
 std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t fallback) {
   const auto it = map.find(name);
-  if (it == map.end()) return fallback;
-  const std::optional<double> real = parse_real(trim_white_space(it->second));
+  return it == map.end() ? fallback : int_value(it->second, fallback);
+}
+
+std::int64_t int_value(std::string_view text, std::int64_t fallback) {
+  const std::optional<double> real = parse_real(trim_white_space(text));
   if (!real) return fallback;
   constexpr double kTwoTo63 = 9223372036854775808.0;
   if (std::isnan(*real)) return 0;
   if (*real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
   if (*real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(*real);
+}
+
+void read_event_attribute(NoteEvent& event, std::string_view name, std::string_view text) {
+  const NoteEvent defaults;
+  if (name == "type") event.is_note = text == "note";
+  else if (name == "chan") event.channel = text.empty() ? std::nullopt : std::optional(int_value(text, 0));
+  else if (name == "strtks") event.start_ticks = int_value(text, defaults.start_ticks);
+  else if (name == "lentks") event.length_ticks = int_value(text, defaults.length_ticks);
+  else if (name == "pitch") event.pitch = int_value(text, defaults.pitch);
+  else if (name == "velocity") event.velocity = int_value(text, defaults.velocity);
+}
+
+NoteEvent note_event(const ParamMap& attributes) {
+  NoteEvent event;
+  for (const auto& [name, text] : attributes) read_event_attribute(event, name, text);
+  return event;
 }
 
 double param_real(const ParamMap& map, std::string_view name, double fallback) {

@@ -26,18 +26,32 @@ pugi::xml_node first_child_element(pugi::xml_node node, std::string_view name) {
   return {};
 }
 
+// Returns the name of `attribute` without namespace prefix.
+std::string_view local_name(pugi::xml_attribute attribute) {
+  std::string_view name = attribute.name();
+  if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  return name;
+}
+
 // Returns the attributes of `element` keyed by their names without namespace prefix; a later
 // duplicate replaces an earlier one.
 ParamMap attributes_of(pugi::xml_node element) {
   std::vector<ParamMap::Entry> entries;
   entries.reserve(static_cast<std::size_t>(std::ranges::distance(element.attributes())));
-  for (pugi::xml_attribute attribute : element.attributes()) {
-    std::string_view name = attribute.name();
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
-      name.remove_prefix(colon + 1);
-    entries.emplace_back(name, attribute.value());
-  }
+  for (pugi::xml_attribute attribute : element.attributes()) entries.emplace_back(local_name(attribute), attribute.value());
   return ParamMap(std::move(entries));
+}
+
+// Returns the events of every element child of `sequence`, in document order.
+std::vector<NoteEvent> note_events(pugi::xml_node sequence) {
+  std::vector<NoteEvent> events;
+  for (pugi::xml_node child : sequence.children()) {
+    if (child.type() != pugi::node_element) continue;
+    NoteEvent& event = events.emplace_back();
+    for (pugi::xml_attribute attribute : child.attributes())
+      read_event_attribute(event, local_name(attribute), attribute.value());
+  }
+  return events;
 }
 
 // Returns the attribute maps of every element child of `element`, in document order.
@@ -97,7 +111,7 @@ struct PresetBuilder {
     sequence.column = param_int(cell.attributes, "column", 0);
     sequence.seqsublayer = param_int(cell.attributes, "seqsublayer", 0);
     if (sequence.column < 4) sequence.pad = pad_index(sequence.row, sequence.column);
-    sequence.events = child_attributes(events);
+    sequence.events = note_events(events);
     sequence.params = std::move(cell.params);
     preset.sequences.push_back(std::move(sequence));
   }

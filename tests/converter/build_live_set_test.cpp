@@ -26,7 +26,7 @@ NoteSequence sequence_on(std::int64_t row, std::int64_t column, std::int64_t sub
   s.column = column;
   s.seqsublayer = sublayer;
   s.pad = column < 4 ? std::optional<PadIndex>(row * 4 + column) : std::nullopt;
-  s.events.push_back({{"type", "note"}, {"strtks", "0"}, {"lentks", "960"}, {"pitch", "60"}});
+  s.events.push_back({.is_note = true, .start_ticks = 0, .length_ticks = 960, .pitch = 60});
   return s;
 }
 
@@ -278,7 +278,7 @@ TEST(BuildLiveSetLimits, TooManySlotsIsAnErrorNotAHugeSet) {
     NoteSequence s;
     s.pad = 0;
     s.seqsublayer = v;
-    s.events.push_back({{"type", "note"}});
+    s.events.push_back({.is_note = true});
     preset.sequences.push_back(s);
   }
   const auto b = build_live_set(testing::mini_templates().sources(), preset, "/tmp", {});

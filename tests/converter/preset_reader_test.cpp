@@ -86,7 +86,7 @@ TEST(ParsePreset, ReadsSequencesSortedStablyByRowColumnAndSublayer) {
   const auto seq = [](const char* row, const char* column, const char* sublayer, const char* tag) {
     return std::string(R"(<cell type="noteseq" layer="1" row=")") + row + R"(" column=")" + column +
            R"(" seqsublayer=")" + sublayer + R"("><params tag=")" + tag +
-           R"("/><sequence><event strtks="0" pitch="60"/><e lentks="5"/></sequence></cell>)";
+           R"("/><sequence><event x:strtks="4" pitch="7" type="note" pitch="60"/><e lentks="5" chan=""/></sequence></cell>)";
   };
   const Preset preset = parse_ok(preset_xml(
       seq("1", "2", "1", "late") + seq("1", "2", "0", "first") + seq("1", "2", "0", "second") +
@@ -101,8 +101,9 @@ TEST(ParsePreset, ReadsSequencesSortedStablyByRowColumnAndSublayer) {
   EXPECT_EQ(preset.sequences[1].pad, std::nullopt) << "column 5 targets no pad";
   EXPECT_EQ(preset.sequences[2].pad, 6);
   ASSERT_EQ(preset.sequences[2].events.size(), 2u);
-  EXPECT_EQ(preset.sequences[2].events[0], (ParamMap{{"strtks", "0"}, {"pitch", "60"}}));
-  EXPECT_EQ(preset.sequences[2].events[1], (ParamMap{{"lentks", "5"}}));
+  // Namespace prefixes are dropped and the last of repeated attributes counts.
+  EXPECT_EQ(preset.sequences[2].events[0], (NoteEvent{.is_note = true, .start_ticks = 4, .pitch = 60}));
+  EXPECT_EQ(preset.sequences[2].events[1], (NoteEvent{.length_ticks = 5}));
 }
 
 TEST(ParsePreset, MergesSongDelayAndReverbSettingsIntoGlobals) {

@@ -30,7 +30,7 @@ NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublay
   s.column = column;
   s.seqsublayer = sublayer;
   if (column < 4) s.pad = row * 4 + column;
-  s.events = std::move(events);
+  for (const ParamMap& event : events) s.events.push_back(note_event(event));
   s.params = std::move(params);
   return s;
 }
