@@ -146,6 +146,7 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
             path_text(dir / "linked-set/Kit.als") +
                 ": exists and was not written by tesselconv; move it away or choose another output folder");
   EXPECT_FALSE(fs::exists(dir / "elsewhere.als")) << "the set is never written through a link";
+  EXPECT_FALSE(fs::exists(dir / "linked-set/Ableton Project Info")) << "a refused folder is left as it was";
 }
 
 TEST(ConvertPreset, ConvertingTwiceReplacesSetAndCopiesButNotTheUsersEdits) {
