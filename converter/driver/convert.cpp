@@ -31,11 +31,27 @@ struct Project {
   WrittenFiles written;
 };
 
+// Refuses a set file `set_name` in the folder `requested` when that folder has no Ableton Project
+// Info, and so no record that could show the file to be this converter's. Every other case needs
+// the record, which existing_set_file reads once the project is open.
+Result<void> refuse_unrecorded_set(const fs::path& requested, const std::string& set_name) {
+  const Result<fs::path> folder = real_path(requested);
+  if (!folder) return {};
+  const Result<std::optional<FileStatus>> info = entry_status(*folder / kProjectInfo);
+  if (!info || *info) return {};
+  const fs::path set = *folder / path_from_utf8(set_name);
+  const Result<std::optional<FileStatus>> existing = entry_status(set);
+  if (existing && *existing) return fail(not_written_by_us(set));
+  return {};
+}
+
 // Returns the project folder `requested`, created with its Ableton Project Info folder and every
-// missing parent, and cleared of temporaries that interrupted conversions left there.
-Result<Project> open_project(const fs::path& requested) {
+// missing parent, and cleared of temporaries that interrupted conversions left there. A folder
+// refused for its set `set_name` is refused before anything is created in it.
+Result<Project> open_project(const fs::path& requested, const std::string& set_name) {
   // An empty path names no folder; joined with a name it would mean the current folder.
   if (requested.empty()) return fail("empty output folder: " + system_error_text(ENOENT));
+  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused) return fail(std::move(refused.error()));
   if (Result<void> created = create_folders(requested / kProjectInfo); !created) return fail(std::move(created.error()));
   Result<fs::path> path = real_path(requested);
   if (!path) return fail(std::move(path.error()));
@@ -47,20 +63,6 @@ Result<Project> open_project(const fs::path& requested) {
   info->remove_stale_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
   return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(written)};
-}
-
-// Refuses a set file `set_name` in the folder `requested` when that folder has no Ableton Project
-// Info, and so no record that could show the file to be this converter's. Checked before anything
-// is created, so a refused folder is left as it was; every other case is open_project's.
-Result<void> refuse_unrecorded_set(const fs::path& requested, const std::string& set_name) {
-  const Result<fs::path> folder = real_path(requested);
-  if (!folder) return {};
-  const Result<std::optional<FileStatus>> info = entry_status(*folder / kProjectInfo);
-  if (!info || *info) return {};
-  const fs::path set = *folder / path_from_utf8(set_name);
-  const Result<std::optional<FileStatus>> existing = entry_status(set);
-  if (existing && *existing) return fail(not_written_by_us(set));
-  return {};
 }
 
 // Returns whether a set file `name` is there already, which a conversion wrote (so it may be
@@ -90,10 +92,9 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   const std::string name = name_override ? *name_override : folder_name(*folder);
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
   if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
-  const fs::path requested = output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project");
   const std::string set_name = name + ".als";
-  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused) return fail(std::move(refused.error()));
-  Result<Project> project = open_project(requested);
+  Result<Project> project =
+      open_project(output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
   if (!project) return fail(std::move(project.error()));
   const Result<bool> replacing = existing_set_file(*project, set_name);
   if (!replacing) return fail(replacing.error());
