@@ -33,7 +33,7 @@ struct Project {
   tessel::WrittenFiles written;  // what the copies replace on each run: the copies of the run before
   Project() {
     fs::create_directories(folder);
-    samples = tessel::copy_samples(preset, preset_folder(), folder, written).value();
+    samples = tessel::copy_samples(preset, preset_folder(), folder, "Bench.als", written).value();
   }
   ~Project() { fs::remove_all(folder); }
 };
@@ -50,7 +50,7 @@ void BM_ReadPreset(benchmark::State& state) {
 
 void BM_CopySamples(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, p.written));
+  for (auto _ : state) benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, "Bench.als", p.written));
 }
 
 void BM_BuildLiveSet(benchmark::State& state) {

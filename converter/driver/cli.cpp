@@ -9,6 +9,7 @@
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
+#include "files/file_status.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -84,8 +85,8 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
     if (arg == "--help" || arg == "-h") return {Request::help, arg};
     if (arg == "--version") return {Request::version, arg};
     if (!arg.starts_with('-') || (i == 0 && arg == "--app")) continue;
-    std::error_code error;
-    if (!fs::is_directory(fs::path(arg), error)) return {Request::unknown, arg};
+    const Result<FileStatus> status = file_status(path_from_utf8(arg));
+    if (!status || status->kind != FileKind::folder) return {Request::unknown, arg};
   }
   return {Request::none, {}};
 }

@@ -1,6 +1,7 @@
 #include "driver/convert.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "common/text.h"
 #include "document/xml_writer.h"
@@ -10,6 +11,7 @@
 #include "driver/written_files.h"
 #include "files/file_status.h"
 #include "files/folder.h"
+#include "files/read_file.h"
 #include "liveset/build_live_set.h"
 #include "preset/limits.h"
 #include "preset/reader.h"
@@ -21,13 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kProjectInfo = "Ableton Project Info";
+constexpr std::string_view kProjectInfo = kProjectInfoName;
+// How long a conversion waits for another one writing into the same project folder.
+constexpr std::chrono::seconds kLockPatience{5};
+// A set larger than this is not read back to compare its checksum; no set the converter writes
+// comes near it.
+constexpr std::size_t kMaxSetBytes = 64u << 20;
 
 // The project folder while a conversion writes into it.
 struct Project {
   fs::path path;  // absolute, free of symbolic links
   Folder folder;
   Folder info;    // its Ableton Project Info folder, which holds the record
+  FileLock lock;  // held while this conversion writes here
   WrittenFiles written;
 };
 
@@ -59,19 +67,57 @@ Result<Project> open_project(const fs::path& requested, const std::string& set_n
   if (!folder) return fail(std::move(folder.error()));
   Result<Folder> info = folder->child(kProjectInfo, false);
   if (!info) return fail(std::move(info.error()));
+  Result<FileLock> lock = info->lock(kLockFileName, kLockPatience);
+  if (!lock)
+    return fail(path_text(*path) + ": another conversion is writing into this project folder; try again when it has finished");
   folder->remove_stale_temporaries();
   info->remove_stale_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
-  return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(written)};
+  return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(*lock), std::move(written)};
 }
 
-// Returns whether a set file `name` is there already, which a conversion wrote (so it may be
-// replaced), or the error naming it when it is the user's.
-Result<bool> existing_set_file(const Project& project, const std::string& name) {
+// A set file already in the project folder, which a conversion wrote.
+struct ExistingSet {
+  FileStatus status;
+  bool as_written;  // its size and time are the recorded ones, so its checksum is too
+};
+
+// Returns true when the file `name` in the project, of `status`, holds the content whose checksum
+// the record keeps for it: the set as written, though copied or moved since.
+bool holds_recorded_content(const Project& project, const std::string& name, const FileStatus& status) {
+  const WrittenFile* recorded = project.written.find(name);
+  if (recorded == nullptr || !recorded->checksum || status.kind != FileKind::regular || status.size != recorded->size)
+    return false;
+  const Result<std::string> content = read_small_file(project.path / path_from_utf8(name), kMaxSetBytes);
+  return content && content_checksum(*content) == *recorded->checksum;
+}
+
+// Returns the set file `name` when it is there already and a conversion wrote it (so it may be
+// replaced), nothing when there is none, or the error naming it when it is the user's.
+Result<std::optional<ExistingSet>> existing_set_file(const Project& project, const std::string& name) {
   const Result<std::optional<FileStatus>> existing = project.folder.entry_status(name);
   if (!existing) return fail(existing.error());
-  if (*existing && !project.written.wrote(name, **existing)) return fail(not_written_by_us(project.path / path_from_utf8(name)));
-  return existing->has_value();
+  if (!*existing) return std::nullopt;
+  if (project.written.wrote(name, **existing)) return ExistingSet{**existing, true};
+  if (holds_recorded_content(project, name, **existing)) return ExistingSet{**existing, false};
+  return fail(not_written_by_us(project.path / path_from_utf8(name)));
+}
+
+// Writes the set `bytes` as `name` unless the existing set already holds exactly them, and
+// records it. The set is regenerable from the preset, so replacing it does not wait for the disk.
+Result<void> write_set_file(Project& project, const std::string& name, std::string_view bytes,
+                            const std::optional<ExistingSet>& existing) {
+  const std::uint32_t checksum = content_checksum(bytes);
+  const WrittenFile* recorded = project.written.find(name);
+  if (existing && recorded && recorded->checksum == checksum && existing->status.size == bytes.size()) {
+    if (!existing->as_written) project.written.add(name, existing->status, checksum);
+    return {};
+  }
+  const Result<FileStatus> set_file = project.folder.write_atomically(
+      name, bytes, Durability::unsynced, existing ? std::optional(existing->status) : std::nullopt);
+  if (!set_file) return fail(set_file.error());
+  project.written.add(name, *set_file, checksum);
+  return {};
 }
 
 // Returns the document compressed into the bytes of an .als file.
@@ -96,10 +142,10 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   Result<Project> project =
       open_project(output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
   if (!project) return fail(std::move(project.error()));
-  const Result<bool> replacing = existing_set_file(*project, set_name);
-  if (!replacing) return fail(replacing.error());
+  const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
+  if (!existing) return fail(existing.error());
 
-  Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, project->written);
+  Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, set_name, project->written);
   if (!samples) {
     // The copies made so far are this converter's; the next conversion may replace them.
     (void)project->written.save(project->info);
@@ -112,12 +158,8 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   summary.set_path = project->path / path_from_utf8(set_name);
   const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(compressed.error());
-  // The new set reaches the disk before it takes the old one's place, so even a power cut leaves
-  // one of the two whole. Without an old set there is nothing to lose, and the wait is saved.
-  const Result<FileStatus> set_file = project->folder.write_atomically(
-      set_name, *compressed, *replacing ? Durability::synced : Durability::unsynced);
-  if (!set_file) return fail(set_file.error());
-  project->written.add(set_name, *set_file);
+  if (Result<void> written = write_set_file(*project, set_name, *compressed, *existing); !written)
+    return fail(std::move(written.error()));
   if (Result<void> saved = project->written.save(project->info); !saved) return fail(std::move(saved.error()));
 
   summary.tempo = param_text(preset->globals, "globtempo");

@@ -1,5 +1,7 @@
 #include "driver/copy_samples.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/read_file.h"
+#include "files/temporary.h"
 
 namespace tessel {
 
@@ -69,23 +72,60 @@ std::string joined(const std::vector<std::string>& components) {
 struct PlannedCopy {
   std::vector<std::string> components;  // below the project folder
   std::vector<std::string> names;       // every sample name that leads here
-  fs::path source;
+  fs::path source;                      // real, on the card
   FileStatus source_status;
-  bool needed = true;  // false when the destination already holds the content
+  SourceStamp stamp;                    // the source as the record keeps it
+  bool needed = true;                   // false when the destination already holds the content
+  std::optional<FileStatus> replaces;   // the recorded copy the new one replaces, if any
 };
 
-// Returns the destination of every sample name that has a regular file, keyed by its path below
-// the project folder; the names without one go to `missing`. Names of one file share its
-// destination; names of two different files that would land on one destination are an error,
-// since one of them would play the other's sound.
+// Returns the real path of `source` when it lies on the card (below `card_root`), or nothing:
+// a name that leaves the card through ".." or a symbolic link names no sample of this card, and
+// its file is never opened.
+std::optional<fs::path> on_card(const fs::path& source, const fs::path& card_root) {
+  Result<fs::path> real = real_path(source);
+  if (!real) return std::nullopt;
+  const auto [root_end, real_at] = std::mismatch(card_root.begin(), card_root.end(), real->begin(), real->end());
+  if (root_end != card_root.end()) return std::nullopt;
+  return std::move(*real);
+}
+
+// Returns the place of `source`, a real path below `card_root`, as the record keeps it.
+std::string place_on_card(const fs::path& source, const fs::path& card_root) {
+  std::string place;
+  for (const fs::path& component : source.lexically_relative(card_root))
+    place += (place.empty() ? "" : "/") + path_text(component);
+  return place;
+}
+
+// Returns why a copy at `components` below the project folder would take the place of one of the
+// converter's own files (the set `set_name`, anything in Ableton Project Info, a temporary file),
+// or the empty text. Letters are compared without case, as case-insensitive file systems do.
+std::string_view reserved_destination(const std::vector<std::string>& components, std::string_view set_name) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+  };
+  if (same(components.front(), kProjectInfoName)) return "is in Ableton Project Info, which holds the project's own files";
+  if (components.size() == 1 && same(components.front(), set_name)) return "is the project's set file";
+  if (std::ranges::any_of(components, is_temporary_name)) return "has the name of a temporary file of tesselconv";
+  return {};
+}
+
+// Returns the destination of every sample name that has a regular file on the card, keyed by
+// its path below the project folder; the names without one go to `missing`. Names of one file
+// share its destination; names of two different files that would land on one destination are an
+// error, since one of them would play the other's sound, and so is a destination that is one of
+// the converter's own files.
 Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, const fs::path& preset_folder,
+                                                       const fs::path& project_folder, std::string_view set_name,
                                                        std::vector<std::string>& missing) {
   const fs::path card_root = card_root_of(preset_folder);
   std::map<std::string, PlannedCopy> plan;
   for (const std::string& name : used_sample_names(preset)) {
-    const fs::path source = name.starts_with('/') ? card_root / path_from_utf8(without_leading_slashes(name))
-                                                  : preset_folder / path_from_utf8(name);
-    const Result<FileStatus> status = file_status(source);
+    const fs::path named = name.starts_with('/') ? card_root / path_from_utf8(without_leading_slashes(name))
+                                                 : preset_folder / path_from_utf8(name);
+    const std::optional<fs::path> source = on_card(named, card_root);
+    const Result<FileStatus> status = source ? file_status(*source) : fail(std::string());
     std::vector<std::string> components = destination_components(name);
     if (!status || status->kind != FileKind::regular || components.empty()) {
       missing.push_back(name);
@@ -93,17 +133,20 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
     }
     if (!status->pseudo_file_system.empty())
       return fail("copying " + name + ": " +
-                  file_error(source, "on the " + std::string(status->pseudo_file_system) +
-                                         " file system, whose files are not samples"));
+                  file_error(named, "on the " + std::string(status->pseudo_file_system) +
+                                        " file system, whose files are not samples"));
     const std::string relative = joined(components);
+    if (const std::string_view reserved = reserved_destination(components, set_name); !reserved.empty())
+      return fail("copying " + name + ": " + file_error(project_folder / path_from_utf8(relative), reserved));
     PlannedCopy& copy = plan[relative];
     if (!copy.names.empty() && copy.source_status.id != status->id)
       return fail("copying " + name + ": " +
                   file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
     copy.components = std::move(components);
     copy.names.push_back(name);
-    copy.source = source;
+    copy.source = *source;
     copy.source_status = *status;
+    copy.stamp = {place_on_card(*source, card_root), status->size, status->modified_nanoseconds};
   }
   return plan;
 }
@@ -123,8 +166,9 @@ bool same_content(const fs::path& a, const fs::path& b, std::uint64_t size) {
 }
 
 // Checks what is already at the copy's destination: nothing, the source itself or a
-// byte-identical file (nothing to copy then), a file `written` records (replaced), or anything
-// else (the user's: an error). `protected_files` are the preset's own files, never replaced.
+// byte-identical file (nothing to copy then), a file `written` records (replaced, unless it is
+// the copy of this very source as it is now), or anything else (the user's: an error).
+// `protected_files` are the preset's own files, never replaced.
 Result<void> check_destination(PlannedCopy& copy, const std::string& relative, const fs::path& project_folder,
                                const WrittenFiles& written, const std::set<FileId>& protected_files) {
   const fs::path destination = project_folder / path_from_utf8(relative);
@@ -139,13 +183,33 @@ Result<void> check_destination(PlannedCopy& copy, const std::string& relative, c
   }
   if (protected_files.contains(there.id))
     return fail(context + file_error(destination, "is a file this preset reads; it is not replaced"));
-  if (written.wrote(relative, there)) return {};
+  if (written.wrote(relative, there)) {
+    const WrittenFile& recorded = *written.find(relative);
+    copy.needed = !(recorded.source && *recorded.source == copy.stamp);
+    copy.replaces = there;
+    return {};
+  }
   if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
       same_content(copy.source, destination, there.size)) {
     copy.needed = false;
     return {};
   }
   return fail(context + not_written_by_us(destination));
+}
+
+// Fails when the copy's destination is a file this conversion already made under another name:
+// on a file system that compares names without case or Unicode form (Windows, macOS, FAT),
+// Kick.wav and kick.wav are one file, and copying the second would silently replace the first.
+Result<void> check_not_made_here(const PlannedCopy& copy, const std::string& relative, const fs::path& project_folder,
+                                 const std::map<FileId, std::string>& made_by) {
+  const fs::path destination = project_folder / path_from_utf8(relative);
+  const Result<std::optional<FileStatus>> existing = entry_status(destination);
+  if (!existing || !*existing) return {};
+  const auto made = made_by.find((*existing)->id);
+  if (made == made_by.end()) return {};
+  return fail("copying " + copy.names.front() + ": " +
+              file_error(destination, "is the same file as the copy of " + made->second +
+                                          " on this file system, and the two samples differ"));
 }
 
 // The destination folders of one conversion. Symbolic links on the way are refused, so nothing
@@ -191,7 +255,7 @@ Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders
   if (!status) return fail(status.error());
   if (status->kind != FileKind::regular || !status->pseudo_file_system.empty())
     return fail(file_error(copy.source, "is no longer a regular file"));
-  return (*folder)->copy_in(copy.components.back(), *source, *status);
+  return (*folder)->copy_in(copy.components.back(), *source, *status, copy.replaces);
 }
 
 }  // namespace
@@ -201,9 +265,10 @@ std::string not_written_by_us(const fs::path& path) {
 }
 
 Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
-                                  WrittenFiles& written) {
+                                  std::string_view set_name, WrittenFiles& written) {
   SampleCopies copies;
-  Result<std::map<std::string, PlannedCopy>> plan = plan_copies(preset, preset_folder, copies.missing_samples);
+  Result<std::map<std::string, PlannedCopy>> plan =
+      plan_copies(preset, preset_folder, project_folder, set_name, copies.missing_samples);
   if (!plan) return fail(std::move(plan.error()));
 
   std::set<FileId> protected_files;
@@ -215,11 +280,15 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
       return fail(std::move(checked.error()));
 
   DestinationFolders folders(project_folder);
+  std::map<FileId, std::string> made_by;  // the copies made so far, and the name of each
   for (const auto& [relative, copy] : *plan) {
     if (copy.needed) {
+      if (Result<void> fresh = check_not_made_here(copy, relative, project_folder, made_by); !fresh)
+        return fail(std::move(fresh.error()));
       const Result<FileStatus> made = copy_one(copy, folders);
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
-      written.add(relative, *made);
+      written.add(relative, *made, std::nullopt, copy.stamp);
+      made_by.emplace(made->id, copy.names.front());
     }
     fs::path destination = project_folder;
     for (const std::string& component : copy.components) destination /= path_from_utf8(component);

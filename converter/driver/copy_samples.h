@@ -19,13 +19,16 @@ struct SampleCopies {
   CopiedSamples copied;
 };
 
-// Returns the copies made and the names without a file. Each destination file is copied once
-// however many names lead to it; a destination may hold only nothing, a byte-identical file, the
-// source itself, or a file `written` records (each copy made is added to it). Fails with
-// "copying {name}: {path}: {what}" or a file error naming the folder. Both folders are absolute
-// and free of symbolic links.
+// Returns the copies made and the names without a file on the card (a name leading off the card
+// counts as without). Each destination file is copied once however many names lead to it; a
+// destination may hold only nothing, a byte-identical file, the source itself, or a file
+// `written` records (each copy made is added to it; a recorded copy of an unchanged source is
+// left as it is). A destination that is the set `set_name`, inside Ableton Project Info or a
+// temporary name fails before anything is copied. Fails with "copying {name}: {path}: {what}"
+// or a file error naming the folder. Both folders are absolute and free of symbolic links.
 Result<SampleCopies> copy_samples(const Preset& preset, const std::filesystem::path& preset_folder,
-                                  const std::filesystem::path& project_folder, WrittenFiles& written);
+                                  const std::filesystem::path& project_folder, std::string_view set_name,
+                                  WrittenFiles& written);
 
 // Returns the error for `path`, an existing file that no conversion wrote.
 std::string not_written_by_us(const std::filesystem::path& path);

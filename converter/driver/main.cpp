@@ -5,23 +5,17 @@
 
 #include "common/memory.h"
 #include "driver/cli.h"
+#include "files/standard_streams.h"
 #include "files/temporary.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
 #include "common/text.h"
 
-// Windows hands a program its arguments in UTF-16; the converter works in UTF-8. Output goes out
-// byte for byte (no "\r" before each "\n"), and a console shows it as UTF-8.
+// Windows hands a program its arguments in UTF-16; the converter works in UTF-8.
 int wmain(int argc, wchar_t** argv) {
   tessel::tune_process_memory();
   tessel::remove_temporary_on_interrupt();
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
+  tessel::prepare_standard_streams();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::wstring_view arg(argv[i]);
@@ -33,6 +27,7 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
   tessel::tune_process_memory();
   tessel::remove_temporary_on_interrupt();
+  tessel::prepare_standard_streams();
   std::vector<std::string> args(argv + 1, argv + argc);
   return tessel::run_cli(args, stdout, stderr);
 }

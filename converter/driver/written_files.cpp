@@ -1,71 +1,163 @@
-// The record is text: a first line naming it, then one line per file,
-// "<inode> <size> <modification seconds> <path length> <path>", the length letting a path hold
-// any byte, line feeds included.
+// The record is text: a first line naming it and its version, then one line per file,
+// "<size> <modified ns> <checksum> <source> <path length> <path>", where the checksum is eight
+// hex digits or "-", and the source is "-" or "<size> <modified ns> <place length> <place>".
+// The lengths let paths hold any byte, line feeds included. Version 1 records (inode, size and
+// whole seconds) are still read, so projects written before keep being recognised.
 #include "driver/written_files.h"
 
 #include <charconv>
+#include <cstdio>
+
+#include <libdeflate.h>
 
 #include "files/read_file.h"
 
 namespace tessel {
 namespace {
 
-constexpr std::string_view kHeader = "tessel written files 1\n";
+constexpr std::string_view kHeader = "tessel written files 2\n";
+constexpr std::string_view kHeaderVersion1 = "tessel written files 1\n";
 // A record names each copied sample once; this bounds what a damaged or hostile one costs.
 constexpr std::size_t kMaxRecordBytes = 16u << 20;
+constexpr std::int64_t kSecond = 1'000'000'000;
 
-// Reads one number followed by a space from the front of `text`; returns false when there is none.
-template <typename Number>
-bool take_number(std::string_view& text, Number& number) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end == text.data() + text.size() || *end != ' ') return false;
-  text.remove_prefix(std::size_t(end - text.data()) + 1);
-  return true;
+// Reads the text of one field of a record line from the front of `text`.
+class Fields {
+ public:
+  explicit Fields(std::string_view text) : rest_(text) {}
+
+  // Reads a number in `base` followed by `end`; returns false when there is none.
+  template <typename Number>
+  bool number(Number& value, char end = ' ', int base = 10) {
+    const auto [stop, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value, base);
+    if (error != std::errc() || stop == rest_.data() + rest_.size() || *stop != end) return false;
+    rest_.remove_prefix(std::size_t(stop - rest_.data()) + 1);
+    return true;
+  }
+
+  // Reads "-" followed by a space; returns false (reading nothing) when it is not there.
+  bool dash() {
+    if (!rest_.starts_with("- ")) return false;
+    rest_.remove_prefix(2);
+    return true;
+  }
+
+  // Reads a length, a space, that many bytes and `end`; returns false when they are not there.
+  bool text(std::string& value, char end) {
+    std::size_t length = 0;
+    if (!number(length) || length >= rest_.size() || rest_[length] != end) return false;
+    value.assign(rest_.substr(0, length));
+    rest_.remove_prefix(length + 1);
+    return true;
+  }
+
+  bool empty() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// Reads one version 2 line into `relative` and `file`; returns false at damage.
+bool read_line(Fields& line, std::string& relative, WrittenFile& file) {
+  if (!line.number(file.size) || !line.number(file.modified_nanoseconds)) return false;
+  if (!line.dash()) {
+    std::uint32_t checksum = 0;
+    if (!line.number(checksum, ' ', 16)) return false;
+    file.checksum = checksum;
+  }
+  if (!line.dash()) {
+    SourceStamp source;
+    if (!line.number(source.size) || !line.number(source.modified_nanoseconds) || !line.text(source.place, ' '))
+      return false;
+    file.source = std::move(source);
+  }
+  return line.text(relative, '\n');
+}
+
+// Reads one version 1 line ("<inode> <size> <seconds> <path length> <path>"); false at damage.
+bool read_line_version1(Fields& line, std::string& relative, WrittenFile& file) {
+  std::uint64_t inode = 0;
+  if (!line.number(inode) || !line.number(file.size) || !line.number(file.modified_nanoseconds)) return false;
+  file.modified_nanoseconds *= kSecond;
+  file.whole_seconds = true;
+  return line.text(relative, '\n');
+}
+
+// Returns true when the modification time `now` is the time `file` recorded as this file
+// system keeps it: the same nanosecond, or, where it keeps whole seconds only (FAT keeps two),
+// within that.
+bool same_time(const WrittenFile& file, std::int64_t now) {
+  if (file.whole_seconds) return now / kSecond == file.modified_nanoseconds / kSecond;
+  const std::int64_t apart = now > file.modified_nanoseconds ? now - file.modified_nanoseconds
+                                                              : file.modified_nanoseconds - now;
+  return apart == 0 || (now % kSecond == 0 && apart < 2 * kSecond);
 }
 
 }  // namespace
 
-WrittenFiles::Written WrittenFiles::written_of(const FileStatus& status) {
-  return {status.id.inode, status.size, status.modified_seconds};
+std::uint32_t content_checksum(std::string_view bytes) {
+  return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 WrittenFiles WrittenFiles::load(const Folder& info) {
   WrittenFiles record;
+  const Result<std::optional<FileStatus>> status = info.entry_status(kWrittenFilesName);
+  if (status && *status) record.loaded_ = **status;
   const Result<std::string> content = read_small_file(info.path() / kWrittenFilesName, kMaxRecordBytes);
-  if (!content || !content->starts_with(kHeader)) return record;
-  std::string_view rest = std::string_view(*content).substr(kHeader.size());
-  while (!rest.empty()) {
-    Written file;
-    std::size_t length = 0;
-    if (!take_number(rest, file.inode) || !take_number(rest, file.size) ||
-        !take_number(rest, file.modified_seconds) || !take_number(rest, length) || length >= rest.size() ||
-        rest[length] != '\n')
-      break;
-    record.files_.insert_or_assign(std::string(rest.substr(0, length)), file);
-    rest.remove_prefix(length + 1);
+  if (!content) return record;
+  const bool version1 = content->starts_with(kHeaderVersion1);
+  if (!version1 && !content->starts_with(kHeader)) return record;
+  Fields lines(std::string_view(*content).substr(kHeader.size()));
+  while (!lines.empty()) {
+    std::string relative;
+    WrittenFile file;
+    if (!(version1 ? read_line_version1(lines, relative, file) : read_line(lines, relative, file))) break;
+    record.files_.insert_or_assign(std::move(relative), std::move(file));
   }
   return record;
 }
 
-bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) const {
+const WrittenFile* WrittenFiles::find(const std::string& relative) const {
   const auto it = files_.find(relative);
-  return it != files_.end() && status.kind == FileKind::regular && it->second == written_of(status);
+  return it == files_.end() ? nullptr : &it->second;
 }
 
-void WrittenFiles::add(const std::string& relative, const FileStatus& status) {
-  files_.insert_or_assign(relative, written_of(status));
+bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) const {
+  const WrittenFile* file = find(relative);
+  return file != nullptr && status.kind == FileKind::regular && status.size == file->size &&
+         same_time(*file, status.modified_nanoseconds);
 }
 
-Result<void> WrittenFiles::save(const Folder& info) const {
+void WrittenFiles::add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum,
+                       std::optional<SourceStamp> source) {
+  files_.insert_or_assign(relative, WrittenFile{status.size, status.modified_nanoseconds, false, checksum, std::move(source)});
+  changed_ = true;
+}
+
+Result<void> WrittenFiles::save(const Folder& info) {
+  if (!changed_) return {};
   std::string text(kHeader);
   for (const auto& [relative, file] : files_) {
-    text += std::to_string(file.inode) + ' ' + std::to_string(file.size) + ' ' +
-            std::to_string(file.modified_seconds) + ' ' + std::to_string(relative.size()) + ' ';
-    text += relative;
-    text += '\n';
+    text += std::to_string(file.size) + ' ' + std::to_string(file.modified_nanoseconds) + ' ';
+    if (file.checksum) {
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "%08x", unsigned(*file.checksum));
+      text += std::string(hex) + ' ';
+    } else {
+      text += "- ";
+    }
+    if (file.source) {
+      text += std::to_string(file.source->size) + ' ' + std::to_string(file.source->modified_nanoseconds) + ' ' +
+              std::to_string(file.source->place.size()) + ' ' + file.source->place + ' ';
+    } else {
+      text += "- ";
+    }
+    text += std::to_string(relative.size()) + ' ' + relative + '\n';
   }
-  if (Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, Durability::unsynced); !saved)
-    return fail(std::move(saved.error()));
+  Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, Durability::unsynced, loaded_);
+  if (!saved) return fail(std::move(saved.error()));
+  loaded_ = *saved;
+  changed_ = false;
   return {};
 }
 

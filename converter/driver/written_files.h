@@ -1,12 +1,16 @@
 // The record of the files conversions wrote into a project folder, kept in its
 // `Ableton Project Info` folder. A conversion may replace a file only when the record holds it
-// and it is still the very file written then (same inode, size and modification time): anything
-// else at a destination is the user's.
+// and it is still the file written then. Files are recognised by what they are, not where they
+// sit: their size and modification time (to the nanosecond the file system keeps), and for the
+// set also a checksum of its content, so a project that was copied, restored from a backup or
+// read from a card mounted again is still recognised; inode numbers survive none of these.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "files/file_status.h"
@@ -14,7 +18,32 @@
 
 namespace tessel {
 
+// The folder of a project that holds Live's own files about it, and the record among them.
+inline constexpr std::string_view kProjectInfoName = "Ableton Project Info";
 inline constexpr std::string_view kWrittenFilesName = "tessel-files.txt";
+// The lock file two conversions into one project folder serialise on, beside the record.
+inline constexpr std::string_view kLockFileName = "tessel-lock";
+
+// Returns the CRC-32 of `bytes`, the checksum the record keeps of a set's content.
+std::uint32_t content_checksum(std::string_view bytes);
+
+// Where a sample copy came from: the source's path below the card root (as text) and the size
+// and modification time it had when it was copied.
+struct SourceStamp {
+  std::string place;
+  std::uint64_t size = 0;
+  std::int64_t modified_nanoseconds = 0;
+  friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
+};
+
+// What the record knows of one file a conversion wrote.
+struct WrittenFile {
+  std::uint64_t size = 0;
+  std::int64_t modified_nanoseconds = 0;
+  bool whole_seconds = false;                 // an older record kept the time in seconds
+  std::optional<std::uint32_t> checksum;      // of the content, kept for the set
+  std::optional<SourceStamp> source;          // kept for a sample copy
+};
 
 class WrittenFiles {
  public:
@@ -22,26 +51,27 @@ class WrittenFiles {
   // (or what could be read before the damage), which makes every existing file the user's.
   static WrittenFiles load(const Folder& info);
 
-  // Returns true when a conversion wrote `relative` (a "/"-separated path below the project
-  // folder) and the file now there, of `status`, is the one it wrote.
+  // Returns what the record holds for `relative` (a "/"-separated path below the project
+  // folder), or nothing.
+  const WrittenFile* find(const std::string& relative) const;
+
+  // Returns true when a conversion wrote `relative` and the file now there, of `status`, has the
+  // size and modification time it had then.
   bool wrote(const std::string& relative, const FileStatus& status) const;
 
-  // Records that `relative` was just written and is now the file of `status`.
-  void add(const std::string& relative, const FileStatus& status);
+  // Records that `relative` was just written (or found to be as written) and is now the file of
+  // `status`; `checksum` and `source` as in WrittenFile.
+  void add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum = {},
+           std::optional<SourceStamp> source = {});
 
-  // Writes the record into `info`, replacing the old one whole.
-  Result<void> save(const Folder& info) const;
+  // Writes the record into `info`, replacing the one loaded (only while it is still that file),
+  // unless nothing was added since it was loaded.
+  Result<void> save(const Folder& info);
 
  private:
-  struct Written {
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modified_seconds = 0;
-    friend bool operator==(const Written&, const Written&) = default;
-  };
-  static Written written_of(const FileStatus& status);
-
-  std::map<std::string, Written> files_;
+  std::map<std::string, WrittenFile> files_;
+  std::optional<FileStatus> loaded_;  // the record file as it was when loaded
+  bool changed_ = false;
 };
 
 }  // namespace tessel

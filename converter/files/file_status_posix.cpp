@@ -62,8 +62,13 @@ FileStatus status_of(const struct stat& status, std::string_view pseudo) {
   else if (S_ISLNK(status.st_mode)) result.kind = FileKind::link;
   result.size = status.st_size < 0 ? 0 : std::uint64_t(status.st_size);
   result.permissions = std::uint32_t(status.st_mode & 0777);
-  // st_mtime is whole seconds on every POSIX system (st_mtim is Linux's spelling only).
   result.modified_seconds = status.st_mtime < 0 ? 0 : std::int64_t(status.st_mtime);
+#if defined(__APPLE__)
+  const struct timespec& modified = status.st_mtimespec;
+#else
+  const struct timespec& modified = status.st_mtim;
+#endif
+  if (modified.tv_sec >= 0) result.modified_nanoseconds = std::int64_t(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec;
   result.pseudo_file_system = pseudo;
   return result;
 }

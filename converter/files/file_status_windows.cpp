@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kEpochOffsetSeconds = 11'644'473'600;
 
 // Returns the FILETIME as whole seconds since 1970, 0 for earlier times.
-std::int64_t unix_seconds(const FILETIME& time) {
+// Returns `time` as nanoseconds since 1970-01-01 UTC (0 before then); FILETIME counts 100 ns.
+std::int64_t unix_nanoseconds(const FILETIME& time) {
   const std::uint64_t ticks = (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  return std::max<std::int64_t>(0, std::int64_t(ticks / 10'000'000) - kEpochOffsetSeconds);
+  const std::uint64_t epoch = std::uint64_t(kEpochOffsetSeconds) * 10'000'000;
+  return ticks < epoch ? 0 : std::int64_t(ticks - epoch) * 100;
 }
 
 // Returns true when the reparse point open as `handle` stands for another name (a symbolic link
@@ -85,7 +87,8 @@ Result<FileStatus> status_of(HANDLE handle, const fs::path& path, bool links_see
     status.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.permissions = read_only ? 0444 : 0666;
   }
-  status.modified_seconds = unix_seconds(info.ftLastWriteTime);
+  status.modified_nanoseconds = unix_nanoseconds(info.ftLastWriteTime);
+  status.modified_seconds = status.modified_nanoseconds / 1'000'000'000;
   return status;
 }
 

@@ -4,6 +4,7 @@
 // as a hard link) is never written through.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,19 @@ namespace tessel {
 
 // Whether a written file is forced to the disk before it takes the place of the old one.
 enum class Durability { synced, unsynced };
+
+// An exclusive hold on a lock file, which other processes asking for it wait for; released when
+// dropped. The file itself stays, so a process that opened it earlier locks the same file.
+class FileLock {
+ public:
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  ~FileLock();
+
+ private:
+  std::intptr_t handle_;
+};
 
 // A folder open for creating and replacing its entries, closed when dropped.
 class Folder {
@@ -39,14 +53,24 @@ class Folder {
   Result<std::optional<FileStatus>> entry_status(std::string_view name) const;
 
   // Returns the status of the new file `name` holding `bytes` (0666 before the umask), written
-  // to a temporary file in this folder and renamed over the old entry. On failure the old entry
-  // is unchanged and the temporary is gone. Fails with file_error naming `name`.
-  Result<FileStatus> write_atomically(std::string_view name, std::string_view bytes, Durability durability) const;
+  // to a temporary file in this folder and renamed into place. With `replaces` empty the name
+  // must still be free then; otherwise it must still be the very file `replaces` describes (or
+  // gone), so nothing that appeared or changed since the caller looked is replaced. On failure
+  // the old entry is unchanged and the temporary is gone. Fails with file_error naming `name`.
+  Result<FileStatus> write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+                                      const std::optional<FileStatus>& replaces) const;
 
   // Returns the status of the new file `name` holding a copy of `source`, whose status is
-  // `source_status`: at most its size is copied, with its permission bits, replaced as in
-  // write_atomically. Fails with file_error naming the file that failed.
-  Result<FileStatus> copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status) const;
+  // `source_status`: at most its size is copied, with its permission bits where the file system
+  // keeps them, put in place as in write_atomically. Fails with file_error naming the file that
+  // failed.
+  Result<FileStatus> copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
+                             const std::optional<FileStatus>& replaces) const;
+
+  // Returns a hold on the lock file `name` in this folder (created when missing, a link refused),
+  // waiting up to `patience` while another process holds it. Fails with file_error naming the
+  // lock file; when the wait ran out, the text says so.
+  Result<FileLock> lock(std::string_view name, std::chrono::milliseconds patience) const;
 
   // Removes the temporary files that processes no longer running left in this folder.
   void remove_stale_temporaries() const;

@@ -1,10 +1,12 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,8 @@ class Descriptor {
   }
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Hands the descriptor over to the caller.
+  int release() { return std::exchange(fd_, -1); }
   // Closes the descriptor; returns 0 or the error number of close.
   int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
 
@@ -99,6 +103,51 @@ Result<std::string> entry_name(const fs::path& path, std::string_view name) {
   return std::string(name);
 }
 
+
+// Returns true when `error` says the system or the file system does not offer the call asked for.
+bool unsupported(int error) { return error == ENOSYS || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Renames `from` to `to` in `folder` unless `to` exists; returns 0, EEXIST or another error
+// number. Where the system has no such rename, a hard link does the same (it fails on an existing
+// name); where the file system has no links either (FAT), the name is looked up once more just
+// before an ordinary rename.
+int rename_without_replacing(int folder, const char* from, const char* to) {
+#if defined(__linux__)
+  if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (!unsupported(errno)) return errno;
+#elif defined(__APPLE__)
+  if (::renameatx_np(folder, from, folder, to, RENAME_EXCL) == 0) return 0;
+  if (!unsupported(errno)) return errno;
+#endif
+  if (::linkat(folder, from, folder, to, 0) == 0) {
+    ::unlinkat(folder, from, 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EMLINK && !unsupported(errno)) return errno;
+  struct stat existing {};
+  if (::fstatat(folder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(folder, from, folder, to) == 0 ? 0 : errno;
+}
+
+// Puts the finished file `from` in place as `to` (shown as `path`) in `folder`. With `replaces`
+// empty, `to` must still be free; otherwise it must still be the file `replaces` describes (or
+// gone), so a file that appeared or changed since it was checked is never replaced.
+Result<void> place(int folder, const char* from, const char* to, const fs::path& path,
+                   const std::optional<FileStatus>& replaces) {
+  if (replaces) {
+    struct stat existing {};
+    if (::fstatat(folder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (!same_unchanged_file(posix::status_of(existing), *replaces))
+        return fail(file_error(path, "changed while the conversion ran; it is not replaced"));
+      if (::renameat(folder, from, folder, to) != 0) return fail(file_error(path, errno));
+      return {};
+    }
+    if (errno != ENOENT) return fail(file_error(path, errno));
+  }
+  if (const int error = rename_without_replacing(folder, from, to)) return fail(file_error(path, error));
+  return {};
+}
 }  // namespace
 
 Result<Folder> Folder::open(const fs::path& path) {
@@ -173,12 +222,13 @@ class Temporary {
   int error() const { return error_; }
   int fd() const { return fd_.get(); }
 
-  // Closes the file and renames it to `name`; returns 0 or an error number.
-  int close_and_rename(const char* name) {
-    if (const int error = fd_.close()) return error;
-    if (::renameat(folder_, name_.c_str(), folder_, name) != 0) return errno;
-    name_.clear();
-    return 0;
+  // Closes the file and puts it in place as `name` (see place); fails with file_error naming `path`.
+  Result<void> close_and_place(const char* name, const fs::path& path, const std::optional<FileStatus>& replaces) {
+    if (const int error = fd_.close()) return fail(file_error(path, error));
+    Result<void> placed = place(folder_, name_.c_str(), name, path, replaces);
+    // A link-then-unlink fallback may leave the temporary's name behind; it goes with name_.
+    if (placed) name_.clear();
+    return placed;
   }
 
  private:
@@ -191,7 +241,8 @@ class Temporary {
 
 }  // namespace
 
-Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability) const {
+Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+                                            const std::optional<FileStatus>& replaces) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
@@ -205,25 +256,58 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
 #endif
   struct stat status {};
   if (error == 0 && ::fstat(temporary.fd(), &status) != 0) error = errno;
-  if (error == 0) error = temporary.close_and_rename(leaf->c_str());
   if (error != 0) return fail(file_error(path, error));
+  if (Result<void> placed = temporary.close_and_place(leaf->c_str(), path, replaces); !placed)
+    return fail(std::move(placed.error()));
   return posix::status_of(status);
 }
 
-Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status) const {
+Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
+                                   const std::optional<FileStatus>& replaces) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
   Temporary temporary(int(handle_), path_, 0600);
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   bool source_failed = false;
-  int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed);
-  if (error != 0) return fail(file_error(source_failed ? source.path() : path, error));
-  struct stat status {};
-  if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 || ::fstat(temporary.fd(), &status) != 0)
+  if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed))
+    return fail(file_error(source_failed ? source.path() : path, error));
+  // The permission bits go with the copy where the file system keeps them; FAT and many FUSE
+  // file systems keep none and refuse the change in one of several ways, which costs nothing.
+  if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 && errno != EPERM && !unsupported(errno))
     return fail(file_error(path, errno));
-  if ((error = temporary.close_and_rename(leaf->c_str())) != 0) return fail(file_error(path, error));
+  struct stat status {};
+  if (::fstat(temporary.fd(), &status) != 0) return fail(file_error(path, errno));
+  if (Result<void> placed = temporary.close_and_place(leaf->c_str(), path, replaces); !placed)
+    return fail(std::move(placed.error()));
   return posix::status_of(status);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ >= 0) ::close(int(handle_));  // closing releases the lock
+}
+
+Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
+  const fs::path path = path_ / name;
+  const Result<std::string> leaf = entry_name(path, name);
+  if (!leaf) return fail(leaf.error());
+  Descriptor fd(::openat(int(handle_), leaf->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) return fail(file_error(path, errno));
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return fail(file_error(path, errno));
+    if (std::chrono::steady_clock::now() >= deadline)
+      return fail(file_error(path, "held by another conversion of this project folder"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return FileLock(fd.release());
 }
 
 void Folder::remove_stale_temporaries() const {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,8 +72,9 @@ class Temporary {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       path_ = folder / temporary_name(attempt);
       pending_.emplace(path_);
-      file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+      // Shared for deleting, so the console handler can remove it while it is open (Ctrl+C).
+      file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (file_) return;
       error_ = ::GetLastError();
       if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) break;
@@ -91,11 +93,12 @@ class Temporary {
   DWORD error() const { return path_.empty() ? error_ : 0; }
   HANDLE file() const { return file_.get(); }
 
-  // Closes the file and renames it over `target`; returns 0 or an error code.
-  DWORD close_and_rename(const fs::path& target) {
+  // Closes the file and moves it to `target`, over an existing file only when `replace` is set;
+  // returns 0 or an error code (ERROR_ALREADY_EXISTS when a file took the name).
+  DWORD close_and_move(const fs::path& target, bool replace) {
     file_ = Handle();
-    if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return ::GetLastError();
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!::MoveFileExW(path_.c_str(), target.c_str(), flags)) return ::GetLastError();
     path_.clear();
     return 0;
   }
@@ -107,11 +110,21 @@ class Temporary {
   std::optional<PendingTemporary> pending_;
 };
 
-// Returns the status of the file written through `temporary`, renamed to `target`.
-Result<FileStatus> finish(Temporary& temporary, const fs::path& target) {
+// Returns the status of the file written through `temporary`, moved to `target`: with `replaces`
+// empty only while that name is free, otherwise only while it is still the file `replaces`
+// describes (or gone).
+Result<FileStatus> finish(Temporary& temporary, const fs::path& target, const std::optional<FileStatus>& replaces) {
   Result<FileStatus> status = windows::status_of(temporary.file(), target, false);
   if (!status) return status;
-  if (const DWORD error = temporary.close_and_rename(target)) return fail(file_error(target, int(error)));
+  bool replace = false;
+  if (replaces) {
+    const Result<std::optional<FileStatus>> existing = entry_status(target);
+    if (!existing) return fail(existing.error());
+    if (*existing && !same_unchanged_file(**existing, *replaces))
+      return fail(file_error(target, "changed while the conversion ran; it is not replaced"));
+    replace = existing->has_value();
+  }
+  if (const DWORD error = temporary.close_and_move(target, replace)) return fail(file_error(target, int(error)));
   return status;
 }
 
@@ -149,7 +162,8 @@ Result<std::optional<FileStatus>> Folder::entry_status(std::string_view name) co
   return tessel::entry_status(*path);
 }
 
-Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability) const {
+Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+                                            const std::optional<FileStatus>& replaces) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   Temporary temporary(path_);
@@ -157,10 +171,11 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
   if (error == 0) error = write_all(temporary.file(), bytes.data(), bytes.size());
   if (error == 0 && durability == Durability::synced && !::FlushFileBuffers(temporary.file())) error = ::GetLastError();
   if (error != 0) return fail(file_error(*path, int(error)));
-  return finish(temporary, *path);
+  return finish(temporary, *path, replaces);
 }
 
-Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status) const {
+Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
+                                   const std::optional<FileStatus>& replaces) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   Temporary temporary(path_);
@@ -169,7 +184,35 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
     return fail(copied.error());
   // Windows keeps no permission bits; a read-only source would make a copy the next
   // conversion cannot replace, so every copy is an ordinary writable file.
-  return finish(temporary, *path);
+  return finish(temporary, *path, replaces);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ != -1) Handle owned(windows::from_integer(handle_));  // closing releases the lock
+}
+
+Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
+  const Result<fs::path> path = windows::entry_path(path_, name);
+  if (!path) return fail(path.error());
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    // Opened without sharing: a second open fails with a sharing violation while this one lasts.
+    Handle file(::CreateFileW(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file) return FileLock(windows::to_integer(file.release()));
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return fail(file_error(*path, int(error)));
+    if (std::chrono::steady_clock::now() >= deadline)
+      return fail(file_error(*path, "held by another conversion of this project folder"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void Folder::remove_stale_temporaries() const {

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <charconv>
 #include <climits>
 
@@ -24,6 +25,13 @@ std::uint64_t owner_of(std::string_view name) {
 }
 
 }  // namespace
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() < kPrefix.size()) return false;
+  for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return false;
+  return true;
+}
 
 std::string temporary_name(unsigned attempt) {
   return std::string(kPrefix) + std::to_string(current_process_id()) + "-" + std::to_string(attempt);

@@ -11,6 +11,10 @@ namespace tessel {
 // Returns the name of this process's temporary file number `attempt`: ".tessel-copy-PID-N".
 std::string temporary_name(unsigned attempt);
 
+// Returns true when `name` has the form of this converter's temporary file names, whichever
+// process's (ASCII letters compared without case, as case-insensitive file systems do).
+bool is_temporary_name(std::string_view name);
+
 // Returns true when `name` is a temporary file name of a process that no longer runs (or of an
 // earlier process that had this process's id).
 bool is_stale_temporary(std::string_view name);

@@ -13,11 +13,13 @@ TEST(Safety, RunsOnPosixOnly) {
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -173,6 +175,115 @@ TEST(Safety, ReplacesWhatItWroteAndAcceptsIdenticalFiles) {
   EXPECT_EQ(read_file(card / "out/kick.wav"), testing::tiny_wav(12));
 }
 
+// Returns the inode number and modification time of `path`, which change when it is replaced.
+std::pair<ino_t, std::int64_t> identity(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {0, 0};
+  return {status.st_ino, std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+TEST(Safety, RecognisesItsOwnProjectWhereverItWasCopied) {
+  testing::TempDir card;
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(4));
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+
+  // Converting an unchanged preset again leaves every file as it is: nothing is copied or written.
+  const auto kick = identity(card / "out/kick.wav"), set = identity(card / "out/Kit.als");
+  const auto record = identity(card / "out/Ableton Project Info/tessel-files.txt");
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  EXPECT_EQ(identity(card / "out/kick.wav"), kick);
+  EXPECT_EQ(identity(card / "out/Kit.als"), set);
+  EXPECT_EQ(identity(card / "out/Ableton Project Info/tessel-files.txt"), record);
+
+  // A project restored from a backup has new inode numbers; its files are still the converter's.
+  ASSERT_EQ(std::system(("cp -a '" + (card / "out").string() + "' '" + (card / "restored").string() + "'").c_str()), 0);
+  const ProcessRun restored = run_tesselconv(card.path(), {"Kit", "restored"});
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  // Copied without its times, the set is recognised by its content.
+  ASSERT_EQ(std::system(("cp -r '" + (card / "out").string() + "' '" + (card / "copied").string() + "'").c_str()), 0);
+  const ProcessRun copied = run_tesselconv(card.path(), {"Kit", "copied"});
+  EXPECT_EQ(copied.status, 0) << copied.err;
+
+  // A changed source is copied again; a copy the user changed is theirs.
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(6));
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "restored"}).status, 0);
+  EXPECT_EQ(read_file(card / "restored/kick.wav"), testing::tiny_wav(6));
+  write_file(card / "restored/kick.wav", testing::tiny_wav(6) + "edited");
+  write_file(card / "Kit/kick.wav", testing::tiny_wav(7));
+  const ProcessRun edited = run_tesselconv(card.path(), {"Kit", "restored"});
+  EXPECT_EQ(edited.status, 1);
+  EXPECT_EQ(edited.err, "copying kick.wav: " + (card / "restored/kick.wav").string() + std::string(kNotOurs) + "\n");
+}
+
+TEST(Safety, ASecondConversionIntoAProjectWaitsForTheFirst) {
+  testing::TempDir card;
+  write_file(card / "Kit/kick.wav", testing::tiny_wav());
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "out"}).status, 0);
+  // This process holds the lock as a conversion that never ends would.
+  const int lock = ::open((card / "out/Ableton Project Info/tessel-lock").c_str(), O_RDWR);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const ProcessRun waited = run_tesselconv(card.path(), {"Kit", "out"});
+  ::close(lock);
+  EXPECT_EQ(waited.status, 1);
+  EXPECT_EQ(waited.err, (card / "out").string() +
+                            ": another conversion is writing into this project folder; try again when it has finished\n");
+}
+
+TEST(Safety, SamplesNamedLikeTheProjectsOwnFilesFailBeforeAnythingIsCopied) {
+  struct Case {
+    const char* sample;  // in the preset folder, played by pad A2
+    const char* error;   // after "copying {sample without ./}: OUT/{destination}: "
+    const char* destination;
+  };
+  const Case cases[] = {
+      {"./Kit.als", "is the project's set file", "Kit.als"},
+      {"./KIT.als", "is the project's set file", "KIT.als"},
+      {"./Ableton Project Info/tessel-files.txt", "is in Ableton Project Info, which holds the project's own files",
+       "Ableton Project Info/tessel-files.txt"},
+      {"./ableton project info", "is in Ableton Project Info, which holds the project's own files",
+       "ableton project info"},
+      {"./Sub/.tessel-copy-1-0", "has the name of a temporary file of tesselconv", "Sub/.tessel-copy-1-0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    testing::TempDir card;
+    write_file(card / "Kit/a.wav", testing::tiny_wav());
+    write_file(card / "Kit" / c.sample, testing::tiny_wav(5));
+    write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./a.wav") + sample_cell(0, 1, c.sample)));
+    const ProcessRun run = run_tesselconv(card.path(), {"Kit", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "copying " + std::string(c.sample).substr(2) + ": " + (card / "out" / c.destination).string() + ": " +
+                           c.error + "\n");
+    EXPECT_FALSE(fs::exists(card / "out/a.wav")) << "nothing is copied";
+  }
+}
+
+TEST(Safety, SamplesComeOnlyFromTheCard) {
+  testing::TempDir host;
+  const fs::path card = host / "card";
+  write_file(host / "secret.wav", testing::tiny_wav(3));
+  write_file(card / "Presets/Shared/Kick.wav", testing::tiny_wav(4));
+  write_file(card / "Presets/Kit/own.wav", testing::tiny_wav(5));
+  fs::create_symlink(host / "secret.wav", card / "Presets/Kit/link.wav");
+  write_file(card / "Presets/Kit/preset.xml",
+             preset_xml(sample_cell(0, 0, "./../../../../../../../../../etc/passwd") +
+                        sample_cell(0, 1, "./../Shared/Kick.wav") + sample_cell(0, 2, "./link.wav") +
+                        sample_cell(0, 3, "/../secret.wav") + sample_cell(1, 0, "./own.wav")));
+  const ProcessRun run = run_tesselconv(card, {"Presets/Kit", "out"});
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("missing samples: ../../../../../../../../../etc/passwd, /../secret.wav, link.wav\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_file(card / "out/Shared/Kick.wav"), testing::tiny_wav(4)) << "a folder beside the preset is on the card";
+  EXPECT_EQ(read_file(card / "out/own.wav"), testing::tiny_wav(5));
+  EXPECT_FALSE(fs::exists(card / "out/etc/passwd"));
+  EXPECT_FALSE(fs::exists(card / "out/link.wav"));
+  EXPECT_FALSE(fs::exists(card / "out/secret.wav"));
+}
+
 // --- 2. Copies are bounded by what the source really is ---
 
 TEST(Safety, CopiesOnlyRegularFilesOfRealFileSystemsUpToTheirSize) {
@@ -180,10 +291,10 @@ TEST(Safety, CopiesOnlyRegularFilesOfRealFileSystemsUpToTheirSize) {
   fs::create_directories(card / "Kit");
   fs::create_symlink("/proc/self/pagemap", card / "Kit/pagemap.wav");
   write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./pagemap.wav")));
+  // A link off the card names no sample of it: reported missing, never opened.
   const ProcessRun proc = run_tesselconv(card.path(), {"Kit", "out"});
-  EXPECT_EQ(proc.status, 1);
-  EXPECT_EQ(proc.err, "copying pagemap.wav: " + (card / "Kit/pagemap.wav").string() +
-                          ": on the proc file system, whose files are not samples\n");
+  EXPECT_EQ(proc.status, 0) << proc.err;
+  EXPECT_NE(proc.out.find("missing samples: pagemap.wav"), std::string::npos) << proc.out;
   EXPECT_LT(proc.bytes_written, 1u << 20);
 
   constexpr std::uint64_t kSparseSize = 50u << 20;
@@ -407,6 +518,14 @@ TEST(Safety, AFailedWriteOfStandardOutputIsAFailure) {
     const ProcessRun run = Process(args, {.cwd = card.path(), .stdout_path = "/dev/full"}).wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tesselconv: cannot write the results to standard output: No space left on device (os error 28)\n");
+  }
+  // A reader that hangs up: the converter ends with the failure status, not by SIGPIPE.
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[0] + " " + args[1] + " to a closed pipe");
+    const ProcessRun run = Process(args, {.cwd = card.path(), .stdout_hung_up = true}).wait();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tesselconv: cannot write the results to standard output: Broken pipe (os error 32)\n");
   }
 }
 

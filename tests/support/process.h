@@ -16,6 +16,8 @@ struct ProcessOptions {
   std::filesystem::path cwd = ".";
   // Where standard output goes (for example /dev/full); a capture file when unset.
   std::optional<std::filesystem::path> stdout_path;
+  // Standard output a pipe whose reader has already gone (POSIX only).
+  bool stdout_hung_up = false;
   // RLIMIT_FSIZE for the child, which then gets EFBIG (not SIGXFSZ) from larger writes.
   std::optional<std::uint64_t> file_size_limit;
   // RLIMIT_CPU for the child: a run that would take minutes ends with SIGXCPU instead.

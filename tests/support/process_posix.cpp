@@ -30,9 +30,15 @@ Process::Process(const std::vector<std::string>& args, const ProcessOptions& opt
   std::vector<char*> argv{const_cast<char*>(TESSELCONV_PATH)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  int hung_up[2] = {-1, -1};
+  if (options.stdout_hung_up && ::pipe(hung_up) == 0) ::close(hung_up[0]);
   pid_ = ::fork();
-  if (pid_ != 0) return;
-  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (pid_ != 0) {
+    if (hung_up[1] >= 0) ::close(hung_up[1]);
+    return;
+  }
+  std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program, whatever the test runner set
+  const int out_fd = hung_up[1] >= 0 ? hung_up[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(options.cwd.c_str()) != 0)
     ::_exit(127);
