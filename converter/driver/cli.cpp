@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/text.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
+#include "driver/project_name.h"
 #include "files/file_status.h"
+#include "files/folder.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -91,18 +94,32 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
   return {Request::none, {}};
 }
 
+// Converts `preset` into `project` unless an earlier preset of this run wrote that folder (two
+// presets of one name, or names that one file system takes for the same): the later one would
+// silently replace the earlier one's set. `written` holds the folders written so far.
+Result<ConversionSummary> convert_once_per_run(const DiscoveredPreset& preset, const fs::path& project,
+                                               std::set<fs::path>& written) {
+  if (const Result<fs::path> existing = real_path(project); existing && written.contains(*existing))
+    return fail("another preset of this run is saved as " + folder_name(project));
+  Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
+  if (summary) written.insert(summary->set_path.parent_path());
+  return summary;
+}
+
 int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   const fs::path output_root = path_from_utf8(args[1]);
   std::vector<DiscoveredPreset> presets;
   for (std::size_t i = 2; i < args.size(); ++i)
     for (DiscoveredPreset& preset : discover_presets(args[i])) presets.push_back(std::move(preset));
   if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
+  std::set<fs::path> written;  // the project folders this run wrote, resolved
   for (const DiscoveredPreset& preset : presets) {
     const std::string name = folder_name(preset.path);
-    const fs::path project = output_root / path_from_utf8(preset.name_override.value_or(name) + " Project");
+    const fs::path project =
+        output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(name))) return output_failed(err);
-    const Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
+    const Result<ConversionSummary> summary = convert_once_per_run(preset, project, written);
     if (!emit(out, summary ? result_line(name, *summary) : failure_line(name, summary.error())))
       return output_failed(err);
   }

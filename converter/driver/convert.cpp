@@ -8,6 +8,7 @@
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
+#include "driver/project_name.h"
 #include "driver/written_files.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -135,7 +136,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   Result<Preset> preset = read_preset(*folder);
   if (!preset) return fail(std::move(preset.error()));
 
-  const std::string name = name_override ? *name_override : folder_name(*folder);
+  const std::string name = safe_project_name(name_override ? *name_override : folder_name(*folder));
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
   if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
   const std::string set_name = name + ".als";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "driver/project_name.h"
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "preset/model.h"
@@ -31,14 +32,12 @@ std::vector<fs::path> presets_inside(const fs::path& folder) {
   return found;
 }
 
-// Returns the project name given after "::": trimmed, "/" and ":" replaced by "-", or nothing
+// Returns the project name given after "::": trimmed and made safe_project_name, or nothing
 // when it is blank.
 std::optional<std::string> project_name(std::string_view text) {
-  std::string name(trim_white_space(text));
+  const std::string_view name = trim_white_space(text);
   if (name.empty()) return std::nullopt;
-  std::ranges::replace(name, '/', '-');
-  std::ranges::replace(name, ':', '-');
-  return name;
+  return safe_project_name(name);
 }
 
 }  // namespace

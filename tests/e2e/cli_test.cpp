@@ -188,6 +188,7 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   const std::string first = testing::kWindows ? "A \xC3\xBC" : "A \"1\"";
   const std::string second = testing::kWindows ? "B bad" : "B\tbad";
   const std::string first_json = testing::kWindows ? first : "A \\\"1\\\"";
+  const std::string first_project = testing::kWindows ? first : "A -1-";  // quotes are no name on Windows
   const std::string second_json = testing::kWindows ? second : "B\\tbad";
   testing::TempDir dir;
   make_kit(dir / "Card" / "Presets" / path_from_utf8(first));
@@ -208,7 +209,7 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   };
   const std::string expected =
       "{\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
-      result("\"" + first_json + "\"", first + " Project", first + ".als", "120") +
+      result("\"" + first_json + "\"", first_project + " Project", first_project + ".als", "120") +
       "{\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
       "{\"error\":\"unreadable preset.xml: " ;
   ASSERT_TRUE(run.out.starts_with(expected)) << run.out;
@@ -225,6 +226,48 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   EXPECT_EQ(lines[6], "{\"name\":\"Solo\",\"status\":\"converting\"}");
   EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
+}
+
+TEST(Cli, AppModeNeverReplacesAProjectAnEarlierPresetOfTheRunWrote) {
+  testing::TempDir dir;
+  make_kit(dir / "A/Kit");
+  make_kit(dir / "B/Kit", "./Kick.wav");
+  make_kit(dir / "C/Other");
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "A/Kit", "B/Kit", "C/Other::Kit"});
+  EXPECT_EQ(run.status, 0);
+  const std::string refused = "{\"error\":\"another preset of this run is saved as Kit Project\",\"name\":\"";
+  EXPECT_NE(run.out.find(refused + "Kit\",\"ok\":false}\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(refused + "Other\",\"ok\":false}\n"), std::string::npos) << run.out;
+  EXPECT_EQ(std::ranges::count(run.out, '\n'), 6) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "out/Kit Project/Snare.wav")) << "the first preset's project stays";
+}
+
+TEST(Cli, AProjectNameIsOneFolderNameInsideTheOutputFolder) {
+  struct Case {
+    const char* name;     // given after "::"
+    const char* project;  // the folder made in the output folder
+  };
+  const Case cases[] = {
+      {"..\\..\\escaped", "..-..-escaped Project"},
+      {"../../up", "..-..-up Project"},
+      {"CON", "CON- Project"},
+      {"nul.txt", "nul-.txt Project"},
+      {"Kit. ", "Kit- Project"},
+      {"a<b>c|d?e*f\"g", "a-b-c-d-e-f-g Project"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    make_kit(dir / "in/Kit");
+    const testing::ProcessRun run = run_tesselconv(dir / "in", {"--app", "out", "Kit::" + std::string(c.name)});
+    EXPECT_NE(run.out.find("\"ok\":true"), std::string::npos) << run.out;
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir / "in/out")) made.push_back(path_text(entry.path().filename()));
+    EXPECT_EQ(made, std::vector<std::string>{c.project});
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) beside.push_back(path_text(entry.path().filename()));
+    EXPECT_EQ(beside, std::vector<std::string>{"in"}) << "nothing is made outside the output folder";
+  }
 }
 
 }  // namespace

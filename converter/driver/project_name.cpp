@@ -1,0 +1,41 @@
+// safe_project_name: the rules that make a project name one folder name on every system.
+#include "driver/project_name.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+
+bool forbidden(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || kForbidden.find(c) != std::string_view::npos; }
+
+// Returns true when `stem` (the name before its first dot) names a Windows device.
+bool is_device_name(std::string_view stem) {
+  while (stem.ends_with(' ')) stem.remove_suffix(1);
+  const auto upper = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string name = upper(stem);
+  constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  if (std::ranges::find(kPlain, name) != kPlain.end()) return true;
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+}
+
+}  // namespace
+
+std::string safe_project_name(std::string_view name) {
+  std::string safe(name);
+  std::ranges::replace_if(safe, forbidden, '-');
+  for (auto it = safe.rbegin(); it != safe.rend() && (*it == '.' || *it == ' '); ++it) *it = '-';
+  const std::size_t stem_end = std::min(safe.find('.'), safe.size());
+  if (is_device_name(std::string_view(safe).substr(0, stem_end))) safe.insert(stem_end, "-");
+  if (safe.empty()) safe = "-";
+  return safe;
+}
+
+}  // namespace tessel
