@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/text.h"
+#include "common/utf8.h"
+#include "document/xml_chars.h"
 
 namespace tessel {
 namespace {

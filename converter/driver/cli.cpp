@@ -6,7 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "common/text.h"
+#include "common/utf8.h"
+#include "files/file_error.h"
+#include "files/path_text.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "common/text.h"
+#include "files/file_error.h"
+#include "files/path_text.h"
 #include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"

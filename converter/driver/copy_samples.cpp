@@ -6,7 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "common/text.h"
+#include "document/xml_chars.h"
+#include "files/path_text.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -93,8 +94,10 @@ std::optional<fs::path> on_card(const fs::path& source, const fs::path& card_roo
 // Returns the place of `source`, a real path below `card_root`, as the record keeps it.
 std::string place_on_card(const fs::path& source, const fs::path& card_root) {
   std::string place;
-  for (const fs::path& component : source.lexically_relative(card_root))
-    place += (place.empty() ? "" : "/") + path_text(component);
+  for (const fs::path& component : source.lexically_relative(card_root)) {
+    if (!place.empty()) place += '/';
+    place += path_text(component);
+  }
   return place;
 }
 

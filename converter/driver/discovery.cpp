@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "driver/project_name.h"
 #include "files/file_status.h"
 #include "files/folder.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "common/text.h"
+#include "common/utf8.h"
+#include "files/path_text.h"
 
 namespace tessel {
 

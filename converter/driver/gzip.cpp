@@ -6,7 +6,7 @@
 
 #include <libdeflate.h>
 
-#include "common/text.h"
+#include "files/file_error.h"
 
 namespace tessel {
 

@@ -9,7 +9,7 @@
 #include "files/temporary.h"
 
 #ifdef _WIN32
-#include "common/text.h"
+#include "common/utf8.h"
 
 // Windows hands a program its arguments in UTF-16; the converter works in UTF-8.
 int wmain(int argc, wchar_t** argv) {

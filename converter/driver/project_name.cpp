@@ -33,7 +33,8 @@ std::string safe_project_name(std::string_view name) {
   std::ranges::replace_if(safe, forbidden, '-');
   for (auto it = safe.rbegin(); it != safe.rend() && (*it == '.' || *it == ' '); ++it) *it = '-';
   const std::size_t stem_end = std::min(safe.find('.'), safe.size());
-  if (is_device_name(std::string_view(safe).substr(0, stem_end))) safe.insert(stem_end, "-");
+  if (is_device_name(std::string_view(safe).substr(0, stem_end)))
+    safe = std::string(safe, 0, stem_end).append(1, '-').append(safe, stem_end);
   if (safe.empty()) safe = "-";
   return safe;
 }

@@ -1,5 +1,4 @@
 // The POSIX side of file_error: the system's description of an errno value.
-#include "common/text.h"
 #include "files/file_error.h"
 
 namespace tessel {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/text.h"
+#include "common/utf8.h"
 #include "files/file_error.h"
 
 namespace tessel {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "files/file_error.h"
 #include "files/status_windows.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/text.h"
+#include "common/utf8.h"
 #include "files/file_error.h"
 #include "files/folder.h"
 #include "files/status_windows.h"

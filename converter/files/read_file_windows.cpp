@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "files/file_error.h"
 #include "files/read_file.h"
 #include "files/status_windows.h"

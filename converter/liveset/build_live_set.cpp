@@ -8,6 +8,7 @@
 #include "clips/midi_clip.h"
 #include "devices/delay.h"
 #include "devices/instrument.h"
+#include "files/path_text.h"
 #include "document/ids.h"
 #include "document/template_paths.h"
 #include "liveset/one_shot.h"
@@ -49,7 +50,7 @@ bool any_sample_present(const Pad& pad, const MeasuredSamples& samples) {
 }
 
 std::string track_name(PadIndex index, const Pad& pad, const MeasuredSamples& samples) {
-  std::string name = pad_label(index) + " " + sample_name(std::filesystem::path(pad.sample));
+  std::string name = pad_label(index) + " " + sample_name(path_from_utf8(pad.sample));
   if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
 }

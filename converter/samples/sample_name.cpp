@@ -1,5 +1,5 @@
 // The display name of a sample: its file name without the last extension.
-#include "common/text.h"
+#include "files/path_text.h"
 #include "samples/sample_name.h"
 
 namespace tessel {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "document/template_paths.h"
 #include "samples/sample_ref.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "driver/gzip.h"
 #include "support/files.h"
 #include "support/platform.h"

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text.h"
+#include "files/file_error.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/platform.h"
 #include "support/preset_folder.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/platform.h"
 

@@ -13,7 +13,7 @@
 #include "samples/split_pitch.h"
 #include "samples/warp_markers.h"
 #include "builder_fixtures.h"
-#include "common/text.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/platform.h"
 #include "support/wav.h"

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "driver/gzip.h"
 #include "document/ids.h"
 #include "document/xml_tree.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/text.h"
 #include "files/file_error.h"
 
 namespace tessel::testing {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/process.h"
 

@@ -1,5 +1,6 @@
 // Texts of paths: UTF-16 (Windows' paths) to UTF-8, and paths named by UTF-8 text.
-#include "common/text.h"
+#include "common/utf8.h"
+#include "files/path_text.h"
 
 #include <gtest/gtest.h>
 
