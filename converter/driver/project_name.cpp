@@ -35,7 +35,7 @@ std::string safe_project_name(std::string_view name) {
   const std::size_t stem_end = std::min(safe.find('.'), safe.size());
   if (is_device_name(std::string_view(safe).substr(0, stem_end)))
     safe = std::string(safe, 0, stem_end).append(1, '-').append(safe, stem_end);
-  if (safe.empty()) safe = "-";
+  if (safe.empty()) safe.push_back('-');
   return safe;
 }
 
