@@ -4,7 +4,10 @@ both give the same project folder listing, the same summary apart from the set p
 set apart from the sample paths (`Path`) and dates (`LastModDate`); the Windows set must hold
 drive-letter paths with "/" separators, as Live on Windows writes them.
 
-Usage: compare-windows-set.py LINUX_TESSELCONV WINDOWS_TESSELCONV PRESET_FOLDER WORK_FOLDER
+Usage: compare-windows-set.py [--outside-ascii] LINUX_TESSELCONV WINDOWS_TESSELCONV PRESET_FOLDER WORK_FOLDER
+  --outside-ascii  convert a copy of the preset whose folder, samples and sub-folders are renamed
+                   with Latin accents, CJK and an emoji (the names in RENAMED), so that every name
+                   crosses the UTF-8 and UTF-16 conversions
 Wine is /usr/lib/wine/wine64, with the WINEPREFIX and WINEDEBUG of the environment."""
 import gzip
 import os
@@ -17,6 +20,35 @@ from pathlib import Path
 WINE = "/usr/lib/wine/wine64"
 PATH_VALUE = re.compile(r'(<Path Value=")([^"]*)(")')
 DATE_VALUE = re.compile(r'(<LastModDate Value=")([^"]*)(")')
+
+
+# Parts of the example's names and what the copy outside ASCII calls them.
+RENAMED = {"Kick": "K\u00efck \u6771", "Snare": "Sn\u00e4re \U0001F941", "Keys": "K\u00e9ys \u9375\u76e4",
+           "Toms": "T\u00f2ms \u592a\u9f13"}
+OUTSIDE_ASCII_NAME = "\u00dcn\u00ef Kit \u6771\u4eac \U0001F941"
+
+
+def outside_ascii_copy(preset: Path, work: Path) -> Path:
+    """Copies `preset` into `work` under OUTSIDE_ASCII_NAME with every RENAMED part renamed, in
+    its file and folder names and in the sample names of its preset.xml."""
+    copy = work / "source" / OUTSIDE_ASCII_NAME
+    for source in sorted(preset.rglob("*")):
+        relative = str(source.relative_to(preset))
+        for old, new in RENAMED.items():
+            relative = relative.replace(old, new)
+        target = copy / relative
+        if source.is_dir():
+            target.mkdir(parents=True, exist_ok=True)
+        elif source.name == "preset.xml":
+            text = source.read_text(encoding="utf-8")
+            for old, new in RENAMED.items():
+                text = text.replace(old, new)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_text(text, encoding="utf-8")
+        else:
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(source, target)
+    return copy
 
 
 def windows_path(path: Path) -> str:
@@ -42,8 +74,11 @@ def masked(xml: str) -> str:
 
 
 def main() -> None:
-    linux_bin, windows_bin, preset, work = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4])
+    args = [a for a in sys.argv[1:] if a != "--outside-ascii"]
+    linux_bin, windows_bin, preset, work = args[0], args[1], Path(args[2]), Path(args[3])
     shutil.rmtree(work, ignore_errors=True)
+    if "--outside-ascii" in sys.argv:
+        preset = outside_ascii_copy(preset, work)
     name = preset.resolve().name
     linux_project = work / "linux" / f"{name} Project"
     windows_project = work / "windows" / f"{name} Project"
@@ -76,7 +111,7 @@ def main() -> None:
         (work / "windows.xml").write_text(masked(windows_xml))
     if problems:
         sys.exit("compare-windows-set: " + "\n".join(problems))
-    print(f"Windows example set: same as Linux apart from {len(paths)} sample paths and their dates; "
+    print(f"Windows set of {name}: same as Linux apart from {len(paths)} sample paths and their dates; "
           f"same project folder ({len(listing(windows_project))} entries)")
 
 

@@ -270,5 +270,28 @@ TEST(Cli, AProjectNameIsOneFolderNameInsideTheOutputFolder) {
   }
 }
 
+TEST(Cli, TwoSamplesThatOneFileSystemTakesForOneFileFailNamingBoth) {
+  testing::TempDir dir;
+  write_file(dir / "Samples/Kick.wav", testing::tiny_wav(4));
+  write_file(dir / "Presets/Kit/samples/kick.wav", testing::tiny_wav(9));
+  write_file(dir / "Presets/Kit/preset.xml",
+             preset_xml(sample_cell(0, 0, "/Samples/Kick.wav") + sample_cell(0, 1, "./samples/kick.wav")));
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"Presets/Kit", "out"});
+  if (testing::kWindows) {
+    // Names without case: the second copy would replace the first.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("copying samples/kick.wav: ")) << run.err;
+    EXPECT_NE(run.err.find(": is the same file as the copy of /Samples/Kick.wav on this file system, and the two "
+                           "samples differ\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(testing::read_file(dir / "out/Samples/Kick.wav"), testing::tiny_wav(4)) << "the first copy stays";
+  } else {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::read_file(dir / "out/Samples/Kick.wav"), testing::tiny_wav(4));
+    EXPECT_EQ(testing::read_file(dir / "out/samples/kick.wav"), testing::tiny_wav(9));
+  }
+}
+
 }  // namespace
 }  // namespace tessel
