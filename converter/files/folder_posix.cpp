@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -328,9 +329,17 @@ void Folder::remove_stale_temporaries() const {
 Result<void> create_folders(const fs::path& path) {
   // An empty path names no folder; joined with a name it would mean the current folder.
   if (path.empty()) return fail(file_error(path, ENOENT));
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) return fail(file_error(path, ec.value()));
+  if (const Result<const char*> name = posix::c_path(path); !name) return fail(name.error());
+  fs::path prefix;
+  for (const fs::path& component : path) {
+    prefix /= component;
+    if (prefix == path.root_path()) continue;
+    if (::mkdir(prefix.c_str(), 0777) == 0) continue;
+    const int error = errno;
+    struct stat status {};
+    if (::stat(prefix.c_str(), &status) != 0) return fail(file_error(path, error));
+    if (!S_ISDIR(status.st_mode)) return fail(file_error(path, ENOTDIR));
+  }
   return {};
 }
 
@@ -352,10 +361,13 @@ Result<std::vector<std::string>> folder_entry_names(const fs::path& path) {
 }
 
 Result<fs::path> real_path(const fs::path& path) {
-  std::error_code ec;
-  fs::path resolved = fs::canonical(path, ec);
-  if (ec) return fail(file_error(path, ec.value()));
-  return resolved;
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  char* resolved = ::realpath(*name, nullptr);
+  if (resolved == nullptr) return fail(file_error(path, errno));
+  fs::path result(resolved);
+  std::free(resolved);
+  return result;
 }
 
 }  // namespace tessel

@@ -241,7 +241,7 @@ Result<void> create_folders(const fs::path& path) {
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(prefix.c_str());
     const bool is_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!is_folder) return fail(file_error(path, int(error)));
+    if (!is_folder) return fail(file_error(path, int(attributes == INVALID_FILE_ATTRIBUTES ? error : ERROR_DIRECTORY)));
   }
   return {};
 }

@@ -1,0 +1,191 @@
+// The file layer on its own: temporary names and which are stale, files put in place whole or
+// not at all (and never over what appeared or changed since it was looked at), links refused,
+// size limits, real paths, the project lock, and errors that name the file that failed.
+#include <cerrno>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "files/file_error.h"
+#include "files/file_status.h"
+#include "files/folder.h"
+#include "files/path_text.h"
+#include "files/processes.h"
+#include "files/read_file.h"
+#include "files/temporary.h"
+#include "support/files.h"
+#include "support/platform.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+// Returns the names in `folder` that are temporary files of this converter.
+std::vector<std::string> temporaries_in(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (is_temporary_name(path_text(entry.path().filename()))) found.push_back(path_text(entry.path().filename()));
+  return found;
+}
+
+TEST(Temporaries, AreNamedForTheirProcessAndStaleOnlyWhenItIsGone) {
+  const std::string self = std::to_string(current_process_id());
+  EXPECT_EQ(temporary_name(3), ".tessel-copy-" + self + "-3");
+  struct Case {
+    std::string name;
+    bool temporary, stale;
+  };
+  const Case cases[] = {
+      {".tessel-copy-" + self + "-0", true, true},  // this process has written none yet: an earlier one's
+      {".TESSEL-COPY-" + self + "-0", true, false},  // a temporary's name on a case-blind file system, not ours to remove
+      {".tessel-copy-99999999999-0", true, false},  // no process has such an id
+      {".tessel-copy--0", true, false},
+      {".tessel-copy-12-", true, false},
+      {".tessel-copy-12-x", true, false},
+      {".tessel-cop", false, false},
+      {"kick.wav", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_temporary_name(c.name), c.temporary) << c.name;
+    EXPECT_EQ(is_stale_temporary(c.name), c.stale) << c.name;
+  }
+}
+
+TEST(Folder, PutsAFileInPlaceOnlyOverWhatWasLookedAt) {
+  // What is at the name when the caller looks, and what happens before the file is put in place.
+  enum class Before { nothing, file };
+  enum class Meanwhile { nothing, changed, removed, appeared };
+  struct Case {
+    const char* what;
+    Before before;
+    bool replace_what_was_seen;  // the caller passes the status it saw; otherwise nothing
+    Meanwhile meanwhile;
+    std::string error;  // after "PATH: "; empty for success
+  };
+  const Case cases[] = {
+      {"a free name", Before::nothing, false, Meanwhile::nothing, ""},
+      {"a file the caller saw", Before::file, true, Meanwhile::nothing, ""},
+      {"a file the caller saw, removed since", Before::file, true, Meanwhile::removed, ""},
+      {"a file that appeared after the caller found the name free", Before::nothing, false, Meanwhile::appeared,
+       "exists"},
+      {"a file changed since the caller saw it", Before::file, true, Meanwhile::changed,
+       "changed while the conversion ran; it is not replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    if (c.before == Before::file) write_file(dir / "set.als", "old");
+    const Result<Folder> folder = Folder::open(dir.path());
+    ASSERT_TRUE(folder) << folder.error();
+    const Result<std::optional<FileStatus>> seen = folder->entry_status("set.als");
+    ASSERT_TRUE(seen) << seen.error();
+    if (c.meanwhile == Meanwhile::changed) write_file(dir / "set.als", "the user's, longer");
+    if (c.meanwhile == Meanwhile::removed) fs::remove(dir / "set.als");
+    if (c.meanwhile == Meanwhile::appeared) write_file(dir / "set.als", "appeared");
+    const std::string before = read_file(dir / "set.als");
+
+    const Result<FileStatus> written = folder->write_atomically(
+        "set.als", "new", Durability::unsynced, c.replace_what_was_seen ? *seen : std::nullopt);
+    if (c.error.empty()) {
+      ASSERT_TRUE(written) << written.error();
+      EXPECT_EQ(read_file(dir / "set.als"), "new");
+      EXPECT_EQ(written->size, 3u);
+    } else {
+      ASSERT_FALSE(written);
+      const std::string shown = path_text(dir / "set.als") + ": ";
+      EXPECT_TRUE(written.error().starts_with(shown)) << written.error();
+      if (c.error != "exists") EXPECT_EQ(written.error(), shown + c.error);
+      EXPECT_EQ(read_file(dir / "set.als"), before) << "what is there stays";
+    }
+    EXPECT_EQ(temporaries_in(dir.path()), std::vector<std::string>{}) << "nothing is left behind";
+  }
+}
+
+TEST(Folder, CopiesInAtMostTheSourcesSize) {
+  testing::TempDir dir;
+  write_file(dir / "source.wav", "0123456789");
+  const Result<ReadFile> source = ReadFile::open(dir / "source.wav");
+  ASSERT_TRUE(source) << source.error();
+  Result<FileStatus> status = source->status();
+  ASSERT_TRUE(status);
+  status->size = 4;  // the size seen when the copy was planned
+  const Result<Folder> folder = Folder::open(dir.path());
+  ASSERT_TRUE(folder);
+  const Result<FileStatus> copied = folder->copy_in("copy.wav", *source, *status, std::nullopt);
+  ASSERT_TRUE(copied) << copied.error();
+  EXPECT_EQ(read_file(dir / "copy.wav"), "0123");
+  EXPECT_EQ(temporaries_in(dir.path()), std::vector<std::string>{});
+}
+
+TEST(Folder, RefusesAChildFolderThatIsALink) {
+  if (testing::kWindows) GTEST_SKIP() << testing::kNoLinksOnWindows;
+  testing::TempDir dir;
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "linked");
+  const Result<Folder> folder = Folder::open(dir.path());
+  ASSERT_TRUE(folder);
+  const Result<Folder> child = folder->child("linked", true);
+  ASSERT_FALSE(child);
+  EXPECT_TRUE(child.error() == testing::os_error(dir / "linked", ELOOP, 0) ||
+              child.error() == testing::os_error(dir / "linked", ENOTDIR, 0))
+      << child.error();
+}
+
+TEST(Folder, ASecondHoldOnTheLockWaitsAndThenFails) {
+  testing::TempDir dir;
+  const Result<Folder> folder = Folder::open(dir.path());
+  ASSERT_TRUE(folder);
+  Result<FileLock> first = folder->lock("tessel-lock", std::chrono::milliseconds(0));
+  ASSERT_TRUE(first) << first.error();
+  const Result<FileLock> second = folder->lock("tessel-lock", std::chrono::milliseconds(50));
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), path_text(dir / "tessel-lock") + ": held by another conversion of this project folder");
+  first = fail(std::string("released"));
+  EXPECT_TRUE(folder->lock("tessel-lock", std::chrono::milliseconds(0))) << "free again once released";
+}
+
+TEST(FileLayer, ErrorsNameTheFileThatFailed) {
+  testing::TempDir dir;
+  write_file(dir / "a-file", "x");
+  write_file(dir / "big", std::string(3u << 20, 'x'));
+  struct Case {
+    const char* what;
+    std::string error;
+    std::string expected;
+  };
+  const auto error_of = [](const auto& result) { return result ? std::string("no error") : result.error(); };
+  const Case cases[] = {
+      {"opening a missing file", error_of(ReadFile::open(dir / "missing.wav")),
+       testing::not_found_error(dir / "missing.wav")},
+      {"a folder below a file", error_of(Folder::open(dir / "a-file/sub")),
+       testing::os_error(dir / "a-file/sub", ENOTDIR, 3)},
+      {"a file too large to read whole", error_of(read_small_file(dir / "big", 2u << 20)),
+       path_text(dir / "big") + ": too large (more than 2 MiB)"},
+      {"a file too large, shown by its own name", error_of(read_small_file(dir / "big", 1u << 20, "preset.xml")),
+       "preset.xml: too large (more than 1 MiB)"},
+      {"the real path of a missing file", error_of(real_path(dir / "missing/x")),
+       testing::os_error(dir / "missing/x", ENOENT, 3)},
+      {"creating folders below a file", error_of(create_folders(dir / "a-file/x/y")),
+       testing::os_error(dir / "a-file/x/y", ENOTDIR, 267)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
+}
+
+TEST(FileLayer, RealPathsAreAbsoluteWithoutDotsOrLinks) {
+  testing::TempDir dir;
+  fs::create_directories(dir / "a/b");
+  const Result<fs::path> real = real_path(dir / "a/./b/../b");
+  ASSERT_TRUE(real) << real.error();
+  EXPECT_EQ(path_text(*real), path_text(dir / "a/b"));
+  if (testing::kWindows) return;
+  fs::create_directory_symlink(dir / "a", dir / "link");
+  const Result<fs::path> through_link = real_path(dir / "link/b");
+  ASSERT_TRUE(through_link) << through_link.error();
+  EXPECT_EQ(path_text(*through_link), path_text(dir / "a/b"));
+}
+
+}  // namespace
+}  // namespace tessel
