@@ -1,3 +1,4 @@
+// How the process backs its heap: large pages, so a run takes few page faults.
 #include "common/memory.h"
 
 #if __has_include(<malloc.h>)

@@ -1,3 +1,4 @@
+// The command line: options, single mode's summary and app mode's run over the presets found.
 #include "driver/cli.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// convert_preset: one preset folder into one project folder, from reading to the written set.
 #include "driver/convert.h"
 
 #include <cerrno>

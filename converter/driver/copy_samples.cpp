@@ -1,3 +1,4 @@
+// copy_samples: planning, checking and making the copies of a preset's samples in its project.
 #include "driver/copy_samples.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// discover_presets: the preset folders in a location, and the project name given with it.
 #include "driver/discovery.h"
 
 #include <algorithm>

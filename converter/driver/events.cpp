@@ -1,3 +1,4 @@
+// The app-mode event lines as JSON text.
 #include "driver/events.h"
 
 #include <vector>

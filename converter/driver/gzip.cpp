@@ -1,3 +1,4 @@
+// The .als gzip member, compressed with libdeflate, and its decompression for the tests.
 #include "driver/gzip.h"
 
 #include <cerrno>

@@ -11,6 +11,13 @@ std::string system_error_text(int errnum) {
   return std::string(std::strerror(errnum)) + " (os error " + std::to_string(errnum) + ")";
 }
 
+#ifndef _WIN32
+// On POSIX an error number is an errno value (file_error_windows.cpp describes Windows codes).
+std::string file_error(const std::filesystem::path& path, int error) {
+  return file_error(path, system_error_text(error));
+}
+#endif
+
 std::string file_error(const std::filesystem::path& path, std::string_view what) {
   return path_text(path) + ": " + std::string(what);
 }

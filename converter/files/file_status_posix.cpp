@@ -1,3 +1,4 @@
+// The POSIX side of file status: stat records as FileStatus, and the pseudo file systems.
 #include <sys/stat.h>
 #if defined(__linux__)
 #include <linux/magic.h>

@@ -1,3 +1,4 @@
+// The Windows side of file status: what a handle tells, as FileStatus, and checked wide paths.
 #include <windows.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The POSIX side of Folder: descriptors of open folders, temporaries renamed into place without
+// replacing what appeared meanwhile, bounded copies, the lock file, and folder creation.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,3 +1,5 @@
+// The Windows side of Folder: held folder handles, temporaries moved into place without replacing
+// what appeared meanwhile, bounded copies, the lock file, and folder creation.
 #include <windows.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ReadFile's moves, the same on every system.
 #include "files/read_file.h"
 
 #include <utility>

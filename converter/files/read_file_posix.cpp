@@ -1,3 +1,4 @@
+// The POSIX side of reading files: descriptors, positioned reads and whole small files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

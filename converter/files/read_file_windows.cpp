@@ -1,3 +1,4 @@
+// The Windows side of reading files: handles, positioned reads and whole small files.
 #include <windows.h>
 
 #include <algorithm>

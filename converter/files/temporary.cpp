@@ -1,8 +1,8 @@
+// Temporary file names: making them, and telling this converter's and stale ones apart.
 #include <cctype>
 #include <charconv>
 #include <climits>
 
-#include "files/processes.h"
 #include "files/temporary.h"
 
 namespace tessel {

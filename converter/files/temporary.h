@@ -6,7 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 namespace tessel {
+
+// Returns this process's id, which its temporary file names carry.
+std::uint64_t current_process_id();
+
+// Returns false when no process with the id `id` runs (one we may not signal still runs).
+bool process_is_running(std::uint64_t id);
 
 // Returns the name of this process's temporary file number `attempt`: ".tessel-copy-PID-N".
 std::string temporary_name(unsigned attempt);

@@ -1,3 +1,4 @@
+// The POSIX side of temporary files: process ids, and removing the pending one on SIGINT and SIGTERM.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,10 @@
 #include "files/temporary.h"
 
 namespace tessel {
+
+std::uint64_t current_process_id() { return std::uint64_t(::getpid()); }
+
+bool process_is_running(std::uint64_t id) { return !(::kill(pid_t(id), 0) != 0 && errno == ESRCH); }
 namespace {
 
 // The one temporary file being written, for the signal handler. Only a path that fits is

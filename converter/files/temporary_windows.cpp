@@ -1,3 +1,4 @@
+// The Windows side of temporary files: process ids, and removing the pending one on Ctrl+C.
 #include <windows.h>
 
 #include <cstring>
@@ -5,6 +6,16 @@
 #include "files/temporary.h"
 
 namespace tessel {
+
+std::uint64_t current_process_id() { return ::GetCurrentProcessId(); }
+
+bool process_is_running(std::uint64_t id) {
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+  if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
+}
 namespace {
 
 // The one temporary file being written, for the console control handler, which Windows runs on

@@ -10,7 +10,6 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/path_text.h"
-#include "files/processes.h"
 #include "files/read_file.h"
 #include "files/temporary.h"
 #include "support/files.h"
