@@ -30,17 +30,36 @@ require_tools() {
   done
 }
 
-# Prints the medians of the two commands in hyperfine's JSON export $1 and their
-# ratio, first over second, against the goal $2.
+# Prints the medians of the commands in hyperfine's JSON export $1 and the ratio of each but the
+# last over the last, against the goal $2.
 report_medians() {
   python3 - "$1" "$2" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 for r in results:
     print(f"  median {r['median'] * 1000:9.1f} ms  {r['command']}")
-ratio = results[0]["median"] / results[1]["median"]
-print(f"  ratio {ratio:.2f} (goal <= {sys.argv[2]})")
+for r in results[:-1]:
+    print(f"  ratio {r['median'] / results[-1]['median']:.2f} (goal <= {sys.argv[2]})  {r['command']}")
 PY
+}
+
+# Runs the command "$@" once under strace and prints how many bytes it wrote to files and copied
+# between them (write, pwrite and copy_file_range), standard output and error left out.
+report_bytes_written() {
+  command -v strace >/dev/null || { echo "  (strace not installed: bytes written not counted)"; return; }
+  local log
+  log=$(mktemp)
+  strace -f -qq -e trace=write,pwrite64,copy_file_range -e signal=none -o "$log" "$@" >/dev/null
+  python3 - "$log" <<'PY'
+import re, sys
+total = calls = 0
+for line in open(sys.argv[1]):
+    m = re.search(r"(write|pwrite64|copy_file_range)\((\d+),.*= (\d+)$", line)
+    if m and (m[1] == "copy_file_range" or int(m[2]) > 2):
+        total += int(m[3]); calls += 1
+print(f"  {total} bytes written to files in {calls} calls")
+PY
+  rm -f "$log"
 }
 
 # Runs the command "$@" once (output discarded) and prints its peak resident

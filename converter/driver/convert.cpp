@@ -103,11 +103,16 @@ Result<std::optional<ExistingSet>> existing_set_file(const Project& project, con
   if (!*existing) return std::nullopt;
   if (project.written.wrote(name, **existing)) return ExistingSet{**existing, true};
   if (holds_recorded_content(project, name, **existing)) return ExistingSet{**existing, false};
+  // The set is replaced without waiting for the disk (it is regenerable from the preset); after a
+  // crash the system may leave it empty, which holds nothing of the user's.
+  if (project.written.find(name) != nullptr && (*existing)->kind == FileKind::regular && (*existing)->size == 0)
+    return ExistingSet{**existing, false};
   return fail(not_written_by_us(project.path / path_from_utf8(name)));
 }
 
 // Writes the set `bytes` as `name` unless the existing set already holds exactly them, and
-// records it. The set is regenerable from the preset, so replacing it does not wait for the disk.
+// records it. The set is regenerable from the preset, so replacing it does not wait for the disk:
+// the wait costs more than the whole conversion (fdatasync of its 124 KB here: 20 to 30 ms).
 Result<void> write_set_file(Project& project, const std::string& name, std::string_view bytes,
                             const std::optional<ExistingSet>& existing) {
   const std::uint32_t checksum = content_checksum(bytes);

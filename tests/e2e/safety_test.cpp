@@ -205,6 +205,12 @@ TEST(Safety, RecognisesItsOwnProjectWhereverItWasCopied) {
   const ProcessRun copied = run_tesselconv(card.path(), {"Kit", "copied"});
   EXPECT_EQ(copied.status, 0) << copied.err;
 
+  // A set the system left empty after a crash (it is replaced without waiting for the disk).
+  fs::resize_file(card / "restored/Kit.als", 0);
+  const ProcessRun emptied = run_tesselconv(card.path(), {"Kit", "restored"});
+  EXPECT_EQ(emptied.status, 0) << emptied.err;
+  EXPECT_EQ(set_problem(card / "restored/Kit.als"), "");
+
   // A changed source is copied again; a copy the user changed is theirs.
   write_file(card / "Kit/kick.wav", testing::tiny_wav(6));
   ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "restored"}).status, 0);
