@@ -161,14 +161,6 @@ Result<Folder> Folder::open(const fs::path& path) {
   return Folder(path, fd);
 }
 
-Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
-}
-
 Folder::~Folder() {
   if (handle_ >= 0) ::close(int(handle_));
 }
@@ -284,13 +276,6 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   if (Result<void> placed = temporary.close_and_place(leaf->c_str(), path, replaces); !placed)
     return fail(std::move(placed.error()));
   return posix::status_of(status);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  std::swap(handle_, other.handle_);
-  return *this;
 }
 
 FileLock::~FileLock() {

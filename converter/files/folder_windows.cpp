@@ -138,14 +138,6 @@ Result<Folder> Folder::open(const fs::path& path) {
   return Folder(path, windows::to_integer(folder->release()));
 }
 
-Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
-}
-
 Folder::~Folder() { Handle owned(windows::from_integer(handle_)); }
 
 Result<Folder> Folder::child(std::string_view name, bool create) const {
@@ -187,13 +179,6 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   // Windows keeps no permission bits; a read-only source would make a copy the next
   // conversion cannot replace, so every copy is an ordinary writable file.
   return finish(temporary, *path, replaces);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  std::swap(handle_, other.handle_);
-  return *this;
 }
 
 FileLock::~FileLock() {
