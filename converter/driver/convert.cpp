@@ -122,7 +122,7 @@ Result<void> write_set_file(Project& project, const std::string& name, std::stri
     return {};
   }
   const Result<FileStatus> set_file = project.folder.write_atomically(
-      name, bytes, Durability::unsynced, existing ? std::optional(existing->status) : std::nullopt);
+      name, bytes, existing ? std::optional(existing->status) : std::nullopt);
   if (!set_file) return fail(set_file.error());
   project.written.add(name, *set_file, checksum);
   return {};

@@ -154,7 +154,7 @@ Result<void> WrittenFiles::save(const Folder& info) {
     }
     text += std::to_string(relative.size()) + ' ' + relative + '\n';
   }
-  Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, Durability::unsynced, loaded_);
+  Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));
   loaded_ = *saved;
   changed_ = false;

@@ -18,9 +18,6 @@
 
 namespace tessel {
 
-// Whether a written file is forced to the disk before it takes the place of the old one.
-enum class Durability { synced, unsynced };
-
 // An exclusive hold on a lock file, which other processes asking for it wait for; released when
 // dropped. The file itself stays, so a process that opened it earlier locks the same file.
 class FileLock {
@@ -57,7 +54,8 @@ class Folder {
   // must still be free then; otherwise it must still be the very file `replaces` describes (or
   // gone), so nothing that appeared or changed since the caller looked is replaced. On failure
   // the old entry is unchanged and the temporary is gone. Fails with file_error naming `name`.
-  Result<FileStatus> write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+  // The file is not forced to the disk first: everything the converter writes can be written again.
+  Result<FileStatus> write_atomically(std::string_view name, std::string_view bytes,
                                       const std::optional<FileStatus>& replaces) const;
 
   // Returns the status of the new file `name` holding a copy of `source`, whose status is

@@ -236,7 +236,7 @@ class Temporary {
 
 }  // namespace
 
-Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes,
                                             const std::optional<FileStatus>& replaces) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
@@ -244,11 +244,6 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
   Temporary temporary(int(handle_), path_, 0666);
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   int error = write_all(temporary.fd(), bytes.data(), bytes.size());
-#if defined(__APPLE__)
-  if (error == 0 && durability == Durability::synced && ::fsync(temporary.fd()) != 0) error = errno;
-#else
-  if (error == 0 && durability == Durability::synced && ::fdatasync(temporary.fd()) != 0) error = errno;
-#endif
   struct stat status {};
   if (error == 0 && ::fstat(temporary.fd(), &status) != 0) error = errno;
   if (error != 0) return fail(file_error(path, error));

@@ -156,14 +156,13 @@ Result<std::optional<FileStatus>> Folder::entry_status(std::string_view name) co
   return tessel::entry_status(*path);
 }
 
-Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes, Durability durability,
+Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_view bytes,
                                             const std::optional<FileStatus>& replaces) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   Temporary temporary(path_);
   DWORD error = temporary.error();
   if (error == 0) error = write_all(temporary.file(), bytes.data(), bytes.size());
-  if (error == 0 && durability == Durability::synced && !::FlushFileBuffers(temporary.file())) error = ::GetLastError();
   if (error != 0) return fail(file_error(*path, int(error)));
   return finish(temporary, *path, replaces);
 }

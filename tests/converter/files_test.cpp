@@ -87,7 +87,7 @@ TEST(Folder, PutsAFileInPlaceOnlyOverWhatWasLookedAt) {
     const std::string before = read_file(dir / "set.als");
 
     const Result<FileStatus> written = folder->write_atomically(
-        "set.als", "new", Durability::unsynced, c.replace_what_was_seen ? *seen : std::nullopt);
+        "set.als", "new", c.replace_what_was_seen ? *seen : std::nullopt);
     if (c.error.empty()) {
       ASSERT_TRUE(written) << written.error();
       EXPECT_EQ(read_file(dir / "set.als"), "new");
