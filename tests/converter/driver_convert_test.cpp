@@ -137,7 +137,7 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
   EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)), testing::not_found_error("preset.xml"));
   EXPECT_TRUE(error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)),
-            testing::os_error(dir / "a-file/Ableton Project Info", ENOTDIR, 183));  // ERROR_ALREADY_EXISTS
+            testing::os_error(dir / "a-file/Ableton Project Info", ENOTDIR, 267));  // ERROR_DIRECTORY
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)),
             "empty output folder: No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(fs::current_path() / "Ableton Project Info"));
