@@ -70,13 +70,14 @@ Result<Project> open_project(const fs::path& requested, const std::string& set_n
   if (!folder) return fail(std::move(folder.error()));
   Result<Folder> info = folder->child(kProjectInfo, false);
   if (!info) return fail(std::move(info.error()));
-  Result<FileLock> lock = info->lock(kLockFileName, kLockPatience);
-  if (!lock)
+  Result<std::optional<FileLock>> lock = info->lock(kLockFileName, kLockPatience);
+  if (!lock) return fail(std::move(lock.error()));
+  if (!*lock)
     return fail(path_text(*path) + ": another conversion is writing into this project folder; try again when it has finished");
   folder->remove_stale_temporaries();
   info->remove_stale_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
-  return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(*lock), std::move(written)};
+  return Project{std::move(*path), std::move(*folder), std::move(*info), std::move(**lock), std::move(written)};
 }
 
 // A set file already in the project folder, which a conversion wrote.

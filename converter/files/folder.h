@@ -66,9 +66,9 @@ class Folder {
                              const std::optional<FileStatus>& replaces) const;
 
   // Returns a hold on the lock file `name` in this folder (created when missing, a link refused),
-  // waiting up to `patience` while another process holds it. Fails with file_error naming the
-  // lock file; when the wait ran out, the text says so.
-  Result<FileLock> lock(std::string_view name, std::chrono::milliseconds patience) const;
+  // waiting up to `patience` while another process holds it; nothing when it is still held then.
+  // Fails with file_error naming the lock file.
+  Result<std::optional<FileLock>> lock(std::string_view name, std::chrono::milliseconds patience) const;
 
   // Removes the temporary files that processes no longer running left in this folder.
   void remove_stale_temporaries() const;

@@ -277,7 +277,7 @@ FileLock::~FileLock() {
   if (handle_ >= 0) ::close(int(handle_));  // closing releases the lock
 }
 
-Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
+Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
@@ -286,8 +286,7 @@ Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds p
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return fail(file_error(path, errno));
-    if (std::chrono::steady_clock::now() >= deadline)
-      return fail(file_error(path, "held by another conversion of this project folder"));
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return FileLock(fd.release());

@@ -184,7 +184,7 @@ FileLock::~FileLock() {
   if (handle_ != -1) Handle owned(windows::from_integer(handle_));  // closing releases the lock
 }
 
-Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
+Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono::milliseconds patience) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -195,8 +195,7 @@ Result<FileLock> Folder::lock(std::string_view name, std::chrono::milliseconds p
     if (file) return FileLock(windows::to_integer(file.release()));
     const DWORD error = ::GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return fail(file_error(*path, int(error)));
-    if (std::chrono::steady_clock::now() >= deadline)
-      return fail(file_error(*path, "held by another conversion of this project folder"));
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -137,13 +137,14 @@ TEST(Folder, ASecondHoldOnTheLockWaitsAndThenFails) {
   testing::TempDir dir;
   const Result<Folder> folder = Folder::open(dir.path());
   ASSERT_TRUE(folder);
-  Result<FileLock> first = folder->lock("tessel-lock", std::chrono::milliseconds(0));
-  ASSERT_TRUE(first) << first.error();
-  const Result<FileLock> second = folder->lock("tessel-lock", std::chrono::milliseconds(50));
-  ASSERT_FALSE(second);
-  EXPECT_EQ(second.error(), path_text(dir / "tessel-lock") + ": held by another conversion of this project folder");
-  first = fail(std::string("released"));
-  EXPECT_TRUE(folder->lock("tessel-lock", std::chrono::milliseconds(0))) << "free again once released";
+  std::optional<FileLock> first = folder->lock("tessel-lock", std::chrono::milliseconds(0)).value_or(std::nullopt);
+  ASSERT_TRUE(first) << "a free lock is taken at once";
+  const Result<std::optional<FileLock>> second = folder->lock("tessel-lock", std::chrono::milliseconds(50));
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_FALSE(*second) << "held: the wait runs out";
+  first.reset();
+  const Result<std::optional<FileLock>> again = folder->lock("tessel-lock", std::chrono::milliseconds(0));
+  EXPECT_TRUE(again && *again) << "free again once released";
 }
 
 TEST(FileLayer, ErrorsNameTheFileThatFailed) {
