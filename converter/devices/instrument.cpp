@@ -17,13 +17,11 @@ namespace tessel {
 namespace {
 
 // Returns the part of a single-sample pad, plain or sliced, built on `device`.
-Result<Fragment> build_single_part(Element device, const DeviceTemplates& templates, const Pad& pad,
-                                   const PadSettings& settings, const MeasuredSample& sample,
-                                   const std::filesystem::path& project_folder) {
-  const auto slices = settings.cell_mode == CellMode::slice ? normalised_slices(pad)
-                                                           : std::vector<std::int64_t>{};
-  return slices.empty() ? build_plain_part(device, templates, settings, sample, project_folder)
-                        : build_sliced_part(device, templates, settings, slices, sample, project_folder);
+Result<Fragment> build_single_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
+                                   const MeasuredSample& sample, const std::filesystem::path& project_folder) {
+  const bool sliced = pad.cell_mode == CellMode::slice && !pad.slices.empty();
+  return sliced ? build_sliced_part(device, templates, pad, sample, project_folder)
+                : build_plain_part(device, templates, pad, sample, project_folder);
 }
 
 // Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
@@ -31,8 +29,7 @@ void apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
   const auto [coarse, fine] = split_pitch(pad.pitch);
   set_value(device, paths::device::transpose_key, Value(coarse));
   set_value(device, paths::device::transpose_fine, Value(fine));
-  const double volume = std::clamp(double(pad.gain) / 1000 + kPadGainOffsetDb, -36.0, 36.0);
-  set_value(device, paths::device::volume, Value(volume));
+  set_value(device, paths::device::volume, Value(std::max(pad.volume_db, -kMaxVolumeDb)));
   apply_filter(device, pad);
   apply_envelope(device, pad, one_shot);
 }
@@ -47,14 +44,14 @@ void add_parts(Element device, std::vector<Fragment>& parts) {
 
 }  // namespace
 
-Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const PadSettings& settings, const MeasuredSamples& samples,
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const PadSettings& pad,
+                                                 const MeasuredSamples& samples,
                                                  const std::filesystem::path& project_folder, bool one_shot,
                                                  std::int64_t& next_pointee_id) {
   // The device is copied, and takes its ids, only once it is known to have a part.
   std::vector<Fragment> parts;
   Fragment device;
-  if (!pad.assets.empty()) {
+  if (pad.multisample()) {
     auto built = build_sampler_parts(templates, pad, samples, project_folder);
     if (!built) return fail(built.error());
     if (built->empty()) return std::nullopt;
@@ -64,11 +61,11 @@ Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& template
     const auto sample = samples.find(pad.sample);
     if (sample == samples.end()) return std::nullopt;
     device = templates.simpler.copy(next_pointee_id);
-    auto part = build_single_part(device.root(), templates, pad, settings, sample->second, project_folder);
+    auto part = build_single_part(device.root(), templates, pad, sample->second, project_folder);
     if (!part) return fail(part.error());
     parts.push_back(std::move(*part));
   }
-  apply_pad_settings(device.root(), settings, one_shot);
+  apply_pad_settings(device.root(), pad, one_shot);
   set_attribute(device.root(), "Id", Value(0));
   add_parts(device.root(), parts);
   return std::optional<Fragment>(std::move(device));

@@ -8,7 +8,6 @@
 #include "common/result.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
-#include "preset/model.h"
 #include "preset/settings.h"
 #include "samples/measured_samples.h"
 
@@ -16,8 +15,8 @@ namespace tessel {
 
 // Returns the device for `pad`, its pointee ids taken from `next_pointee_id` on, nothing when no
 // zone has its sample (no ids taken), or an error text.
-Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const PadSettings& settings, const MeasuredSamples& samples,
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const PadSettings& pad,
+                                                 const MeasuredSamples& samples,
                                                  const std::filesystem::path& project_folder, bool one_shot,
                                                  std::int64_t& next_pointee_id);
 

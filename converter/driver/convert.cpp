@@ -125,6 +125,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   summary.silent_tracks = std::move(build->silent_tracks);
   summary.scenes = build->scene_count;
   summary.dropped_notes = build->dropped_notes;
+  summary.notes = std::move(build->notes);
   summary.pad_count = preset->pads.size();
   return summary;
 }

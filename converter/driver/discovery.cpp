@@ -6,6 +6,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "preset/model.h"
+#include "preset/white_space.h"
 
 namespace tessel {
 

@@ -1,3 +1,5 @@
+// Reading preset.xml into a Preset: the session's cells by kind, forgiving everything but
+// unreadable XML and a missing session.
 #include "preset/reader.h"
 
 #include <algorithm>
@@ -130,13 +132,17 @@ struct PresetBuilder {
     else if (type == "asset") add_asset(std::move(cell));
     else if (type == "sample" && on_layer("0")) add_sample_pad(std::move(cell));
     else if (type == "noteseq" && on_layer("1")) add_sequence(std::move(cell));
+    else ++preset.skipped.unknown;
   }
 
   Preset finish() && {
     preset.globals = ParamMap(std::move(globals));
-    for (auto& [index, assets] : zones)
+    for (auto& [index, assets] : zones) {
       if (const auto pad = preset.pads.find(index); pad != preset.pads.end())
         pad->second.assets = std::move(assets);
+      else
+        preset.skipped.zones_without_pad += assets.size();
+    }
     std::ranges::stable_sort(preset.sequences, {}, [](const NoteSequence& s) {
       return std::tuple(s.row, s.column, s.seqsublayer);
     });

@@ -28,7 +28,8 @@ std::string manual(const Fragment& delay, const std::string& name) { return valu
 
 Fragment applied(const ParamMap& globals, double tempo = 120) {
   Fragment delay = delay_device();
-  apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
+  ConversionNotes notes;
+  apply_delay(delay.root(), read_song_settings(globals, notes).delay, tempo);
   return delay;
 }
 

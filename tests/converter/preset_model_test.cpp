@@ -1,4 +1,6 @@
 #include "preset/model.h"
+#include "preset/number_text.h"
+#include "preset/white_space.h"
 
 #include <algorithm>
 #include <cmath>

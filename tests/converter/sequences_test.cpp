@@ -9,11 +9,11 @@
 namespace tessel {
 namespace {
 
-using Pads = std::map<PadIndex, Pad>;
+using Pads = std::map<PadIndex, PadSettings>;
 
 Pads pads_at(std::initializer_list<PadIndex> indexes) {
   Pads pads;
-  for (PadIndex index : indexes) pads[index] = Pad{};
+  for (PadIndex index : indexes) pads[index] = PadSettings{};
   return pads;
 }
 
@@ -35,8 +35,17 @@ NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublay
   return s;
 }
 
+// Decodes `sequences` with their step settings read as a conversion reads them.
+Result<DecodedScenes> decode(const Pads& pads, const std::vector<NoteSequence>& sequences, double swing = 50,
+                             const PlanLimits& limits = {}) {
+  ConversionNotes notes;
+  std::vector<SequenceSettings> settings;
+  for (const NoteSequence& sequence : sequences) settings.push_back(read_sequence_settings(sequence, notes));
+  return decode_sequences(pads, settings, swing, limits);
+}
+
 DecodedScenes decode_ok(const Pads& pads, const std::vector<NoteSequence>& sequences, double swing = 50) {
-  auto decoded = decode_sequences(read_pad_settings(pads), sequences, swing);
+  auto decoded = decode(pads, sequences, swing);
   EXPECT_TRUE(decoded.has_value()) << decoded.error();
   return decoded.value_or(DecodedScenes{});
 }
@@ -151,25 +160,24 @@ TEST(DecodeSequences, SwingDelaysOddSixteenths) {
 TEST(DecodeSequences, MissingPitchComesFromTheTargetPad) {
   struct Case {
     const char* label;
-    ParamMap pad_params;
+    PadSettings pad;
     ParamMap event;
     std::int64_t pitch;
   };
   const std::vector<Case> cases = {
-      {"no rootnote", {}, {}, 60},
-      {"rootnote 0", {{"rootnote", "0"}}, {}, 60},
-      {"rootnote 48", {{"rootnote", "48"}}, {}, 48},
-      {"slice mode", {{"cellmode", "2"}, {"rootnote", "48"}}, {}, 36},
-      {"cellmode 2.0 is not slice mode", {{"cellmode", "2.0"}, {"rootnote", "48"}}, {}, 48},
-      {"pitch 0", {{"rootnote", "50"}}, {{"pitch", "0"}}, 50},
-      {"negative pitch", {{"rootnote", "50"}}, {{"pitch", "-7"}}, 50},
-      {"pitch given", {{"rootnote", "50"}}, {{"pitch", "64"}}, 64},
+      {"the pad's root key", {}, {}, 60},
+      {"root key 48", {.root_key = 48}, {}, 48},
+      {"slice mode", {.cell_mode = CellMode::slice, .root_key = 48}, {}, 36},
+      {"clip mode", {.cell_mode = CellMode::clip, .root_key = 48}, {}, 48},
+      {"pitch 0", {.root_key = 50}, {{"pitch", "0"}}, 50},
+      {"negative pitch", {.root_key = 50}, {{"pitch", "-7"}}, 50},
+      {"pitch given", {.root_key = 50}, {{"pitch", "64"}}, 64},
       {"pitch above 127 stays", {}, {{"pitch", "200"}}, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Pads pads;
-    pads[0].params = c.pad_params;
+    pads[0] = c.pad;
     const NoteClip clip = only_clip(decode_ok(pads, {sequence(0, 0, 0, {note_at("0", c.event)})}));
     ASSERT_FALSE(clip.notes.empty());
     EXPECT_EQ(clip.notes[0].pitch, c.pitch);
@@ -348,7 +356,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto decoded = decode_sequences(read_pad_settings(pads_at({0, 1, 2, 6})), c.sequences, 50, c.limits);
+    const auto decoded = decode(pads_at({0, 1, 2, 6}), c.sequences, 50, c.limits);
     ASSERT_FALSE(decoded.has_value());
     EXPECT_EQ(decoded.error(), c.error);
   }
@@ -360,7 +368,7 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
   limits.max_notes = 7;
   limits.max_clips = 1;
   const auto decoded =
-      decode_sequences(read_pad_settings(pads_at({0, 1})),
+      decode(pads_at({0, 1}),
                        {sequence(0, 0, 0, {note_at("0")}),
                         sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {{"notestepcount", "12"}})},
                        50, limits);
@@ -374,7 +382,7 @@ TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
   std::vector<NoteSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
   for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer)
     sequences.push_back(sequence(3, 3, sublayer, {}));
-  const auto decoded = decode_sequences(read_pad_settings(pads_at({0})), sequences, 50);
+  const auto decoded = decode(pads_at({0}), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
   EXPECT_EQ(decoded.error(),
             "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
