@@ -1,3 +1,4 @@
+// The command line: usage, options, and the single and app run modes with their output.
 #include "driver/cli.h"
 
 #include <cerrno>

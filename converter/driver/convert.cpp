@@ -1,3 +1,4 @@
+// Converting one preset folder into one Live project folder: read, copy, build, write.
 #include "driver/convert.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Finding preset folders in the locations given in app mode.
 #include "driver/discovery.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// MIDI clips: length, loop, name and the notes in key tracks, as Live writes them.
 #include "clips/midi_clip.h"
 
 #include <gtest/gtest.h>

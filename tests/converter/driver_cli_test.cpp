@@ -1,3 +1,4 @@
+// The single-mode summary: its fixed lines, the optional ones in order, and the notes after them.
 #include "driver/cli.h"
 
 #include <gtest/gtest.h>

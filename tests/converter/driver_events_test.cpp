@@ -1,3 +1,4 @@
+// App-mode event lines: JSON strings, key order, the index and the notes of a result.
 #include "driver/events.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// One-shot pads: one-shot mode or lengthened notes, and how long one trigger sounds.
 #include "liveset/one_shot.h"
 
 #include <gtest/gtest.h>

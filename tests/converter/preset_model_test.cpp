@@ -1,3 +1,4 @@
+// Number text, white space trimming, parameter reading, note events and pad labels.
 #include "preset/model.h"
 #include "preset/number_text.h"
 #include "preset/white_space.h"

@@ -1,3 +1,4 @@
+// Sequence decoding: steps and ticks into beats, swing, pitches, targets, variations and limits.
 #include "liveset/sequences.h"
 
 #include <gtest/gtest.h>
