@@ -11,7 +11,7 @@ namespace {
 void apply_one_shot_envelope(Element device, const PadSettings& pad) {
   set_value(device, paths::device::playback_mode, Value(1));
   set_value(device, paths::device::one_shot_sustain_mode, Value(0));
-  set_value(device, paths::device::one_shot_fade_in, Value(std::clamp(pad.attack_ms, 0.0, 2000.0)));
+  set_value(device, paths::device::one_shot_fade_in, Value(std::clamp(pad.attack_ms, 0.0, kMaxFadeInMs)));
 }
 
 void apply_classic_envelope(Element device, const PadSettings& pad) {

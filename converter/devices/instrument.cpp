@@ -1,6 +1,7 @@
 // Chooses a pad's instrument shape (Sampler, sliced Simpler or plain Simpler) and applies the
 // settings every shape shares.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "devices/instrument.h"
@@ -42,7 +43,21 @@ void add_parts(Element device, std::vector<Fragment>& parts) {
   }
 }
 
+// Returns `ms` as the notes show a time: whole milliseconds.
+std::string shown_ms(double ms) { return std::to_string(static_cast<std::int64_t>(std::round(ms))) + " ms"; }
+
 }  // namespace
+
+void note_instrument_limits(PadIndex index, const PadSettings& pad, bool one_shot, ConversionNotes& notes) {
+  if (pad.volume_db < -kMaxVolumeDb) {
+    notes.push_back({index, "gain " + format_real(pad.volume_db) + " dB is below Live's -" + format_real(kMaxVolumeDb) +
+                                " dB; set to -" + format_real(kMaxVolumeDb) + " dB"});
+  }
+  if (one_shot && pad.attack_ms > kMaxFadeInMs) {
+    notes.push_back({index, "attack " + shown_ms(pad.attack_ms) + " is longer than the one-shot fade-in's " +
+                                shown_ms(kMaxFadeInMs) + "; set to " + shown_ms(kMaxFadeInMs)});
+  }
+}
 
 Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const PadSettings& pad,
                                                  const MeasuredSamples& samples,

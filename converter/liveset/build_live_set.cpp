@@ -130,14 +130,15 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSe
     if (!playable) b.silent_tracks.push_back(name);
     return {};
   }
-  auto device = build_instrument(b.devices, pad, b.samples, b.project_folder,
-                                 b.one_shot_pads.contains(index), b.next_pointee_id);
+  const bool one_shot = b.one_shot_pads.contains(index);
+  auto device = build_instrument(b.devices, pad, b.samples, b.project_folder, one_shot, b.next_pointee_id);
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
     return {};
   }
   append_fragment(element_at(track, paths::track::devices), std::move(**device));
+  note_instrument_limits(index, pad, one_shot, b.notes);
   return {};
 }
 
@@ -162,6 +163,32 @@ void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const Measu
   }
 }
 
+// Notes the positions of a single-sample pad that lie outside its measured sample: they are
+// written as they stand, and Live plays within the sample.
+void note_positions_outside(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
+                            ConversionNotes& notes) {
+  if (pad.multisample() || pad.cell_mode == CellMode::clip) return;
+  const auto sample = samples.find(pad.sample);
+  if (sample == samples.end() || !sample->second.measure || !sample->second.measure->info.frame_count) return;
+  const auto frames = static_cast<std::int64_t>(*sample->second.measure->info.frame_count);
+  const std::string where = path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) +
+                            " frames; kept as it stands";
+  const auto outside = [&](std::int64_t position) { return position < 0 || position > frames; };
+  const auto note = [&](std::string_view what, std::int64_t position) {
+    if (outside(position)) notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where});
+  };
+  note("sample start", pad.sample_start);
+  if (pad.cell_mode == CellMode::slice) {
+    const auto count = std::ranges::count_if(pad.slices, outside);
+    if (count != 0) {
+      notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where});
+    }
+  } else if (pad.loop_mode >= 1) {
+    note("loop start", pad.loop_start);
+    if (pad.loop_end >= 1) note("loop end", pad.loop_end);
+  }
+}
+
 Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern, std::size_t position, PadIndex index,
                        const PadSettings& pad) {
   Element track = pattern.insert_copy(tracks, position, b.next_pointee_id);
@@ -171,6 +198,7 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   set_value(track, paths::track::user_name, name);
   set_mixer(track, pad);
   note_unmeasured_samples(index, pad, b.samples, b.notes);
+  note_positions_outside(index, pad, b.samples, b.notes);
   if (auto filled = fill_slot_list(b, track, paths::track::main_slot, true, index, pad); !filled) return filled;
   if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, false, index, pad); !filled) return filled;
   return add_instrument(b, track, index, pad, name);
