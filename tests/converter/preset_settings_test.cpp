@@ -184,5 +184,29 @@ TEST(SongSettings, DelayCell) {
   EXPECT_EQ(set.delay.cutoff, -1);
 }
 
+TEST(SongSettings, DelayTextsReadByTheirRows) {
+  const struct {
+    ParamMap globals;
+    double feedback;
+    bool ping_pong;
+    std::int64_t time_index;
+    double cutoff;
+  } cases[] = {
+      {{{"delay.feedback", "990"}, {"delay.delaypingpong", "true"}}, 0.95, false, 6, 0},
+      {{{"delay.feedback", "-100"}, {"delay.delaypingpong", "2"}, {"delay.delaymustime", "-4"}}, 0, false, 0, 0},
+      {{{"delay.feedback", "1e300"}, {"delay.delaymustime", "6.9"}}, 0.95, false, 6, 0},
+      {{{"delay.feedback", "x"}, {"delay.delaypingpong", " 1"}, {"delay.cutoff", "-5000"}}, 0, false, 6, -1},
+      {{{"delay.feedback", "500"}, {"delay.delaypingpong", "1"}, {"delay.cutoff", "250"}}, 0.5, true, 6, 0.25},
+  };
+  for (const auto& c : cases) {
+    ConversionNotes notes;
+    const DelaySettings d = read_song_settings(c.globals, notes).delay;
+    EXPECT_EQ(d.feedback, c.feedback);
+    EXPECT_EQ(d.ping_pong, c.ping_pong);
+    EXPECT_EQ(d.time_index, c.time_index);
+    EXPECT_EQ(d.cutoff, c.cutoff);
+  }
+}
+
 }  // namespace
 }  // namespace tessel
