@@ -46,6 +46,7 @@ struct SettingRow {
   double live_min = kLowest, live_max = kHighest;
   std::string_view live_unit = "";      // the Live value's unit in the notes, e.g. " dB"
   double note_scale = 1;                // the notes show Live values times this (100 for "%")
+  bool hold_live = true;                // false: a Live value outside its bounds is noted and kept
   std::span<const std::string_view> choices = {};  // choice: the texts, by value
 };
 
@@ -97,6 +98,13 @@ class RowReader {
   }
 
   bool flag(const SettingRow& row) const { return value(row) != 0; }
+
+  // Returns a whole row's value in the preset's unit, noting a Live value outside Live's bounds.
+  std::int64_t whole_within_live(const SettingRow& row) const {
+    const std::int64_t stored = whole(row);
+    to_live(row, static_cast<double>(stored));
+    return stored;
+  }
 
   void note(std::string text) const { notes_.push_back({pad_, std::move(text)}); }
 
@@ -151,10 +159,15 @@ class RowReader {
     const double live = row.to_live ? row.to_live(stored) : stored;
     if (live >= row.live_min && live <= row.live_max) return live;
     const bool low = live < row.live_min;
-    const double kept = low ? row.live_min : row.live_max;
-    note(std::string(row.label) + " " + live_text(row, live) + " is " + (low ? "below" : "above") + " Live's " +
-         live_text(row, kept) + "; set to " + live_text(row, kept));
-    return kept;
+    const double bound = low ? row.live_min : row.live_max;
+    const std::string what = std::string(row.label) + " " + live_text(row, live) + " is " + (low ? "below" : "above") +
+                             " Live's " + live_text(row, bound);
+    if (!row.hold_live) {
+      note(what + "; kept as it stands");
+      return live;
+    }
+    note(what + "; set to " + live_text(row, bound));
+    return bound;
   }
 
   // Returns a Live value as the notes show it, in the row's unit.
@@ -194,7 +207,9 @@ constexpr SettingRow kRootKey{.name = "rootnote", .label = "root key", .kind = S
 constexpr SettingRow kSampleStart{.name = "samstart", .label = "sample start", .kind = SettingKind::whole, .fallback = 0};
 constexpr SettingRow kSampleLength{.name = "samlen", .label = "sample length", .kind = SettingKind::whole, .fallback = 0};
 constexpr SettingRow kBeatCount{.name = "beatcount", .label = "beat count", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kPitch{.name = "pitch", .label = "pitch", .kind = SettingKind::whole, .fallback = 0};
+// Kept as stored (thousandths of a semitone); Simpler and clips transpose by at most 48 semitones.
+double semitones(double pitch) { return std::round(pitch / 1000); }
+constexpr SettingRow kPitch{.name = "pitch", .label = "pitch", .kind = SettingKind::whole, .fallback = 0, .to_live = semitones, .live_min = -48, .live_max = 48, .live_unit = " semitones", .hold_live = false};
 constexpr SettingRow kGain{.name = "gaindb", .label = "gain", .kind = SettingKind::whole, .fallback = 0, .to_live = pad_volume_db, .live_max = kMaxVolumeDb, .live_unit = " dB"};
 constexpr SettingRow kPan{.name = "panpos", .label = "pan", .kind = SettingKind::whole, .fallback = 0, .min = -1000, .max = 1000, .to_live = thousandths};
 constexpr SettingRow kReverbSend{.name = "fx2send", .label = "reverb send", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = send_level};
@@ -295,7 +310,7 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   s.sample_start = reader.whole(kSampleStart);
   s.sample_length = reader.whole(kSampleLength);
   s.beat_count = reader.whole(kBeatCount);
-  s.pitch = reader.whole(kPitch);
+  s.pitch = reader.whole_within_live(kPitch);
   s.volume_db = reader.value(kGain);
   s.pan = reader.value(kPan);
   s.reverb_send = reader.value(kReverbSend);

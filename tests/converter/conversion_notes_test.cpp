@@ -64,6 +64,7 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
        "tempo \" 128\" is not a value the Blackbox writes; taken as 120"},
       {"swing", R"(<cell type="song"><params swing="120" /></cell>)" + pad_a1(""), "swing 120 is above 100; set to 100"},
       {"gain", pad_a1(R"(gaindb="52000")"), "A1: gain +40 dB is above Live's +36 dB; set to +36 dB"},
+      {"pitch", pad_a1(R"(pitch="-50400")"), "A1: pitch -50 semitones is below Live's -48 semitones; kept as it stands"},
       {"pan", pad_a1(R"(panpos="-1500")"), "A1: pan -1500 is below -1000; set to -1000"},
       {"reverb send", pad_a1(R"(fx2send="1001")"), "A1: reverb send 1001 is above 1000; set to 1000"},
       {"delay send", pad_a1(R"(fx1send="-1")"), "A1: delay send -1 is below 0; set to 0"},
