@@ -99,14 +99,18 @@ std::optional<double> parse_real(std::string_view text) {
   return sign * value;
 }
 
+std::int64_t truncated(double real) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (std::isnan(real)) return 0;
+  if (real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+  if (real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(real);
+}
+
 std::optional<std::int64_t> whole_number(std::string_view text) {
   const std::optional<double> real = parse_real(trim_white_space(text));
   if (!real) return std::nullopt;
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (std::isnan(*real)) return 0;
-  if (*real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-  if (*real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(*real);
+  return truncated(*real);
 }
 
 std::int64_t int_value(std::string_view text, std::int64_t fallback) { return whole_number(text).value_or(fallback); }

@@ -12,6 +12,9 @@ namespace tessel {
 // infinity / nan in any case, nothing before or after), or nothing when it is not one.
 std::optional<double> parse_real(std::string_view text);
 
+// Returns `real` truncated toward zero, saturating at the signed 64-bit range; NaN gives 0.
+std::int64_t truncated(double real);
+
 // Returns the trimmed `text` read as a real and truncated toward zero (saturating, NaN gives 0),
 // or nothing when it is not real-number text.
 std::optional<std::int64_t> whole_number(std::string_view text);

@@ -1,6 +1,5 @@
-// The settings rows of pads, zones, sequences and the song, and the reading of a preset through
-// them: each row reads one attribute, holds it to its bounds, converts it to Live's unit and
-// says in a conversion note what it changed.
+// The settings rows of pads, zones, sequences, the song and the delay, one per setting, and the
+// reading of a preset through them. To change a setting's range or default, edit its row here.
 #include "preset/settings.h"
 
 #include <algorithm>
@@ -11,174 +10,10 @@
 #include <string_view>
 
 #include "preset/number_text.h"
+#include "preset/setting_row.h"
 
 namespace tessel {
 namespace {
-
-constexpr double kLowest = -std::numeric_limits<double>::infinity();
-constexpr double kHighest = std::numeric_limits<double>::infinity();
-
-// How the preset stores a setting.
-enum class SettingKind {
-  whole,   // a number read trimmed and truncated toward zero
-  real,    // a number read as it stands, untrimmed
-  flag,    // one text means on, every other off
-  choice,  // one of a list of texts
-};
-
-// What becomes of a value outside the row's bounds.
-enum class OutOfBounds {
-  clamp,     // the nearest bound
-  fallback,  // the row's default
-};
-
-// One setting of preset.xml. Values are read in the preset's unit, held to [min, max], then
-// converted by `to_live`; a Live value outside [live_min, live_max] is clamped there.
-struct SettingRow {
-  std::string_view name;   // attribute name in preset.xml
-  std::string_view label;  // what the notes call it
-  SettingKind kind;
-  double fallback;         // the value of an absent or unreadable text, in the preset's unit
-  double min = kLowest, max = kHighest;
-  OutOfBounds out_of_bounds = OutOfBounds::clamp;
-  bool above_min = false;  // `min` itself is out of bounds too
-  double (*to_live)(double) = nullptr;  // none: the value as read
-  double live_min = kLowest, live_max = kHighest;
-  std::string_view live_unit = "";      // the Live value's unit in the notes, e.g. " dB"
-  double note_scale = 1;                // the notes show Live values times this (100 for "%")
-  bool hold_live = true;                // false: a Live value outside its bounds is noted and kept
-  std::span<const std::string_view> choices = {};  // choice: the texts, by value
-};
-
-// Returns `value` as the notes show it: whole numbers without a point, reals shortest.
-std::string shown(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  if (value == std::trunc(value) && std::abs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return std::string(text.data(), end);
-}
-
-// Returns `value` with its unit as the notes show it; levels in dB carry their sign: "+36 dB".
-std::string shown(double value, std::string_view unit) {
-  return (unit == " dB" && value > 0 ? "+" : "") + shown(value) + std::string(unit);
-}
-
-// Returns `value` truncated to a whole number within the signed 64-bit range.
-std::int64_t saturating_whole(double value) {
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (value >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-  if (value < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(value);
-}
-
-// Reads rows from one map of attributes, adding the notes for one pad or for the whole preset.
-class RowReader {
- public:
-  RowReader(const ParamMap& params, std::optional<PadIndex> pad, ConversionNotes& notes)
-      : params_(params), pad_(pad), notes_(notes) {}
-
-  // Returns a whole row's value within its bounds, in the preset's unit.
-  std::int64_t whole(const SettingRow& row) const {
-    if (row.kind != SettingKind::whole) return static_cast<std::int64_t>(other(row));
-    const auto it = params_.find(row.name);
-    if (it == params_.end()) return static_cast<std::int64_t>(row.fallback);
-    const std::optional<std::int64_t> stored = whole_number(it->second);
-    if (!stored) return unreadable(row, it->second);
-    if (static_cast<double>(*stored) >= row.min && static_cast<double>(*stored) <= row.max) return *stored;
-    const double kept = out_of_bounds(row, static_cast<double>(*stored), std::to_string(*stored));
-    return static_cast<std::int64_t>(kept);
-  }
-
-  // Returns a row's value in Live's unit.
-  double value(const SettingRow& row) const {
-    const double stored = row.kind == SettingKind::whole ? static_cast<double>(whole(row)) : other(row);
-    return to_live(row, stored);
-  }
-
-  bool flag(const SettingRow& row) const { return value(row) != 0; }
-
-  // Returns a whole row's value in the preset's unit, noting a Live value outside Live's bounds.
-  std::int64_t whole_within_live(const SettingRow& row) const {
-    const std::int64_t stored = whole(row);
-    to_live(row, static_cast<double>(stored));
-    return stored;
-  }
-
-  void note(std::string text) const { notes_.push_back({pad_, std::move(text)}); }
-
- private:
-  // Returns a real, flag or choice row's value within its bounds, in the preset's unit.
-  double other(const SettingRow& row) const {
-    const auto it = params_.find(row.name);
-    if (it == params_.end()) return row.fallback;
-    const std::string& text = it->second;
-    double stored = 0;
-    if (row.kind == SettingKind::flag) {
-      stored = text == row.choices.front() ? 1 : 0;
-    } else if (row.kind == SettingKind::choice) {
-      const auto found = std::ranges::find(row.choices, std::string_view(text));
-      if (found == row.choices.end()) return static_cast<double>(unreadable(row, text));
-      stored = static_cast<double>(found - row.choices.begin());
-    } else {
-      const std::optional<double> real = parse_real(text);
-      if (!real || !std::isfinite(*real)) return static_cast<double>(unreadable(row, text));
-      stored = *real;
-    }
-    if (stored >= row.min && stored <= row.max && !(row.above_min && stored == row.min)) return stored;
-    return out_of_bounds(row, stored, shown(stored));
-  }
-
-  // Notes that `text` does not read as the row's kind; returns the row's default.
-  std::int64_t unreadable(const SettingRow& row, std::string_view text) const {
-    const std::string fallback = row.kind == SettingKind::choice
-                                     ? std::string(row.choices[static_cast<std::size_t>(row.fallback)])
-                                     : shown(row.fallback);
-    note(std::string(row.label) + " \"" + std::string(text) + "\" is not a value the Blackbox writes; taken as " +
-         fallback);
-    return static_cast<std::int64_t>(row.fallback);
-  }
-
-  // Notes that `stored` (shown as `text`) lies outside the row's bounds; returns what it becomes.
-  double out_of_bounds(const SettingRow& row, double stored, const std::string& text) const {
-    const bool low = !(stored > row.min);
-    const double kept = row.out_of_bounds == OutOfBounds::fallback ? row.fallback
-                        : low                                     ? row.min
-                                                                  : row.max;
-    const std::string bound = low ? (row.above_min ? "not above " : "below ") + shown(row.min) : "above " + shown(row.max);
-    // A default is shown as the set takes it (a root key of 0 plays at 60).
-    const std::string result = row.out_of_bounds == OutOfBounds::fallback && row.to_live ? live_text(row, row.to_live(kept))
-                                                                                        : shown(kept);
-    note(std::string(row.label) + " " + text + " is " + bound + "; set to " + result);
-    return kept;
-  }
-
-  // Returns the Live value of `stored`, within Live's bounds, with a note when it was not.
-  double to_live(const SettingRow& row, double stored) const {
-    const double live = row.to_live ? row.to_live(stored) : stored;
-    if (live >= row.live_min && live <= row.live_max) return live;
-    const bool low = live < row.live_min;
-    const double bound = low ? row.live_min : row.live_max;
-    const std::string what = std::string(row.label) + " " + live_text(row, live) + " is " + (low ? "below" : "above") +
-                             " Live's " + live_text(row, bound);
-    if (!row.hold_live) {
-      note(what + "; kept as it stands");
-      return live;
-    }
-    note(what + "; set to " + live_text(row, bound));
-    return bound;
-  }
-
-  // Returns a Live value as the notes show it, in the row's unit.
-  static std::string live_text(const SettingRow& row, double live) {
-    return shown(std::round(live * row.note_scale * 1000) / 1000, row.live_unit);
-  }
-
-  const ParamMap& params_;
-  std::optional<PadIndex> pad_;
-  ConversionNotes& notes_;
-};
 
 // A 0 … 1000 control mapped through a cubic curve onto 0 … `max_seconds` seconds, in ms.
 template <int kMaxSeconds>
@@ -196,56 +31,98 @@ constexpr std::array<std::string_view, 1> kOn = {"1"};
 constexpr std::array<std::string_view, 1> kOff = {"0"};
 
 // The pad settings.
-constexpr SettingRow kCellMode{.name = "cellmode", .label = "cell mode", .kind = SettingKind::choice, .fallback = 0, .choices = kCellModes};
-constexpr SettingRow kTriggerType{.name = "samtrigtype", .label = "trigger type", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopMode{.name = "loopmodes", .label = "loop mode", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopStart{.name = "loopstart", .label = "loop start", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopEnd{.name = "loopend", .label = "loop end", .kind = SettingKind::whole, .fallback = 0};
+constexpr SettingRow kCellMode{.name = "cellmode", .label = "cell mode", .kind = SettingKind::choice,
+                               .fallback = 0, .choices = kCellModes};
+constexpr SettingRow kTriggerType{.name = "samtrigtype", .label = "trigger type", .kind = SettingKind::whole,
+                                  .fallback = 0};
+constexpr SettingRow kLoopMode{.name = "loopmodes", .label = "loop mode", .kind = SettingKind::whole,
+                               .fallback = 0};
+constexpr SettingRow kLoopStart{.name = "loopstart", .label = "loop start", .kind = SettingKind::whole,
+                                .fallback = 0};
+constexpr SettingRow kLoopEnd{.name = "loopend", .label = "loop end", .kind = SettingKind::whole,
+                              .fallback = 0};
 // 0 is the Blackbox's "no root key"; below it the stored key is not one.
 double root_key_or_default(double key) { return key < 1 ? kDefaultRootKey : key; }
-constexpr SettingRow kRootKey{.name = "rootnote", .label = "root key", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = kHighest, .out_of_bounds = OutOfBounds::fallback, .to_live = root_key_or_default};
-constexpr SettingRow kSampleStart{.name = "samstart", .label = "sample start", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kSampleLength{.name = "samlen", .label = "sample length", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kBeatCount{.name = "beatcount", .label = "beat count", .kind = SettingKind::whole, .fallback = 0};
+constexpr SettingRow kRootKey{.name = "rootnote", .label = "root key", .kind = SettingKind::whole,
+                              .fallback = 0, .min = 0, .max = kHighest,
+                              .out_of_bounds = OutOfBounds::fallback, .to_live = root_key_or_default};
+constexpr SettingRow kSampleStart{.name = "samstart", .label = "sample start", .kind = SettingKind::whole,
+                                  .fallback = 0};
+constexpr SettingRow kSampleLength{.name = "samlen", .label = "sample length", .kind = SettingKind::whole,
+                                   .fallback = 0};
+constexpr SettingRow kBeatCount{.name = "beatcount", .label = "beat count", .kind = SettingKind::whole,
+                                .fallback = 0};
 // Kept as stored (thousandths of a semitone); Simpler and clips transpose by at most 48 semitones.
 double semitones(double pitch) { return std::round(pitch / 1000); }
-constexpr SettingRow kPitch{.name = "pitch", .label = "pitch", .kind = SettingKind::whole, .fallback = 0, .to_live = semitones, .live_min = -48, .live_max = 48, .live_unit = " semitones", .hold_live = false};
-constexpr SettingRow kGain{.name = "gaindb", .label = "gain", .kind = SettingKind::whole, .fallback = 0, .to_live = pad_volume_db, .live_max = kMaxVolumeDb, .live_unit = " dB"};
-constexpr SettingRow kPan{.name = "panpos", .label = "pan", .kind = SettingKind::whole, .fallback = 0, .min = -1000, .max = 1000, .to_live = thousandths};
-constexpr SettingRow kReverbSend{.name = "fx2send", .label = "reverb send", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = send_level};
-constexpr SettingRow kDelaySend{.name = "fx1send", .label = "delay send", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = send_level};
-constexpr SettingRow kAttack{.name = "envattack", .label = "attack", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = cubic_ms<9>};
-constexpr SettingRow kDecay{.name = "envdecay", .label = "decay", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = cubic_ms<38>};
-constexpr SettingRow kSustain{.name = "envsus", .label = "sustain", .kind = SettingKind::whole, .fallback = 1000, .min = 0, .max = 1000, .to_live = thousandths};
-constexpr SettingRow kRelease{.name = "envrel", .label = "release", .kind = SettingKind::whole, .fallback = 200, .min = 0, .max = 1000, .to_live = cubic_ms<38>};
-constexpr SettingRow kFilter{.name = "dualfilcutoff", .label = "filter", .kind = SettingKind::whole, .fallback = 0, .min = -1000, .max = 1000, .to_live = thousandths};
-constexpr SettingRow kResonance{.name = "res", .label = "resonance", .kind = SettingKind::whole, .fallback = 500, .min = 0, .max = 1000, .to_live = thousandths};
+constexpr SettingRow kPitch{.name = "pitch", .label = "pitch", .kind = SettingKind::whole, .fallback = 0,
+                            .to_live = semitones, .live_min = -48, .live_max = 48, .live_unit = " semitones",
+                            .hold_live = false};
+constexpr SettingRow kGain{.name = "gaindb", .label = "gain", .kind = SettingKind::whole, .fallback = 0,
+                           .to_live = pad_volume_db, .live_max = kMaxVolumeDb, .live_unit = " dB"};
+constexpr SettingRow kPan{.name = "panpos", .label = "pan", .kind = SettingKind::whole, .fallback = 0,
+                          .min = -1000, .max = 1000, .to_live = thousandths};
+constexpr SettingRow kReverbSend{.name = "fx2send", .label = "reverb send", .kind = SettingKind::whole,
+                                 .fallback = 0, .min = 0, .max = 1000, .to_live = send_level};
+constexpr SettingRow kDelaySend{.name = "fx1send", .label = "delay send", .kind = SettingKind::whole,
+                                .fallback = 0, .min = 0, .max = 1000, .to_live = send_level};
+constexpr SettingRow kAttack{.name = "envattack", .label = "attack", .kind = SettingKind::whole,
+                             .fallback = 0, .min = 0, .max = 1000, .to_live = cubic_ms<9>};
+constexpr SettingRow kDecay{.name = "envdecay", .label = "decay", .kind = SettingKind::whole, .fallback = 0,
+                            .min = 0, .max = 1000, .to_live = cubic_ms<38>};
+constexpr SettingRow kSustain{.name = "envsus", .label = "sustain", .kind = SettingKind::whole,
+                              .fallback = 1000, .min = 0, .max = 1000, .to_live = thousandths};
+constexpr SettingRow kRelease{.name = "envrel", .label = "release", .kind = SettingKind::whole,
+                              .fallback = 200, .min = 0, .max = 1000, .to_live = cubic_ms<38>};
+constexpr SettingRow kFilter{.name = "dualfilcutoff", .label = "filter", .kind = SettingKind::whole,
+                             .fallback = 0, .min = -1000, .max = 1000, .to_live = thousandths};
+constexpr SettingRow kResonance{.name = "res", .label = "resonance", .kind = SettingKind::whole,
+                                .fallback = 500, .min = 0, .max = 1000, .to_live = thousandths};
 
 // The multisample zone settings: kept as stored; the notes say what the Sampler cannot take.
-constexpr SettingRow kZoneRootKey{.name = "rootnote", .label = "zone root key", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kKeyMin{.name = "keyrangebottom", .label = "zone lowest key", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kKeyMax{.name = "keyrangetop", .label = "zone highest key", .kind = SettingKind::whole, .fallback = 127};
-constexpr SettingRow kVelMin{.name = "velrangebottom", .label = "zone lowest velocity", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kVelMax{.name = "velrangetop", .label = "zone highest velocity", .kind = SettingKind::whole, .fallback = 127};
+constexpr SettingRow kZoneRootKey{.name = "rootnote", .label = "zone root key", .kind = SettingKind::whole,
+                                  .fallback = 0};
+constexpr SettingRow kKeyMin{.name = "keyrangebottom", .label = "zone lowest key",
+                             .kind = SettingKind::whole, .fallback = 0};
+constexpr SettingRow kKeyMax{.name = "keyrangetop", .label = "zone highest key", .kind = SettingKind::whole,
+                             .fallback = 127};
+constexpr SettingRow kVelMin{.name = "velrangebottom", .label = "zone lowest velocity",
+                             .kind = SettingKind::whole, .fallback = 0};
+constexpr SettingRow kVelMax{.name = "velrangetop", .label = "zone highest velocity",
+                             .kind = SettingKind::whole, .fallback = 127};
 
 // The sequence settings.
 constexpr std::array<double, 15> kStepLengths{32,  16,   8,    4,    2,     0.25, 1,     0.25,
                                               0.5, 0.25, 0.25, 0.25, 0.125, 0.25, 0.0625};
 double step_beats(double code) { return code < 0 ? 0.25 : kStepLengths[static_cast<std::size_t>(code)]; }
-constexpr SettingRow kStepLength{.name = "notesteplen", .label = "step length", .kind = SettingKind::whole, .fallback = -1, .min = 0, .max = 14, .out_of_bounds = OutOfBounds::fallback, .to_live = step_beats, .live_unit = " beats"};
-constexpr SettingRow kStepCount{.name = "notestepcount", .label = "step count", .kind = SettingKind::whole, .fallback = 16, .min = 1};
-constexpr SettingRow kStepMode{.name = "seqstepmode", .label = "step mode", .kind = SettingKind::flag, .fallback = 0, .choices = kOff};
+constexpr SettingRow kStepLength{.name = "notesteplen", .label = "step length", .kind = SettingKind::whole,
+                                 .fallback = -1, .min = 0, .max = 14, .out_of_bounds = OutOfBounds::fallback,
+                                 .to_live = step_beats, .live_unit = " beats"};
+constexpr SettingRow kStepCount{.name = "notestepcount", .label = "step count", .kind = SettingKind::whole,
+                                .fallback = 16, .min = 1};
+constexpr SettingRow kStepMode{.name = "seqstepmode", .label = "step mode", .kind = SettingKind::flag,
+                               .fallback = 0, .choices = kOff};
 
 // The song and delay settings ("delay." and the setting's own name).
-constexpr SettingRow kTempo{.name = "globtempo", .label = "tempo", .kind = SettingKind::real, .fallback = kDefaultTempo, .min = 0, .max = kHighest, .out_of_bounds = OutOfBounds::fallback, .above_min = true, .live_min = kMinTempo, .live_max = kMaxTempo, .live_unit = " BPM"};
-constexpr SettingRow kSwing{.name = "swing", .label = "swing", .kind = SettingKind::real, .fallback = kDefaultSwing, .min = 0, .max = 100};
-double feedback_level(double feedback) { return feedback / 1000; }
-constexpr SettingRow kFeedback{.name = "delay.feedback", .label = "delay feedback", .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000, .to_live = feedback_level, .live_max = 0.95, .live_unit = "%", .note_scale = 100};
-constexpr SettingRow kDelayTime{.name = "delay.delaymustime", .label = "delay time", .kind = SettingKind::whole, .fallback = 6, .min = 0, .max = 11};
-constexpr SettingRow kDelayCutoff{.name = "delay.cutoff", .label = "delay filter", .kind = SettingKind::whole, .fallback = 0, .min = -1000, .max = 1000, .to_live = thousandths};
-constexpr SettingRow kPingPong{.name = "delay.delaypingpong", .label = "delay ping-pong", .kind = SettingKind::flag, .fallback = 0, .choices = kOn};
-constexpr SettingRow kBeatSync{.name = "delay.dealybeatsync", .label = "delay sync", .kind = SettingKind::flag, .fallback = 0, .choices = kOff};
-constexpr SettingRow kFilterOn{.name = "delay.filtenable", .label = "delay filter switch", .kind = SettingKind::flag, .fallback = 0, .choices = kOn};
+constexpr SettingRow kTempo{.name = "globtempo", .label = "tempo", .kind = SettingKind::real,
+                            .fallback = kDefaultTempo, .min = 0, .max = kHighest,
+                            .out_of_bounds = OutOfBounds::fallback, .above_min = true, .live_min = kMinTempo,
+                            .live_max = kMaxTempo, .live_unit = " BPM"};
+constexpr SettingRow kSwing{.name = "swing", .label = "swing", .kind = SettingKind::real,
+                            .fallback = kDefaultSwing, .min = 0, .max = 100};
+constexpr SettingRow kFeedback{.name = "delay.feedback", .label = "delay feedback",
+                               .kind = SettingKind::whole, .fallback = 0, .min = 0, .max = 1000,
+                               .to_live = thousandths, .live_max = 0.95, .live_unit = "%", .note_scale = 100};
+constexpr SettingRow kDelayTime{.name = "delay.delaymustime", .label = "delay time",
+                                .kind = SettingKind::whole, .fallback = 6, .min = 0, .max = 11};
+constexpr SettingRow kDelayCutoff{.name = "delay.cutoff", .label = "delay filter",
+                                  .kind = SettingKind::whole, .fallback = 0, .min = -1000, .max = 1000,
+                                  .to_live = thousandths};
+constexpr SettingRow kPingPong{.name = "delay.delaypingpong", .label = "delay ping-pong",
+                               .kind = SettingKind::flag, .fallback = 0, .choices = kOn};
+constexpr SettingRow kBeatSync{.name = "delay.dealybeatsync", .label = "delay sync",
+                               .kind = SettingKind::flag, .fallback = 0, .choices = kOff};
+constexpr SettingRow kFilterOn{.name = "delay.filtenable", .label = "delay filter switch",
+                               .kind = SettingKind::flag, .fallback = 0, .choices = kOn};
 
 std::vector<std::int64_t> normalised_slices(std::vector<std::int64_t> slices, const RowReader& reader,
                                             bool sliced) {
@@ -306,7 +183,7 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   s.loop_mode = reader.whole(kLoopMode);
   s.loop_start = reader.whole(kLoopStart);
   s.loop_end = reader.whole(kLoopEnd);
-  s.root_key = saturating_whole(reader.value(kRootKey));
+  s.root_key = truncated(reader.value(kRootKey));
   s.sample_start = reader.whole(kSampleStart);
   s.sample_length = reader.whole(kSampleLength);
   s.beat_count = reader.whole(kBeatCount);
