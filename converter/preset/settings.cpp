@@ -137,12 +137,12 @@ std::vector<std::int64_t> normalised_slices(std::vector<std::int64_t> slices, co
   return slices;
 }
 
-// Notes a zone range a Sampler cannot take as stored: it is held to `low` … 127 there (a lowest
+// Notes a zone range a Sampler cannot take as stored: it is held to 0 … 127 there (a lowest
 // velocity of 0 becomes 1 without a note: no note plays at velocity 0).
-void note_range(const RowReader& reader, std::string_view what, std::int64_t min, std::int64_t max, std::int64_t low) {
-  if (min >= low && min <= 127 && max >= low && max <= 127) return;
+void note_range(const RowReader& reader, std::string_view what, std::int64_t min, std::int64_t max) {
+  if (min >= 0 && min <= 127 && max >= 0 && max <= 127) return;
   reader.note(std::string(what) + " range " + std::to_string(min) + " to " + std::to_string(max) +
-              " is outside " + std::to_string(low) + " to 127; held to it");
+              " is outside 0 to 127; held to it");
 }
 
 void note_skipped_cells(const SkippedCells& skipped, ConversionNotes& notes) {
@@ -167,8 +167,7 @@ ZoneSettings read_zone_settings(PadIndex index, const Asset& asset, ConversionNo
                     .key_max = reader.whole(kKeyMax),
                     .vel_min = reader.whole(kVelMin),
                     .vel_max = reader.whole(kVelMax)};
-  note_range(reader, "zone key", zone.key_min, zone.key_max, 0);
-  note_range(reader, "zone velocity", zone.vel_min, zone.vel_max, 0);
+  note_range(reader, "zone velocity", zone.vel_min, zone.vel_max);
   return zone;
 }
 
@@ -178,6 +177,10 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   s.sample = pad.sample;
   s.cell_mode = static_cast<CellMode>(reader.whole(kCellMode));
   for (const Asset& asset : pad.assets) s.zones.push_back(read_zone_settings(index, asset, notes));
+  // Key ranges count only when some zone names its root key; otherwise the zones are laid out.
+  if (std::ranges::any_of(s.zones, [](const ZoneSettings& zone) { return zone.root_note != 0; })) {
+    for (const ZoneSettings& zone : s.zones) note_range(reader, "zone key", zone.key_min, zone.key_max);
+  }
   s.slices = normalised_slices(pad.slice_points, reader, s.cell_mode == CellMode::slice);
   s.trigger_type = reader.whole(kTriggerType);
   s.loop_mode = reader.whole(kLoopMode);

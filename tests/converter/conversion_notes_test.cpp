@@ -1,5 +1,6 @@
-// Conversion notes of whole presets: each kind of note with its exact sentence, none for what
-// carries over as it stands, and each once however often the set uses the setting.
+// Conversion notes of whole presets: each kind of note with its exact sentence (or none where a
+// value does not matter), none for what carries over as it stands, and each once however often
+// the set uses the setting.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,8 +77,10 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
       {"resonance", pad_a1(R"(res="-5")"), "A1: resonance -5 is below 0; set to 0"},
       {"cell mode", pad_a1(R"(cellmode="3")"), "A1: cell mode \"3\" is not a value the Blackbox writes; taken as 0"},
       {"root key", pad_a1(R"(rootnote="-12")"), "A1: root key -12 is below 0; set to 60"},
-      {"zone key range", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params keyrangetop="130" /></cell>)",
+      {"zone key range", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params rootnote="60" keyrangetop="130" /></cell>)",
        "A1: zone key range 0 to 130 is outside 0 to 127; held to it"},
+      {"zone key range laid out: none", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params keyrangetop="130" /></cell>)",
+       nullptr},
       {"zone velocity range",
        pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params velrangebottom="-1" /></cell>)",
        "A1: zone velocity range -1 to 127 is outside 0 to 127; held to it"},
@@ -128,7 +131,7 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(notes_of(c.cells), std::vector<std::string>{c.note});
+    EXPECT_EQ(notes_of(c.cells), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
   }
 }
 
