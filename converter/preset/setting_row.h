@@ -22,7 +22,7 @@ inline constexpr double kHighest = std::numeric_limits<double>::infinity();
 enum class SettingKind {
   whole,   // a number read trimmed and truncated toward zero
   real,    // a number read as it stands, untrimmed
-  flag,    // one text means on, every other off
+  flag,    // on exactly when the text is choices[0]
   choice,  // one of a list of texts
 };
 
