@@ -1,4 +1,4 @@
-// discover_presets: the preset folders in a location, and the project name given with it.
+// Finding preset folders in the locations given in app mode.
 #include "driver/discovery.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "preset/model.h"
+#include "preset/white_space.h"
 
 namespace tessel {
 
