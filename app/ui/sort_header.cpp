@@ -48,7 +48,7 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
   painter->setPen(white(0.14));
   painter->drawLine(rect.bottomLeft(), rect.bottomRight());
   painter->setFont(font());
-  painter->setPen(white(0.6));
+  painter->setPen(dimText());
   const QRect text = titleRect(rect, logical);
   const QString whole = title(logical);
   const bool fits = fontMetrics().horizontalAdvance(whole) <= text.width();
