@@ -35,13 +35,20 @@ ConversionTable::ConversionTable(Converter& converter, LiveAppCatalog& live, QWi
   spinnerTimer_->setInterval(90);
   connect(spinnerTimer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(&converter, signal, this, [this] { syncOpenButtons(); });
+    connect(&converter, signal, this, [this] {
+      syncOpenButtons();
+      fitStatusColumn();
+    });
   connect(&converter, &QAbstractItemModel::modelReset, this, &ConversionTable::syncOpenButtons);
   connect(&converter, &QAbstractItemModel::layoutChanged, this, &ConversionTable::syncOpenButtons);
   connect(&converter, &QAbstractItemModel::dataChanged, this, [this] {
     syncOpenButtons();
     syncSpinner();
+    fitStatusColumn();
   });
+  syncOpenButtons();  // for the rows the list has already
+  fitStatusColumn();
+  syncSpinner();
   // The Live versions arrive from a background lookup; the buttons made before then are made again.
   connect(&live_, &LiveAppCatalog::ready, this, &ConversionTable::remakeOpenButtons);
   connect(this, &QTableView::doubleClicked, this, [this] {
@@ -154,6 +161,14 @@ void ConversionTable::syncSpinner() {
       std::ranges::any_of(converter_.rows(), [](const Row& r) { return r.status == Status::converting; });
   if (converting && !spinnerTimer_->isActive()) spinnerTimer_->start();
   if (!converting) spinnerTimer_->stop();
+}
+
+void ConversionTable::fitStatusColumn() {
+  // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
+  int width = 140;
+  for (int r = 0; r < converter_.rowCount(); ++r) width = std::max(width, sizeHintForIndex(converter_.index(r, 0)).width());
+  if (horizontalHeader()->sectionSize(Converter::statusColumn) != width)
+    horizontalHeader()->resizeSection(Converter::statusColumn, width);
 }
 
 void ConversionTable::sortByColumn(int column) {

@@ -62,6 +62,7 @@ class ConversionTable : public QTableView {
   void remakeOpenButtons();
   void sortByColumn(int column);
   void syncSpinner();
+  void fitStatusColumn();
   QMenu* menuFor(const QList<int>& rows);
   void popUp(QMenu* menu, const QPoint& viewportPosition);
 

@@ -51,7 +51,8 @@ QFont textFont(TextStyle style) {
 }
 
 // Buttons drawn in the palette's button colours, with room around their text as the platform's
-// own buttons have, and a 2 px ring in the accent colour while they have the keyboard focus.
+// own buttons have; buttons and text fields get a 2 px ring in the accent colour while they have
+// the keyboard focus.
 QString buttonStyle() {
   return QStringLiteral(
              "QPushButton { background: palette(button); color: palette(button-text);"
@@ -59,7 +60,10 @@ QString buttonStyle() {
              "QPushButton:hover { background: palette(midlight); }"
              "QPushButton:pressed { background: palette(mid); }"
              "QPushButton:disabled { background: palette(button); color: palette(button-text); }"
-             "QPushButton:focus { border: 2px solid %1; padding: 2px 11px; }")
+             "QPushButton:focus { border: 2px solid %1; padding: 2px 11px; }"
+             "QLineEdit { background: palette(base); border: 1px solid rgba(255,255,255,0.2); border-radius: 4px;"
+             "  padding: 2px 4px; }"
+             "QLineEdit:focus { border: 2px solid %1; padding: 1px 3px; }")
       .arg(accent().name());
 }
 
