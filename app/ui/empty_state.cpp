@@ -1,3 +1,4 @@
+// The empty state: the dashed drop area with its invitation and the notice.
 #include "ui/empty_state.h"
 
 #include <QLabel>

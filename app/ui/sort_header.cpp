@@ -1,3 +1,4 @@
+// The column titles drawn with the sort arrow beside the title, away from its alignment.
 #include "ui/sort_header.h"
 
 #include <QPainter>

@@ -250,10 +250,17 @@ class RunnerTest : public QObject {
     Row pathless;
     pathless.id = QStringLiteral("Pathless");  // ready, but without a path
     f.converter.storeRow(pathless);
+    Row namesake;  // would write Kit's project folder on a disk that ignores case
+    namesake.id = QStringLiteral("KIT");
+    namesake.path = QStringLiteral("/cards2/KIT");
+    f.converter.storeRow(namesake);
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
     QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
+    const Row& clash = f.converter.rows()[f.converter.indexOf(QStringLiteral("KIT"))];
+    QCOMPARE(clash.status, Status::failed);
+    QVERIFY(clash.error.value_or(QString()).startsWith(QStringLiteral("Another preset in the list is saved as")));
   }
 
   void nothingReadyStartsNothing() {

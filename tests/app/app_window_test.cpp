@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTimer>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -809,6 +810,11 @@ class WindowTest : public QObject {
     const double ratio = contrastRatio(foreground, background);
     QVERIFY2(ratio >= needed, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(foreground.name(QColor::HexArgb),
                                                                              background.name(), QString::number(ratio, 'f', 2))));
+  }
+
+  void tooltipsFollowTheDarkPalette() {
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), tooltipGrey());
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), qApp->palette().color(QPalette::ToolTipText));
   }
 
   void contrastIsMeasuredAsWcagDefinesIt() {
