@@ -103,6 +103,7 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QString
 void ConversionRunner::stop() {
   if (!process_ || stopping_) return;
   stopping_ = true;
+  emit stopRequested();
   if (!requestStop(*process_)) {
     process_->kill();
     return;

@@ -47,12 +47,16 @@ class ConversionRunner : public QObject {
   // Asks the running converter to end, and kills it after the grace period; the preset being
   // converted fails with "Stopped", the ones not reached keep their state. Nothing when idle.
   void stop();
+  // Returns true from a stop until the converter has ended.
+  bool stopping() const { return stopping_; }
   // Sets how long a stopped converter may take to end before it is killed.
   void setStopGrace(int milliseconds) { stopGrace_ = milliseconds; }
 
  signals:
   // Emitted once the process has ended and every complete line it wrote has been applied.
   void finished();
+  // Emitted when a stop has been asked for.
+  void stopRequested();
 
  private:
   void readOutput();
@@ -63,7 +67,9 @@ class ConversionRunner : public QObject {
   std::function<QString()> outputRoot_;
   QPointer<QProcess> process_;
   QTimer* killTimer_;
-  int stopGrace_ = 3000;
+  // A converter copying a large sample ends within a few seconds of the request; a kill leaves a
+  // temporary file that the next run of the converter removes.
+  int stopGrace_ = 5000;
   bool stopping_ = false;
   LineSplitter lines_;
   QStringList runIds_;      // the rows of the current run, in the order given to the converter

@@ -94,17 +94,19 @@ QString HeaderBar::progressText(int current, int total) {
   return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
 }
 
-void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running) {
+void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
   subtitle_->setText(subtitle);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
   running_ = running;
-  const QString text = running ? QStringLiteral("Stop") : convertLabel(convertibleCount);
+  const QString text = stopping  ? QStringLiteral("Stopping\u2026")
+                       : running ? QStringLiteral("Stop")
+                                 : convertLabel(convertibleCount);
   convert_->setText(text);
   convert_->setAccessibleName(text);
   convert_->setAccessibleDescription(running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
                                              : QStringLiteral("Asks where to save, then converts the presets"));
-  convert_->setEnabled(running || convertibleCount > 0);
+  convert_->setEnabled((running && !stopping) || (!running && convertibleCount > 0));
 }
 
 }  // namespace tessel::app

@@ -19,7 +19,8 @@ class HeaderBar : public QWidget {
 
   // Shows the state of the list: the subtitle, the number of rows to convert and whether a run is on
   // (then the convert button reads "Stop" and stops it).
-  void show(const QString& subtitle, int convertibleCount, bool running);
+  // `stopping`: Stop was pressed and the converter has not ended yet ("Stopping…", disabled).
+  void show(const QString& subtitle, int convertibleCount, bool running, bool stopping = false);
   // Returns the convert button, so the window can trigger it from the Return key.
   QPushButton* convertButton() const { return convert_; }
 

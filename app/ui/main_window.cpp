@@ -90,6 +90,7 @@ void MainWindow::connectControls() {
   });
   connect(header_, &HeaderBar::convertRequested, this, &MainWindow::convertAsking);
   connect(header_, &HeaderBar::stopRequested, &runner_, &ConversionRunner::stop);
+  connect(&runner_, &ConversionRunner::stopRequested, this, &MainWindow::showHeader);
   // Return converts, as the default button; it never stops a run.
   for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
@@ -155,7 +156,7 @@ void MainWindow::showHeader() {
   const QString subtitle = running && total > 0        ? HeaderBar::progressText(current, total)
                            : converter_.rows().isEmpty() ? QStringLiteral("Blackbox presets to Ableton Live sets")
                                                          : summary(converter_.rows());
-  header_->show(subtitle, converter_.convertibleCount(), running);
+  header_->show(subtitle, converter_.convertibleCount(), running, running && runner_.stopping());
 }
 
 void MainWindow::showBody() {

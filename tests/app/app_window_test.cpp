@@ -874,6 +874,8 @@ class WindowTest : public QObject {
     QTest::keyClick(&w.window, Qt::Key_Return);  // Return never stops a run
     QVERIFY(w.converter.running());
     w.button("convertButton")->click();
+    QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
+    QVERIFY(!w.button("convertButton")->isEnabled());
     QVERIFY(finished.wait(10000));
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Ready"}));
     QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), QStringLiteral("Stopped"));
