@@ -19,9 +19,7 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
   setFont(textFont(TextStyle::callout));
   setPlaceholderText(QStringLiteral("Select a preset to see its details here."));
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  // A line like the one under the column titles sets it apart from the rows.
-  setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none;"
-                               "  border-top: 1px solid rgba(255,255,255,0.14); }"));
+  setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
   setViewportMargins(8, 6, 8, 0);
   // Four lines; more notes scroll.
   setFixedHeight(QFontMetrics(font()).lineSpacing() * 4 + 14);

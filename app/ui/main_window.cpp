@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -67,6 +69,7 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
   showBody();
   showFooter();
   showDetails();
+  connect(&live_, &LiveAppCatalog::ready, this, &MainWindow::offerVersions);
   live_.start();
 }
 
@@ -74,12 +77,31 @@ QWidget* MainWindow::buildTablePage() {
   auto* page = new QWidget(this);
   table_ = new ConversionTable(converter_, live_, page);
   details_ = new DetailsPane(page);
+  // The row's "Open in Live" as a control of its own, in the Tab order and the accessibility tree,
+  // which the buttons inside the table's cells are not.
+  openCurrent_ = new QPushButton(QStringLiteral("Open in Live"), page);
+  openCurrent_->setObjectName(QStringLiteral("openCurrentButton"));
+  QFont small = openCurrent_->font();
+  small.setPixelSize(12);
+  openCurrent_->setFont(small);
+  connect(openCurrent_, &QPushButton::clicked, this, [this] {
+    if (!openCurrent_->menu()) table_->openCurrent();
+  });
+  auto* detailsRow = new QHBoxLayout;
+  detailsRow->setContentsMargins(0, 6, 12, 0);
+  detailsRow->addWidget(details_, 1);
+  detailsRow->addWidget(openCurrent_, 0, Qt::AlignTop);
+  // A line like the one under the column titles sets the details apart from the rows.
+  auto* line = new QWidget(page);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14);"));
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(table_, 1);
-  column->addWidget(details_);
+  column->addWidget(line);
+  column->addLayout(detailsRow);
   column->addWidget(footer_);
   return page;
 }
@@ -171,7 +193,33 @@ void MainWindow::showFooter() {
   footer_->enableFor(int(selectedIds().size()), converter_.running());
 }
 
-void MainWindow::showDetails() { details_->showRow(table_->currentIndex()); }
+void MainWindow::showDetails() {
+  const QModelIndex current = table_->currentIndex();
+  details_->showRow(current);
+  const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
+  openCurrent_->setVisible(out.isValid());
+  if (out.isValid()) {
+    const QString title = current.siblingAtColumn(Converter::presetColumn).data().toString();
+    openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+  }
+}
+
+void MainWindow::offerVersions() {
+  // With two or more Lives the button lists them, newest first; with one or none it opens at once.
+  const QList<LiveApp>& apps = live_.apps();
+  openCurrent_->setToolTip(openInLiveHelp(apps) + QStringLiteral(" (Ctrl+O)"));
+  openCurrent_->setAccessibleDescription(openCurrent_->toolTip());
+  delete openCurrent_->menu();
+  openCurrent_->setMenu(nullptr);
+  if (apps.size() < 2) return;
+  auto* versions = new QMenu(openCurrent_);
+  for (const LiveApp& app : apps)
+    versions->addAction(versionMenuLabel(app), this, [this, app] {
+      const QVariant out = table_->currentIndex().siblingAtColumn(Converter::openColumn).data(Converter::outRole);
+      if (out.isValid()) openInLive(out.toString(), app);
+    });
+  openCurrent_->setMenu(versions);
+}
 
 QSet<QString> MainWindow::selectedIds() const { return table_->selectedIds(); }
 

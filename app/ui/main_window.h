@@ -13,6 +13,7 @@
 #include "model/output_folder.h"
 #include "runner/conversion_runner.h"
 
+class QPushButton;
 class QStackedWidget;
 
 namespace tessel::app {
@@ -62,6 +63,7 @@ class MainWindow : public QWidget {
   void showBody();
   void showFooter();
   void showDetails();
+  void offerVersions();
 
   Converter& converter_;
   ConversionRunner& runner_;
@@ -74,6 +76,7 @@ class MainWindow : public QWidget {
   EmptyState* empty_;
   ConversionTable* table_;
   DetailsPane* details_;
+  QPushButton* openCurrent_;  // "Open in Live" for the current row, beside the details
   FooterBar* footer_;
   DropHighlight* highlight_;
 };

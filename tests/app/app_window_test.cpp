@@ -631,12 +631,20 @@ class WindowTest : public QObject {
       visited.append(QApplication::focusWidget()->objectName());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // Rename… and Remove are disabled with nothing selected, so Tab passes them by.
-    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "folderButton", "showButton",
-                                   "clearButton", "addButton"}));
+    // Coming in, the table makes its first row current, a converted one, whose "Open in Live" follows
+    // the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
+    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "openCurrentButton",
+                                   "folderButton", "showButton", "clearButton"}));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("convertButton"));
+    // A converted row made current brings its "Open in Live" into the order, after the details.
+    w.table()->setCurrentIndex(w.table()->model()->index(0, 0));
+    w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("openCurrentButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderButton"));
   }
 
   void arrowsMoveInTheTableAndTheMenuKeysOpenTheRowMenu_data() {
@@ -750,6 +758,20 @@ class WindowTest : public QObject {
 
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 2);
+    // The buttons in the cells are not in the tree a screen reader walks (a table shows it cells);
+    // the current row's "Open in Live" beside the details is, with its press action.
+    std::function<QAccessibleInterface*(QAccessibleInterface*)> find = [&](QAccessibleInterface* node) {
+      if (!node) return static_cast<QAccessibleInterface*>(nullptr);
+      if (node->object() && node->object()->objectName() == QStringLiteral("openCurrentButton")) return node;
+      for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = find(node->child(i))) return found;
+      return static_cast<QAccessibleInterface*>(nullptr);
+    };
+    w.table()->setCurrentIndex(w.table()->model()->index(0, 0));
+    QAccessibleInterface* current = find(QAccessible::queryAccessibleInterface(&w.window));
+    QVERIFY(current);
+    QCOMPARE(current->text(QAccessible::Name), QStringLiteral("Open Dusty Breaks in Live"));
+    QVERIFY(current->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QAccessibleInterface* open = QAccessible::queryAccessibleInterface(buttons.first());
     QCOMPARE(open->text(QAccessible::Name), QStringLiteral("Open Dusty Breaks in Live"));
     QVERIFY(open->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
