@@ -209,7 +209,7 @@ void Converter::clear() {
   endResetModel();
 }
 
-void Converter::sort(const QList<SortKey>& keys) {
+void Converter::sortBy(const QList<SortKey>& keys) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // Ids are unique, so each persistent index finds its row again wherever the sort moved it.
   const QModelIndexList before = persistentIndexList();

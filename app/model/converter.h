@@ -67,7 +67,7 @@ class Converter : public QAbstractTableModel {
   // Empties the list.
   void clear();
   // Reorders the list in place by `keys`, stably.
-  void sort(const QList<SortKey>& keys);
+  void sortBy(const QList<SortKey>& keys);
 
   // Stores `row` over the row with its id, or appends it when there is none.
   void storeRow(const Row& row);

@@ -56,6 +56,7 @@ QList<DrawnPair> drawnPairs(const QPalette& palette) {
       {QStringLiteral("focus ring on the window"), accent(), window, 3},
       {QStringLiteral("current row outline on the selection"), accent(), selection, 3},
       {QStringLiteral("sort arrow on the window"), dimText(), window, 3},
+      {QStringLiteral("drop symbol on the window"), white(0.5), window, 3},
   };
   for (const Status status : {Status::ready, Status::converting, Status::done, Status::missing, Status::failed}) {
     const QString label = statusLabel(status);

@@ -174,7 +174,7 @@ void ConversionTable::fitStatusColumn() {
 void ConversionTable::sortByColumn(int column) {
   if (const std::optional<SortField> field = Converter::sortField(column)) {
     sortOrder_ = withFirstKey(sortOrder_, *field);
-    converter_.sort(sortOrder_);
+    converter_.sortBy(sortOrder_);
   }
   const SortKey first = sortOrder_.first();
   for (int c = 0; c < converter_.columnCount(); ++c)

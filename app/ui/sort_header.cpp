@@ -63,7 +63,7 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
     chevron.lineTo(arrow.center().x() + 0.5, up ? arrow.top() : arrow.bottom() + 1);
     chevron.lineTo(arrow.right() + 1, up ? arrow.bottom() + 1 : arrow.top());
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(white(0.6), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(dimText(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(chevron);
   }
   painter->restore();

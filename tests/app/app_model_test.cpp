@@ -285,7 +285,7 @@ class ModelTest : public QObject {
     converter.add({tree.root() + QStringLiteral("/Card")});  // A and B listed already
     converter.storeRow(convertedRow(QStringLiteral("C")));
     QPersistentModelIndex b(converter.index(int(converter.indexOf(QStringLiteral("B"))), Converter::presetColumn));
-    converter.sort({{SortField::title, Qt::DescendingOrder}});
+    converter.sortBy({{SortField::title, Qt::DescendingOrder}});
     QCOMPARE(ids(converter), (QStringList{"C", "B", "A"}));
     QCOMPARE(b.data().toString(), QStringLiteral("B"));  // persistent indexes follow their rows
     QCOMPARE(b.column(), int(Converter::presetColumn));
