@@ -723,6 +723,31 @@ class WindowTest : public QObject {
     QVERIFY(!notice.contains(u'\n'));
   }
 
+  void showingInTheFileManagerThatFailsSaysSo_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("the footer's button, the folder not made yet")
+        << "footer" << "Could not open \u201c/no/such/folder\u201d: the folder does not exist yet or cannot be shown.";
+    QTest::newRow("a row's menu, the set moved away")
+        << "menu" << "Could not show \u201c/Music/Tessel/Dusty Breaks Project/Dusty Breaks.als\u201d in the file manager.";
+  }
+  void showingInTheFileManagerThatFailsSaysSo() {
+    QFETCH(QString, from);
+    QFETCH(QString, notice);
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    w.output.store(QStringLiteral("/no/such/folder"));
+    if (from == QStringLiteral("footer")) {
+      w.button("showButton")->click();
+    } else {
+      std::unique_ptr<QMenu> menu(
+          w.window.table()->contextMenuAt(w.table()->visualRect(w.table()->model()->index(0, 1)).center()));
+      menu->actions().at(1)->trigger();  // Show in Folder
+    }
+    QCOMPARE(w.converter.notice().value_or(QString()), QDir::toNativeSeparators(notice));
+    QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
+  }
+
   // What a screen reader finds: names for every control and the table, each status cell's full help
   // text as its description, the Open buttons with their press action, and the details area.
   void screenReadersGetNamesDescriptionsAndActions() {
