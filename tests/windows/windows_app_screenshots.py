@@ -32,18 +32,20 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as fbdir:
         display = Display(Path(fbdir))
         try:
+            blank = display.screen()
             app = start(display, tessel)
-            display.settle()
+            display.settle(blank)
             display.save(out / "empty.png")
             stop(app)
 
             app = start(display, tessel, windows_path(preset))
-            display.settle()
+            display.settle(blank)
             display.save(out / "ready.png")
+            ready = display.screen()
             display.press("Tessel", "Return")
             time.sleep(0.3)
             display.save(out / "converting.png")
-            display.settle()
+            display.settle(ready)
             display.save(out / "done.png")
             stop(app)
         finally:

@@ -48,10 +48,11 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as fbdir:
         display = Display(Path(fbdir))
         try:
+            blank = display.screen()
             app = subprocess.Popen([WINE, f"{inside}\\Tessel.exe", windows_path(preset)],
                                    env={**environment, "DISPLAY": display.name},
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            display.settle()
+            display.settle(blank)
             if app.poll() is not None:
                 sys.exit(f"windows-zip: Tessel.exe stopped at start ({app.returncode:#x}): {app.stderr.read().strip()}")
             display.press("Tessel", "alt+F4")

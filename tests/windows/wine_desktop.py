@@ -76,16 +76,18 @@ class Display:
     def save(self, path: Path) -> None:
         write_png(path, *screen_pixels(self.fbdir))
 
-    def settle(self, seconds: float = 60, quiet: float = 1.5) -> None:
-        """Waits until the screen has not changed for `quiet` seconds (at most `seconds`)."""
-        deadline, last, since = time.monotonic() + seconds, None, time.monotonic()
+    def settle(self, before: bytes, seconds: float = 120, quiet: float = 2) -> None:
+        """Waits until the screen differs from `before` and then stays unchanged for `quiet`
+        seconds; raises when that takes longer than `seconds`."""
+        deadline, last, since = time.monotonic() + seconds, before, time.monotonic()
         while time.monotonic() < deadline:
             now = self.screen()
             if now != last:
                 last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet:
+            elif now != before and time.monotonic() - since >= quiet:
                 return
             time.sleep(0.2)
+        raise RuntimeError(f"the screen of {self.name} did not settle within {seconds:.0f} s")
 
     def press(self, window_name: str, *keys: str) -> None:
         """Gives the keyboard to the visible window called `window_name` and presses `keys`."""
