@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Starts the real Tessel.exe under Wine on an Xvfb display (Qt's windows platform plugin) and
 saves the screen in the app's states: empty (no preset), ready (the example preset given as its
-argument), converting (just after Return starts the conversion) and done.
+argument), output-dialog (Return asks where to save), converting (just after Return accepts the
+folder) and done.
 
 Usage: windows_app_screenshots.py TESSEL_EXE PRESET_FOLDER OUT_FOLDER
 Wine's prefix and the Qt DLLs' folder (WINEPATH) come from the environment."""
@@ -12,6 +13,9 @@ import time
 from pathlib import Path
 
 from wine_desktop import WINE, Display, windows_path
+
+# The title of the folder dialog Convert opens.
+DIALOG_TITLE = "Choose where Tessel saves the Live sets."
 
 
 def start(display: Display, tessel: Path, *arguments: str) -> subprocess.Popen:
@@ -43,14 +47,18 @@ def main() -> int:
             display.save(out / "ready.png")
             ready = display.screen()
             display.press("Tessel", "Return")
+            display.settle(ready)
+            display.save(out / "output-dialog.png")
+            dialog = display.screen()
+            display.press(DIALOG_TITLE, "Return")
             time.sleep(0.3)
             display.save(out / "converting.png")
-            display.settle(ready)
+            display.settle(dialog)
             display.save(out / "done.png")
             stop(app)
         finally:
             display.close()
-    for state in ("empty", "ready", "converting", "done"):
+    for state in ("empty", "ready", "output-dialog", "converting", "done"):
         print(out / f"{state}.png")
     return 0
 
