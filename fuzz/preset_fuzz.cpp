@@ -1,5 +1,5 @@
 // Fuzzes the preset reader: any bytes as preset.xml, then every parameter read the converter
-// makes on what came out.
+// makes on what came out, and the settings rows with the notes they write.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -7,6 +7,7 @@
 
 #include "preset/model.h"
 #include "preset/reader.h"
+#include "preset/settings.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += static_cast<std::uint64_t>(value);
       }
     }
+  }
+  for (const tessel::ConversionNote& note : tessel::read_settings(*preset).notes) {
+    sum += tessel::note_line(note).size();
   }
   sum += tessel::normalize_sample_name(content).size();
   return sum == 42 ? 0 : 0;

@@ -15,9 +15,6 @@
 namespace tessel {
 namespace {
 
-// Highest clip gain written, in dB, so that absurd gaindb values cannot overflow to infinity.
-constexpr double kMaxClipGainDb = 36;
-
 // Where the clip sits in its sample and how the warp map stretches the sample.
 struct ClipSpan {
   std::int64_t duration = 0;  // frames the warp map spans (SampleRef's default duration)
@@ -73,12 +70,11 @@ Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const M
   write_warp_markers(element_at(root, paths::audio_clip::warp_markers), span.seconds, span.beats);
 
   const auto [coarse, fine] = split_pitch(pad.pitch);
-  const double gain_db = std::min(double(pad.gain) / 1000 + kPadGainOffsetDb, kMaxClipGainDb);
   set_value(root, paths::audio_clip::is_warped, Value::flag(true));
   set_value(root, paths::audio_clip::warp_mode, Value(0));
   set_value(root, paths::audio_clip::pitch_coarse, Value(coarse));
   set_value(root, paths::audio_clip::pitch_fine, Value(fine));
-  set_value(root, paths::audio_clip::sample_volume, Value(std::pow(10.0, gain_db / 20)));
+  set_value(root, paths::audio_clip::sample_volume, Value(std::pow(10.0, pad.volume_db / 20)));
   set_value(root, paths::audio_clip::launch_mode, Value(2));
   set_value(root, paths::audio_clip::has_user_onsets, Value::flag(false));
   set_value(root, paths::clip::current_start, Value(span.start));

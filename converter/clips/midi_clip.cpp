@@ -26,7 +26,10 @@ std::int64_t write_key_tracks(Element key_tracks, const std::vector<Note>& notes
                    {{"Time", note.start},
                     {"Duration", note.duration},
                     {"Velocity", note.velocity},
+                    {"VelocityDeviation", "0"},
                     {"OffVelocity", "64"},
+                    {"Probability", "1"},
+                    {"IsEnabled", "true"},
                     {"NoteId", note_id++}});
   }
   return note_id;

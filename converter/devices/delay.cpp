@@ -60,7 +60,7 @@ void apply_time(Element delay, const DelaySettings& settings, double tempo) {
 }
 
 void apply_filter_band(Element delay, const DelaySettings& settings) {
-  const double position = double(settings.cutoff) / 1000;
+  const double position = settings.cutoff;
   const bool on = settings.filter_on && position != 0;
   set_value(delay, paths::delay::filter_on, Value::flag(on));
   if (!on) return;
@@ -74,8 +74,7 @@ void apply_filter_band(Element delay, const DelaySettings& settings) {
 }  // namespace
 
 void apply_delay(Element delay, const DelaySettings& settings, double tempo) {
-  const double feedback = std::clamp(double(settings.feedback) / 1000, 0.0, 0.95);
-  set_value(delay, paths::delay::feedback, Value(feedback));
+  set_value(delay, paths::delay::feedback, Value(settings.feedback));
   set_value(delay, paths::delay::ping_pong, Value::flag(settings.ping_pong));
   set_value(delay, paths::delay::link, Value::flag(true));
   if (settings.beat_sync) apply_time(delay, settings, usable_tempo(tempo));

@@ -18,13 +18,13 @@ FilterBand filter_band(double position) {
 }
 
 void apply_filter(Element device, const PadSettings& pad) {
-  const double position = double(pad.filter) / 1000;
+  const double position = pad.filter;
   set_value(device, paths::device::filter_on, Value::flag(position != 0));
   if (position == 0) return;
   const FilterBand band = filter_band(position);
   set_value(device, paths::device::filter_type, Value(band.high_pass ? 1 : 0));
   set_value(device, paths::device::filter_frequency, Value(std::clamp(band.cutoff, 30.0, 22000.0)));
-  set_value(device, paths::device::filter_resonance, Value(double(pad.resonance) / 1000));
+  set_value(device, paths::device::filter_resonance, Value(pad.resonance));
 }
 
 }  // namespace tessel

@@ -1,6 +1,7 @@
 // Chooses a pad's instrument shape (Sampler, sliced Simpler or plain Simpler) and applies the
 // settings every shape shares.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "devices/instrument.h"
@@ -17,13 +18,11 @@ namespace tessel {
 namespace {
 
 // Returns the part of a single-sample pad, plain or sliced, built on `device`.
-Result<Fragment> build_single_part(Element device, const DeviceTemplates& templates, const Pad& pad,
-                                   const PadSettings& settings, const MeasuredSample& sample,
-                                   const std::filesystem::path& project_folder) {
-  const auto slices = settings.cell_mode == CellMode::slice ? normalised_slices(pad)
-                                                           : std::vector<std::int64_t>{};
-  return slices.empty() ? build_plain_part(device, templates, settings, sample, project_folder)
-                        : build_sliced_part(device, templates, settings, slices, sample, project_folder);
+Result<Fragment> build_single_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
+                                   const MeasuredSample& sample, const std::filesystem::path& project_folder) {
+  const bool sliced = pad.cell_mode == CellMode::slice && !pad.slices.empty();
+  return sliced ? build_sliced_part(device, templates, pad, sample, project_folder)
+                : build_plain_part(device, templates, pad, sample, project_folder);
 }
 
 // Transpose, volume, filter, envelope and ids: the settings taken from the pad for every shape.
@@ -31,8 +30,7 @@ void apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
   const auto [coarse, fine] = split_pitch(pad.pitch);
   set_value(device, paths::device::transpose_key, Value(coarse));
   set_value(device, paths::device::transpose_fine, Value(fine));
-  const double volume = std::clamp(double(pad.gain) / 1000 + kPadGainOffsetDb, -36.0, 36.0);
-  set_value(device, paths::device::volume, Value(volume));
+  set_value(device, paths::device::volume, Value(std::max(pad.volume_db, -kMaxVolumeDb)));
   apply_filter(device, pad);
   apply_envelope(device, pad, one_shot);
 }
@@ -45,16 +43,30 @@ void add_parts(Element device, std::vector<Fragment>& parts) {
   }
 }
 
+// Returns `ms` as the notes show a time: whole milliseconds.
+std::string shown_ms(double ms) { return std::to_string(static_cast<std::int64_t>(std::round(ms))) + " ms"; }
+
 }  // namespace
 
-Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const Pad& pad,
-                                                 const PadSettings& settings, const MeasuredSamples& samples,
+void note_instrument_limits(PadIndex index, const PadSettings& pad, bool one_shot, ConversionNotes& notes) {
+  if (pad.volume_db < -kMaxVolumeDb) {
+    notes.push_back({index, "gain " + format_real(pad.volume_db) + " dB is below Live's -" + format_real(kMaxVolumeDb) +
+                                " dB; set to -" + format_real(kMaxVolumeDb) + " dB"});
+  }
+  if (one_shot && pad.attack_ms > kMaxFadeInMs) {
+    notes.push_back({index, "attack " + shown_ms(pad.attack_ms) + " is longer than the one-shot fade-in's " +
+                                shown_ms(kMaxFadeInMs) + "; set to " + shown_ms(kMaxFadeInMs)});
+  }
+}
+
+Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& templates, const PadSettings& pad,
+                                                 const MeasuredSamples& samples,
                                                  const std::filesystem::path& project_folder, bool one_shot,
                                                  std::int64_t& next_pointee_id) {
   // The device is copied, and takes its ids, only once it is known to have a part.
   std::vector<Fragment> parts;
   Fragment device;
-  if (!pad.assets.empty()) {
+  if (pad.multisample()) {
     auto built = build_sampler_parts(templates, pad, samples, project_folder);
     if (!built) return fail(built.error());
     if (built->empty()) return std::nullopt;
@@ -64,11 +76,11 @@ Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& template
     const auto sample = samples.find(pad.sample);
     if (sample == samples.end()) return std::nullopt;
     device = templates.simpler.copy(next_pointee_id);
-    auto part = build_single_part(device.root(), templates, pad, settings, sample->second, project_folder);
+    auto part = build_single_part(device.root(), templates, pad, sample->second, project_folder);
     if (!part) return fail(part.error());
     parts.push_back(std::move(*part));
   }
-  apply_pad_settings(device.root(), settings, one_shot);
+  apply_pad_settings(device.root(), pad, one_shot);
   set_attribute(device.root(), "Id", Value(0));
   add_parts(device.root(), parts);
   return std::optional<Fragment>(std::move(device));

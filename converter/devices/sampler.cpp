@@ -1,36 +1,28 @@
 // The Sampler of a multisample pad: one zone per asset, mapped from the assets' own key ranges
 // or, when no asset names a root note, laid out automatically from key 36 upwards.
-#include <algorithm>
-
 #include "devices/sampler.h"
 
+#include <algorithm>
+
 #include "devices/sample_part.h"
-#include "preset/settings.h"
 
 namespace tessel {
 namespace {
 
 constexpr std::int64_t kFirstAutoKey = 36;
 
-// Returns the assets that play: those with a sensible velocity range, or all when none has one.
-// One asset with its settings read.
-struct ZoneAsset {
-  const Asset* asset;
-  ZoneSettings settings;
-};
-
-// Returns the assets that play: those with a sensible velocity range, or all when none has one.
-std::vector<ZoneAsset> select_assets(const Pad& pad) {
-  std::vector<ZoneAsset> all, selected;
-  for (const Asset& asset : pad.assets) all.push_back({&asset, read_zone_settings(asset.params)});
-  for (const ZoneAsset& zone : all) {
-    if (zone.settings.vel_max >= zone.settings.vel_min) selected.push_back(zone);
+// Returns the zones that play: those with a sensible velocity range, or all when none has one.
+std::vector<const ZoneSettings*> select_zones(const PadSettings& pad) {
+  std::vector<const ZoneSettings*> all, selected;
+  for (const ZoneSettings& zone : pad.zones) all.push_back(&zone);
+  for (const ZoneSettings* zone : all) {
+    if (zone->vel_max >= zone->vel_min) selected.push_back(zone);
   }
   return selected.empty() ? all : selected;
 }
 
-bool maps_automatically(const std::vector<ZoneAsset>& assets) {
-  return std::ranges::none_of(assets, [](const ZoneAsset& zone) { return zone.settings.root_note != 0; });
+bool maps_automatically(const std::vector<const ZoneSettings*>& zones) {
+  return std::ranges::none_of(zones, [](const ZoneSettings* zone) { return zone->root_note != 0; });
 }
 
 // Returns the zone of the asset at `position` among `count` selected assets.
@@ -52,22 +44,22 @@ SampleZone asset_zone(const ZoneSettings& asset, std::int64_t position, std::int
 
 }  // namespace
 
-Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const Pad& pad,
+Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const PadSettings& pad,
                                                   const MeasuredSamples& samples,
                                                   const std::filesystem::path& project_folder) {
-  std::vector<ZoneAsset> assets = select_assets(pad);
-  const bool automatic = maps_automatically(assets);
+  std::vector<const ZoneSettings*> zones = select_zones(pad);
+  const bool automatic = maps_automatically(zones);
   if (automatic) {
-    std::ranges::stable_sort(assets, [](const ZoneAsset& a, const ZoneAsset& b) { return a.asset->sample < b.asset->sample; });
+    std::ranges::stable_sort(zones, [](const ZoneSettings* a, const ZoneSettings* b) { return a->sample < b->sample; });
   }
   std::vector<Fragment> parts;
-  const auto count = std::int64_t(assets.size());
+  const auto count = std::int64_t(zones.size());
   for (std::int64_t position = 0; position < count; ++position) {
-    const ZoneAsset& zone = assets[std::size_t(position)];
-    const auto sample = samples.find(zone.asset->sample);
+    const ZoneSettings& zone = *zones[std::size_t(position)];
+    const auto sample = samples.find(zone.sample);
     if (sample == samples.end()) continue;  // its keys stay silent
     auto built = build_sample_part(templates.sample_part.root(), sample->second, project_folder,
-                                   asset_zone(zone.settings, position, count, automatic));
+                                   asset_zone(zone, position, count, automatic));
     if (!built) return fail(built.error());
     parts.push_back(std::move(built->part));
   }

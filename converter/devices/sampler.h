@@ -8,13 +8,13 @@
 #include "common/result.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
-#include "preset/model.h"
+#include "preset/settings.h"
 #include "samples/measured_samples.h"
 
 namespace tessel {
 
 // Returns the Sampler's parts: one per selected asset whose sample was copied, in zone order.
-Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const Pad& pad,
+Result<std::vector<Fragment>> build_sampler_parts(const DeviceTemplates& templates, const PadSettings& pad,
                                                   const MeasuredSamples& samples,
                                                   const std::filesystem::path& project_folder);
 

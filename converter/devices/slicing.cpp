@@ -1,7 +1,5 @@
 // The sliced Simpler: one sample cut at the pad's slice positions, optionally warped so the whole
 // sample lasts the pad's beat count.
-#include <algorithm>
-
 #include "devices/slicing.h"
 
 #include "common/saturating.h"
@@ -12,8 +10,6 @@
 namespace tessel {
 namespace {
 
-constexpr std::size_t kMaxSlices = 64;
-
 // Pins the whole sample (`frames` at `rate`) to `beats` and switches warping on.
 void warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::int64_t beats) {
   write_warp_markers(element_at(part, paths::sample_part::warp_markers), double(frames) / rate, double(beats));
@@ -23,20 +19,12 @@ void warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::i
 
 }  // namespace
 
-std::vector<std::int64_t> normalised_slices(const Pad& pad) {
-  std::vector<std::int64_t> slices = pad.slice_points;
-  std::sort(slices.begin(), slices.end());
-  slices.erase(std::unique(slices.begin(), slices.end()), slices.end());
-  if (slices.size() > kMaxSlices) slices.resize(kMaxSlices);
-  return slices;
-}
-
 Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
-                                   const std::vector<std::int64_t>& slices,
                                    const MeasuredSample& sample,
                                    const std::filesystem::path& project_folder) {
   if (!sample.measure) return fail(sample.measure.error());
   const SampleInfo* info = &sample.measure->info;
+  const std::vector<std::int64_t>& slices = pad.slices;
   const std::int64_t first = slices.front();
   const std::int64_t end =
       info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);

@@ -1,6 +1,9 @@
+// Pointee ids: which elements carry one, and patterns that renumber theirs on every copy.
 #include "document/ids.h"
 
 #include <string_view>
+
+#include "common/element_walk.h"
 
 namespace tessel {
 
@@ -12,18 +15,10 @@ bool is_pointee_bearing(Element element) {
 }
 
 NumberedPattern::NumberedPattern(Fragment pattern) : pattern_(std::move(pattern)) {
-  // Iterative pre-order walk: document order, and no recursion however deep the pattern.
-  const Element root = pattern_.root();
-  Element node = root;
-  while (node) {
-    if (node.type() == pugi::node_element && is_pointee_bearing(node)) ids_.push_back(node.attribute("Id"));
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node != root && !node.next_sibling()) node = node.parent();
-    node = node == root ? Element() : node.next_sibling();
-  }
+  walk_elements(pattern_.root(), [this](Element element) {
+    if (is_pointee_bearing(element)) ids_.push_back(element.attribute("Id"));
+    return true;
+  });
 }
 
 void NumberedPattern::number(std::int64_t& next_pointee_id) const {

@@ -1,3 +1,4 @@
+// The command line: usage, options, and the single and app run modes with their output.
 #include "driver/cli.h"
 
 #include <cerrno>
@@ -51,6 +52,7 @@ std::string summary_text(const ConversionSummary& summary) {
   if (!summary.missing_samples.empty())
     text += "  missing samples: " + joined(summary.missing_samples) + "\n";
   if (!summary.silent_tracks.empty()) text += "  silent tracks: " + joined(summary.silent_tracks) + "\n";
+  for (const ConversionNote& note : summary.notes) text += "  " + note_line(note) + "\n";
   return text;
 }
 
@@ -92,17 +94,18 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
 
 int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   const fs::path output_root = path_from_utf8(args[1]);
-  std::vector<DiscoveredPreset> presets;
+  // Each preset with the position of its location among the locations given.
+  std::vector<std::pair<std::size_t, DiscoveredPreset>> presets;
   for (std::size_t i = 2; i < args.size(); ++i)
-    for (DiscoveredPreset& preset : discover_presets(args[i])) presets.push_back(std::move(preset));
+    for (DiscoveredPreset& preset : discover_presets(args[i])) presets.emplace_back(i - 2, std::move(preset));
   if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
-  for (const DiscoveredPreset& preset : presets) {
+  for (const auto& [index, preset] : presets) {
     const std::string name = folder_name(preset.path);
     const fs::path project = output_root / path_from_utf8(preset.name_override.value_or(name) + " Project");
     // Without a reader for the results, converting the rest would be work nobody sees.
-    if (!emit(out, converting_line(name))) return output_failed(err);
+    if (!emit(out, converting_line(index, name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
-    if (!emit(out, summary ? result_line(name, *summary) : failure_line(name, summary.error())))
+    if (!emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error())))
       return output_failed(err);
   }
   return 0;

@@ -1,3 +1,4 @@
+// Converting one preset folder into one Live project folder: read, copy, build, write.
 #include "driver/convert.h"
 
 #include <cerrno>
@@ -125,6 +126,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   summary.silent_tracks = std::move(build->silent_tracks);
   summary.scenes = build->scene_count;
   summary.dropped_notes = build->dropped_notes;
+  summary.notes = std::move(build->notes);
   summary.pad_count = preset->pads.size();
   return summary;
 }

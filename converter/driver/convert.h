@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "preset/conversion_notes.h"
 
 namespace tessel {
 
@@ -19,6 +20,7 @@ struct ConversionSummary {
   std::uint64_t scenes = 0;
   std::uint64_t dropped_notes = 0;
   std::uint64_t pad_count = 0;
+  ConversionNotes notes;  // what did not carry over as it stands
 };
 
 // Returns the summary of converting `preset_folder` into `output_folder` (or "<name> Project"

@@ -1,3 +1,4 @@
+// Finding preset folders in the locations given in app mode.
 #include "driver/discovery.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "preset/model.h"
+#include "preset/white_space.h"
 
 namespace tessel {
 

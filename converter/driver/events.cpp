@@ -1,3 +1,4 @@
+// The app-mode event lines: JSON strings with the converter's escapes, and the four kinds of line.
 #include "driver/events.h"
 
 #include <vector>
@@ -13,6 +14,18 @@ std::string json_list(const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ',';
     out += json_string(texts[i]);
+  }
+  return out + "]";
+}
+
+// Returns the notes as a JSON array of objects: "pad" (absent for the whole preset), then "text".
+std::string json_notes(const ConversionNotes& notes) {
+  std::string out = "[";
+  for (const ConversionNote& note : notes) {
+    if (out.size() > 1) out += ',';
+    out += '{';
+    if (note.pad) out += R"("pad":)" + json_string(pad_label(*note.pad)) + ',';
+    out += R"("text":)" + json_string(note.text) + '}';
   }
   return out + "]";
 }
@@ -46,21 +59,24 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
-std::string converting_line(std::string_view name) {
-  return R"({"name":)" + json_string(name) + R"(,"status":"converting"})" + "\n";
+std::string converting_line(std::size_t index, std::string_view name) {
+  return R"({"index":)" + std::to_string(index) + R"(,"name":)" + json_string(name) +
+         R"(,"status":"converting"})" + "\n";
 }
 
-std::string failure_line(std::string_view name, std::string_view error) {
-  return R"({"error":)" + json_string(error) + R"(,"name":)" + json_string(name) + R"(,"ok":false})" +
-         "\n";
+std::string failure_line(std::size_t index, std::string_view name, std::string_view error) {
+  return R"({"error":)" + json_string(error) + R"(,"index":)" + std::to_string(index) + R"(,"name":)" +
+         json_string(name) + R"(,"ok":false})" + "\n";
 }
 
-std::string result_line(std::string_view name, const ConversionSummary& summary) {
+std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary) {
   return R"({"dropped":)" + std::to_string(summary.dropped_notes) +
+         R"(,"index":)" + std::to_string(index) +
          R"(,"missing":)" + std::to_string(summary.missing_samples.size()) +
          R"(,"missing_files":)" + json_list(summary.missing_samples) +
          R"(,"name":)" + json_string(name) +
          R"(,"no_sound":)" + json_list(summary.silent_tracks) +
+         R"(,"notes":)" + json_notes(summary.notes) +
          R"(,"ok":true,"out":)" + json_string(path_text(summary.set_path)) +
          R"(,"pads":)" + std::to_string(summary.pad_count) +
          R"(,"scenes":)" + std::to_string(summary.scenes) +

@@ -15,10 +15,11 @@ inline constexpr std::string_view kNothingFound =
 // sequences become U+FFFD.
 std::string json_string(std::string_view text);
 
-// Each returns one line including its final line feed.
-std::string converting_line(std::string_view name);
-std::string failure_line(std::string_view name, std::string_view error);
-std::string result_line(std::string_view name, const ConversionSummary& summary);
+// Each returns one line including its final line feed; `index` is the position, among the
+// locations given, of the location the preset was found in.
+std::string converting_line(std::size_t index, std::string_view name);
+std::string failure_line(std::size_t index, std::string_view name, std::string_view error);
+std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary);
 std::string nothing_found_line();
 
 }  // namespace tessel

@@ -1,3 +1,5 @@
+// Assembling a preset's Live set from its typed settings: a track per pad with its clips and
+// instrument, the scenes, the Delay return and the tempo, on fresh copies of the templates.
 #include "liveset/build_live_set.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 #include <set>
 
 #include "clips/audio_clip.h"
+#include "common/text.h"
 #include "clips/midi_clip.h"
 #include "devices/delay.h"
 #include "devices/instrument.h"
@@ -13,6 +16,7 @@
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
 #include "preset/limits.h"
+#include "preset/settings.h"
 #include "samples/sample_name.h"
 
 namespace tessel {
@@ -24,7 +28,6 @@ constexpr std::size_t kMaxSlotsPerList = 16384;
 
 // Everything one build shares between its steps.
 struct Build {
-  const Preset& preset;
   const std::map<PadIndex, PadSettings>& settings;
   const std::filesystem::path& project_folder;
   const MeasuredSamples& samples;
@@ -37,18 +40,19 @@ struct Build {
   std::size_t slot_count = 1;
   std::int64_t next_pointee_id = 0;
   std::vector<std::string> silent_tracks;
+  ConversionNotes notes;
 };
 
 bool is_clip_pad(const PadSettings& pad) { return pad.cell_mode == CellMode::clip; }
 
 bool is_present(const MeasuredSamples& samples, const std::string& sample) { return samples.contains(sample); }
 
-bool any_sample_present(const Pad& pad, const MeasuredSamples& samples) {
-  if (pad.assets.empty()) return is_present(samples, pad.sample);
-  return std::ranges::any_of(pad.assets, [&](const Asset& a) { return is_present(samples, a.sample); });
+bool any_sample_present(const PadSettings& pad, const MeasuredSamples& samples) {
+  if (!pad.multisample()) return is_present(samples, pad.sample);
+  return std::ranges::any_of(pad.zones, [&](const ZoneSettings& zone) { return is_present(samples, zone.sample); });
 }
 
-std::string track_name(PadIndex index, const Pad& pad, const MeasuredSamples& samples) {
+std::string track_name(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples) {
   std::string name = pad_label(index) + " " + sample_name(std::filesystem::path(pad.sample));
   if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
@@ -65,24 +69,20 @@ void add_clip_pad_scene(std::vector<SceneClips>& scenes, const std::map<PadIndex
   if (!extra.clips.empty()) scenes.push_back(std::move(extra));
 }
 
-// Returns a send control (0 … 1000) as a send level, no lower than Live's lowest.
-double send_level(std::int64_t send) { return std::max(static_cast<double>(send) / 1000.0, kMinGain); }
-
 void set_mixer(Element track, const PadSettings& pad) {
-  set_value(track, paths::track::pan, static_cast<double>(pad.pan) / 1000.0);
+  set_value(track, paths::track::pan, pad.pan);
   for (Element holder : element_at(track, paths::track::sends).children("TrackSendHolder")) {
     // The holder with Id 0 feeds the first return (the reverb), every other one the delay.
-    const std::int64_t send = attribute(holder, "Id") == "0" ? pad.reverb_send : pad.delay_send;
-    set_value(holder, paths::send_holder::send, send_level(send));
+    set_value(holder, paths::send_holder::send, attribute(holder, "Id") == "0" ? pad.reverb_send : pad.delay_send);
   }
 }
 
 // Returns the filled clip for one slot of the main list, or nothing when the slot stays empty.
-Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pad, const SceneClips& record) {
+Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const PadSettings& settings,
+                                         const SceneClips& record) {
   const auto notes = record.clips.find(index);
   if (notes == record.clips.end()) return std::nullopt;
-  const PadSettings& settings = b.settings.at(index);
-  const auto sample = b.samples.find(pad.sample);
+  const auto sample = b.samples.find(settings.sample);
   if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
   Result<Fragment> clip =
       is_clip_pad(settings)
@@ -96,7 +96,7 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const Pad& pa
 // Refills the slot list whose first slot is at `first_slot`: one empty slot per scene, holding
 // the pad's clip where the main list's scene plays it.
 Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bool main_list, PadIndex index,
-                            const Pad& pad) {
+                            const PadSettings& pad) {
   const Element pattern_source = element_at(track, first_slot);
   const Element list = pattern_source.parent();
   const Fragment pattern = Fragment::copy_beside(pattern_source);
@@ -122,34 +122,83 @@ Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bo
   return {};
 }
 
-Result<void> add_instrument(Build& b, Element track, PadIndex index, const Pad& pad, const std::string& name) {
-  const PadSettings& settings = b.settings.at(index);
-  const bool clip_pad = is_clip_pad(settings);
+Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSettings& pad, const std::string& name) {
+  const bool clip_pad = is_clip_pad(pad);
   const bool playable = clip_pad ? is_present(b.samples, pad.sample)
-                                 : !pad.assets.empty() || is_present(b.samples, pad.sample);
+                                 : pad.multisample() || is_present(b.samples, pad.sample);
   if (clip_pad || !playable) {
     if (!playable) b.silent_tracks.push_back(name);
     return {};
   }
-  auto device = build_instrument(b.devices, pad, settings, b.samples, b.project_folder,
-                                 b.one_shot_pads.contains(index), b.next_pointee_id);
+  const bool one_shot = b.one_shot_pads.contains(index);
+  auto device = build_instrument(b.devices, pad, b.samples, b.project_folder, one_shot, b.next_pointee_id);
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
     return {};
   }
   append_fragment(element_at(track, paths::track::devices), std::move(**device));
+  note_instrument_limits(index, pad, one_shot, b.notes);
   return {};
 }
 
+// Notes each copied sample of the pad that measured without a length: what the set assumes.
+void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
+                             ConversionNotes& notes) {
+  std::vector<std::string_view> names;
+  if (pad.multisample()) {
+    for (const ZoneSettings& zone : pad.zones) names.push_back(zone.sample);
+  } else {
+    names.push_back(pad.sample);
+  }
+  std::ranges::sort(names);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const std::string_view name : names) {
+    const auto sample = samples.find(std::string(name));
+    if (sample == samples.end() || !sample->second.measure || sample->second.measure->info.frame_count) continue;
+    const std::string file = path_text(sample->second.path.filename());
+    notes.push_back({index, file + (sample->second.measure->info.wav ? " holds no audio data that can be measured"
+                                                                      : " is not a WAV file") +
+                                "; its length is taken as unknown"});
+  }
+}
+
+// Notes the positions of a single-sample pad that lie outside its measured sample: they are
+// written as they stand, and Live plays within the sample.
+void note_positions_outside(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
+                            ConversionNotes& notes) {
+  if (pad.multisample() || pad.cell_mode == CellMode::clip) return;
+  const auto sample = samples.find(pad.sample);
+  if (sample == samples.end() || !sample->second.measure || !sample->second.measure->info.frame_count) return;
+  const auto frames = static_cast<std::int64_t>(*sample->second.measure->info.frame_count);
+  const std::string where = path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) +
+                            " frames; kept as it stands";
+  const auto outside = [&](std::int64_t position) { return position < 0 || position > frames; };
+  const auto note = [&](std::string_view what, std::int64_t position) {
+    if (outside(position)) notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where});
+  };
+  note("sample start", pad.sample_start);
+  if (pad.cell_mode == CellMode::slice) {
+    const auto count = std::ranges::count_if(pad.slices, outside);
+    if (count != 0) {
+      notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where});
+    }
+  } else if (pad.loop_mode >= 1) {
+    note("loop start", pad.loop_start);
+    if (pad.loop_end >= 1) note("loop end", pad.loop_end);
+  }
+}
+
 Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern, std::size_t position, PadIndex index,
-                       const Pad& pad) {
+                       const PadSettings& pad) {
   Element track = pattern.insert_copy(tracks, position, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
   set_value(track, paths::track::effective_name, name);
   set_value(track, paths::track::user_name, name);
-  set_mixer(track, b.settings.at(index));
+  set_mixer(track, pad);
+  note_unmeasured_samples(index, pad, b.samples, b.notes);
+  note_positions_outside(index, pad, b.samples, b.notes);
   if (auto filled = fill_slot_list(b, track, paths::track::main_slot, true, index, pad); !filled) return filled;
   if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, false, index, pad); !filled) return filled;
   return add_instrument(b, track, index, pad, name);
@@ -164,8 +213,8 @@ Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
     child = next;
   }
   std::size_t position = 0;
-  for (const auto& [index, pad] : b.preset.pads) {
-    const NumberedPattern& pattern = is_clip_pad(b.settings.at(index)) ? t.audio_track : t.midi_track;
+  for (const auto& [index, pad] : b.settings) {
+    const NumberedPattern& pattern = is_clip_pad(pad) ? t.audio_track : t.midi_track;
     if (auto added = add_track(b, tracks, pattern, position++, index, pad); !added) return added;
   }
   return {};
@@ -205,10 +254,9 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   if (!templates) return fail(templates.error());
   SetTemplates& t = *templates;
 
-  const std::map<PadIndex, PadSettings> settings = read_pad_settings(preset.pads);
-  const SongSettings song = read_song_settings(preset.globals);
-  Build b{.preset = preset,
-          .settings = settings,
+  PresetSettings settings = read_settings(preset);
+  const SongSettings& song = settings.song;
+  Build b{.settings = settings.pads,
           .project_folder = project_folder,
                   .samples = samples,
           .devices = t.devices,
@@ -219,13 +267,14 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
           .one_shot_pads = {},
           .slot_count = 1,
           .next_pointee_id = t.first_id,
-          .silent_tracks = {}};
+          .silent_tracks = {},
+          .notes = std::move(settings.notes)};
 
-  auto decoded = decode_sequences(settings, preset.sequences, song.swing);
+  auto decoded = decode_sequences(settings.pads, settings.sequences, song.swing);
   if (!decoded) return fail(decoded.error());
   b.scenes = std::move(decoded->scenes);
-  b.one_shot_pads = extend_notes(b.scenes, preset.pads, settings, samples, b.tempo);
-  add_clip_pad_scene(b.scenes, settings);
+  b.one_shot_pads = extend_notes(b.scenes, settings.pads, samples, b.tempo);
+  add_clip_pad_scene(b.scenes, settings.pads);
   b.slot_count = std::max<std::size_t>(1, b.scenes.size());
   if (preset.pads.size() * b.slot_count > kMaxSlotsPerList) {
     return fail("preset.xml has " + std::to_string(preset.pads.size()) + " pads and " + std::to_string(b.slot_count) +
@@ -243,6 +292,12 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   build.silent_tracks = std::move(b.silent_tracks);
   build.scene_count = b.scenes.size();
   build.dropped_notes = decoded->dropped_notes;
+  build.notes = std::move(decoded->notes);
+  build.notes.insert(build.notes.end(), b.notes.begin(), b.notes.end());
+  // Notes about the whole preset first, then pad by pad, each in the order it was made.
+  std::ranges::stable_sort(build.notes, {}, [](const ConversionNote& note) {
+    return std::pair(note.pad.has_value(), note.pad.value_or(0));
+  });
   return build;
 }
 

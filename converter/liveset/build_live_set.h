@@ -11,6 +11,7 @@
 #include "document/templates.h"
 #include "document/xml_tree.h"
 #include "preset/model.h"
+#include "preset/conversion_notes.h"
 #include "samples/measured_samples.h"
 
 namespace tessel {
@@ -20,6 +21,7 @@ struct LiveSetBuild {
   std::vector<std::string> silent_tracks;
   std::uint64_t scene_count = 0;
   std::uint64_t dropped_notes = 0;
+  ConversionNotes notes;  // what did not carry over as it stands
 };
 
 // Returns the finished set of `preset`, whose samples were copied into `project_folder`.

@@ -38,7 +38,7 @@ bool overlaps_anywhere(const std::vector<SceneClips>& scenes, PadIndex index, do
 
 // The longest a note may grow: the playing time, scaled for a transposed sample pad.
 double note_cap(const PadSettings& pad, const Note& note, double len) {
-  if (pad.multisample) return len;
+  if (pad.multisample()) return len;
   return len * std::exp2((static_cast<double>(pad.root_key) - static_cast<double>(note.pitch)) / 12);
 }
 
@@ -67,15 +67,15 @@ std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const MeasuredSa
 
 // Returns the seconds the pad's samples play: the longest asset in full, or the pad's own
 // sample from samstart for samlen frames.
-double played_seconds(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples) {
+double played_seconds(const PadSettings& settings, const MeasuredSamples& samples) {
   double seconds = 0;
-  if (!pad.assets.empty()) {
-    for (const Asset& asset : pad.assets) {
-      if (const auto m = measured(samples, asset.sample)) seconds = std::max(seconds, double(m->first) / m->second);
+  if (settings.multisample()) {
+    for (const ZoneSettings& zone : settings.zones) {
+      if (const auto m = measured(samples, zone.sample)) seconds = std::max(seconds, double(m->first) / m->second);
     }
     return seconds;
   }
-  const auto m = measured(samples, pad.sample);
+  const auto m = measured(samples, settings.sample);
   if (!m) return seconds;
   const auto frames = std::int64_t(m->first);  // at most 2^32: fits
   const std::int64_t start = std::clamp<std::int64_t>(settings.sample_start, 0, frames);
@@ -88,12 +88,11 @@ double played_seconds(const Pad& pad, const PadSettings& settings, const Measure
 
 }  // namespace
 
-std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples,
-                                      double tempo) {
+std::optional<double> one_shot_length(const PadSettings& settings, const MeasuredSamples& samples, double tempo) {
   if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != 0) {
     return std::nullopt;
   }
-  const double seconds = played_seconds(pad, settings, samples);
+  const double seconds = played_seconds(settings, samples);
   if (!(seconds > 0)) return std::nullopt;
   const double octaves = double(settings.pitch) / 1000 / 12;
   const double beats = usable_tempo(tempo) * (seconds / std::exp2(octaves)) / 60;
@@ -109,7 +108,7 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
     const auto pad = pads.find(index);
     if (pad == pads.end()) continue;
     const bool plays_through =
-        !pad->second.multisample && !overlaps_anywhere(scenes, index, len) && pad->second.sustain >= 1000;
+        !pad->second.multisample() && !overlaps_anywhere(scenes, index, len) && pad->second.sustain >= 1;
     if (plays_through) {
       one_shot_pads.insert(index);
       continue;
@@ -122,12 +121,11 @@ std::set<PadIndex> extend_notes_with(std::vector<SceneClips>& scenes, const std:
   return one_shot_pads;
 }
 
-std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
-                                const std::map<PadIndex, PadSettings>& settings, const MeasuredSamples& samples,
-                                double tempo) {
+std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, PadSettings>& settings,
+                                const MeasuredSamples& samples, double tempo) {
   std::map<PadIndex, double> lengths;
-  for (const auto& [index, pad] : pads) {
-    if (const auto len = one_shot_length(pad, settings.at(index), samples, tempo)) lengths.emplace(index, *len);
+  for (const auto& [index, pad] : settings) {
+    if (const auto len = one_shot_length(pad, samples, tempo)) lengths.emplace(index, *len);
   }
   return extend_notes_with(scenes, settings, lengths);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "liveset/sequences.h"
-#include "preset/model.h"
 #include "preset/settings.h"
 #include "samples/measured_samples.h"
 
@@ -17,13 +16,11 @@ namespace tessel {
 // Returns how many beats one trigger of the pad sounds at `tempo` (the default tempo when not a
 // positive finite number), or nothing for pads that do not play once through or whose pitch
 // leaves no finite length. Never fails.
-std::optional<double> one_shot_length(const Pad& pad, const PadSettings& settings, const MeasuredSamples& samples,
-                                      double tempo);
+std::optional<double> one_shot_length(const PadSettings& settings, const MeasuredSamples& samples, double tempo);
 
 // Lengthens notes in `scenes` in place; returns the pads to build in one-shot mode.
-std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, Pad>& pads,
-                                const std::map<PadIndex, PadSettings>& settings, const MeasuredSamples& samples,
-                                double tempo);
+std::set<PadIndex> extend_notes(std::vector<SceneClips>& scenes, const std::map<PadIndex, PadSettings>& settings,
+                                const MeasuredSamples& samples, double tempo);
 
 // Does the work of extend_notes given each one-shot pad's playing time in beats (`lengths`
 // leaves out pads that do not play once through); returns the pads for one-shot mode.

@@ -1,3 +1,5 @@
+// Sequence decoding: each sequence's note events in beats on the pads they aim at, merged per
+// variation and pad into clips repeated to a common length, within the plan's limits.
 #include "liveset/sequences.h"
 
 #include <algorithm>
@@ -15,10 +17,6 @@ namespace tessel {
 namespace {
 
 constexpr double kTicksPerStep = 960;  // also per beat when seqstepmode is "0"
-constexpr std::array<double, 15> kStepLengths{32,  16,   8,    4,    2,     0.25, 1,     0.25,
-                                              0.5, 0.25, 0.25, 0.25, 0.125, 0.25, 0.0625};
-constexpr double kDefaultStepLength = 0.25;
-constexpr std::int64_t kDefaultStepCount = 16;
 constexpr std::int64_t kSixtyFourthsPerBeat = 64;
 
 using GridPosition = std::pair<std::int64_t, std::int64_t>;  // row, column
@@ -30,17 +28,18 @@ struct PadNotes {
 
 // One sequence decoded: the notes of each pad it plays and its clip length.
 struct DecodedSequence {
-  const NoteSequence* source = nullptr;
+  const SequenceSettings* source = nullptr;
   std::vector<PadNotes> targets;  // in the order of each pad's first note
   double length = 0;              // beats
   std::uint64_t dropped = 0;      // note events aimed at no existing pad
+  std::uint64_t other_events = 0; // events that are not notes
 };
 
 // One sequence's share of a pad's clip in a scene.
 struct Entry {
   const std::vector<Note>* notes = nullptr;
   double length = 0;  // beats
-  const NoteSequence* source = nullptr;
+  const SequenceSettings* source = nullptr;
 };
 
 // What the scenes built so far use of the plan's limits.
@@ -50,20 +49,9 @@ struct Budget {
   std::uint64_t clips = 0;
 };
 
-std::string describe(const NoteSequence& sequence) {
+std::string describe(const SequenceSettings& sequence) {
   return "sequence at row " + std::to_string(sequence.row) + ", column " + std::to_string(sequence.column) +
-         ", sub-layer " + std::to_string(sequence.seqsublayer);
-}
-
-double step_length(const ParamMap& params) {
-  const std::int64_t code = param_int(params, "notesteplen", -1);
-  return code >= 0 && code < static_cast<std::int64_t>(kStepLengths.size()) ? kStepLengths[code]
-                                                                            : kDefaultStepLength;
-}
-
-// A sequence of no steps would have no clip length to repeat or merge; it counts as one step.
-std::int64_t step_count(const ParamMap& params) {
-  return std::max<std::int64_t>(1, param_int(params, "notestepcount", kDefaultStepCount));
+         ", sub-layer " + std::to_string(sequence.sublayer);
 }
 
 // An unreadable swing (infinite or NaN) plays straight, like the default swing of 50.
@@ -83,22 +71,25 @@ std::int64_t fallback_pitch(const PadSettings& pad) {
 }
 
 // Returns the pad an event is aimed at: the sequence's own pad, or channel 256 + n for pad n.
-std::optional<PadIndex> event_target(const NoteEvent& event, const NoteSequence& sequence) {
+std::optional<PadIndex> event_target(const NoteEvent& event, const SequenceSettings& sequence) {
   if (!event.channel) return sequence.pad;
   // Wrapping keeps extreme channel numbers defined; they address no pad of a real preset.
   return static_cast<PadIndex>(static_cast<std::uint64_t>(*event.channel) - 256u);
 }
 
-DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<PadIndex, PadSettings>& pads,
+DecodedSequence decode_sequence(const SequenceSettings& sequence, const std::map<PadIndex, PadSettings>& pads,
                                 double offset) {
   DecodedSequence decoded;
   decoded.source = &sequence;
-  const double step = step_length(sequence.params);
-  decoded.length = step * static_cast<double>(step_count(sequence.params));
-  const double tick = (param_text(sequence.params, "seqstepmode") == "0" ? 1.0 : step) / kTicksPerStep;
+  const double step = sequence.step_beats;
+  decoded.length = step * static_cast<double>(sequence.step_count);
+  const double tick = (sequence.ticks_per_beat ? 1.0 : step) / kTicksPerStep;
   std::map<PadIndex, std::size_t> target_slot;
   for (const NoteEvent& event : sequence.events) {
-    if (!event.is_note) continue;
+    if (!event.is_note) {
+      ++decoded.other_events;
+      continue;
+    }
     const std::optional<PadIndex> target = event_target(event, sequence);
     const auto pad = target ? pads.find(*target) : pads.end();
     if (pad == pads.end()) {
@@ -117,6 +108,22 @@ DecodedSequence decode_sequence(const NoteSequence& sequence, const std::map<Pad
   }
   return decoded;
 }
+
+// What the decoded sequences play nothing of, for the notes.
+struct SkippedParts {
+  std::uint64_t sequences = 0;  // with notes, none of them on an existing pad
+  std::uint64_t events = 0;     // events that are not notes
+
+  void add(const DecodedSequence& decoded) {
+    if (decoded.targets.empty() && decoded.dropped != 0) ++sequences;
+    events += decoded.other_events;
+  }
+
+  void note(ConversionNotes& notes) const {
+    if (sequences != 0) notes.push_back({std::nullopt, counted(sequences, "sequence") + " for a pad that does not exist skipped"});
+    if (events != 0) notes.push_back({std::nullopt, counted(events, "sequence event") + " other than notes skipped"});
+  }
+};
 
 std::string too_long(const Entry& entry, PadIndex pad, double beats, const PlanLimits& limits) {
   return describe(*entry.source) + ": clip for pad " + pad_label(pad) + " would last " + format_real(beats) +
@@ -253,17 +260,18 @@ Result<std::optional<SceneClips>> build_scene(std::int64_t sublayer,
 }  // namespace
 
 Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pads,
-                                       const std::vector<NoteSequence>& sequences, double swing,
+                                       const std::vector<SequenceSettings>& sequences, double swing,
                                        const PlanLimits& limits) {
   // Later sequences at the same position and sub-layer replace earlier ones.
-  std::map<GridPosition, std::map<std::int64_t, const NoteSequence*>> index;
-  for (const NoteSequence& sequence : sequences) {
-    index[{sequence.row, sequence.column}][sequence.seqsublayer] = &sequence;
+  std::map<GridPosition, std::map<std::int64_t, const SequenceSettings*>> index;
+  for (const SequenceSettings& sequence : sequences) {
+    index[{sequence.row, sequence.column}][sequence.sublayer] = &sequence;
   }
 
   // Each filed sequence is decoded once, however many scenes play it. Main sequences without
   // notes are left out of `mains`: they add nothing to the scenes that fall back on them.
   DecodedScenes result;
+  SkippedParts skipped;
   const double offset = swing_offset(swing);
   std::deque<DecodedSequence> decoded;
   std::map<std::int64_t, std::vector<Placed>> by_sublayer;
@@ -272,12 +280,14 @@ Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pa
     for (const auto& [sublayer, sequence] : sublayers) {
       const DecodedSequence& one = decoded.emplace_back(decode_sequence(*sequence, pads, offset));
       by_sublayer[sublayer].emplace_back(position, &one);
+      skipped.add(one);
       if (sublayer != 0) continue;
       result.dropped_notes += one.dropped;
       if (!one.targets.empty()) mains.emplace_back(position, &one);
     }
   }
 
+  skipped.note(result.notes);
   Budget budget{limits};
   for (const auto& [sublayer, own] : by_sublayer) {
     auto scene = build_scene(sublayer, taken_sequences(own, mains), budget);

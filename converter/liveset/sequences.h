@@ -10,7 +10,6 @@
 
 #include "clips/notes.h"
 #include "common/result.h"
-#include "preset/model.h"
 #include "preset/settings.h"
 
 namespace tessel {
@@ -24,6 +23,7 @@ struct SceneClips {
 struct DecodedScenes {
   std::vector<SceneClips> scenes;  // ascending sub-layer
   std::uint64_t dropped_notes = 0;
+  ConversionNotes notes;           // sequences and events that play nothing
 };
 
 // Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
@@ -36,7 +36,7 @@ struct PlanLimits {
 // Returns the scene plan of `sequences`, or an error naming the sequence that would take the plan
 // past `limits` (clip length, notes or clips).
 Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pads,
-                                       const std::vector<NoteSequence>& sequences, double swing,
+                                       const std::vector<SequenceSettings>& sequences, double swing,
                                        const PlanLimits& limits = {});
 
 }  // namespace tessel

@@ -1,25 +1,21 @@
-// The in-memory Blackbox preset: pads with their samples and settings, note sequences and the
-// preset-wide settings. Settings stay as the attribute text the file stores; each consumer reads
-// them with param_text / param_int and chooses its own default. Note events, thousands in a
-// preset, are read into numbers once, as the reader meets them.
+// The in-memory Blackbox preset as the reader finds it: pads with their samples and setting texts,
+// note sequences with their events read into numbers, the preset-wide setting texts, and the
+// cells the reader skipped. Nothing here interprets a setting: preset/settings.h reads every one
+// into a typed value once, and the builders take only those.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "preset/note_event.h"
+#include "preset/pad_index.h"
 #include "preset/param_map.h"
+#include "preset/param_reading.h"
 
 namespace tessel {
-
-// row × 4 + column, wrapping on overflow.
-using PadIndex = std::int64_t;
-
-// Returns row × 4 + column with two's-complement wrapping.
-PadIndex pad_index(std::int64_t row, std::int64_t column);
 
 // One multisample zone.
 struct Asset {
@@ -34,26 +30,6 @@ struct Pad {
   ParamMap params;
 };
 
-// One event of a note sequence. Of repeated attributes the last counts; a number that does not
-// read leaves the default, as an absent one does.
-struct NoteEvent {
-  bool is_note = false;                 // type is "note"
-  std::optional<std::int64_t> channel;  // chan: 256 + n aims at pad n; absent or empty: the sequence's pad
-  std::int64_t start_ticks = 0;         // strtks
-  std::int64_t length_ticks = 960;      // lentks
-  std::int64_t pitch = 0;               // 0 or below: the pad's own key
-  std::int64_t velocity = 100;
-
-  friend bool operator==(const NoteEvent&, const NoteEvent&) = default;
-};
-
-// Applies the event attribute `name` (without namespace prefix) holding `text` to `event`;
-// other names are ignored.
-void read_event_attribute(NoteEvent& event, std::string_view name, std::string_view text);
-
-// Returns the event whose element has these attributes.
-NoteEvent note_event(const ParamMap& attributes);
-
 struct NoteSequence {
   std::optional<PadIndex> pad;  // present when column < 4
   std::vector<NoteEvent> events;
@@ -63,33 +39,19 @@ struct NoteSequence {
   std::int64_t seqsublayer = 0;
 };
 
+// The cells of the session the reader passed over, by kind.
+struct SkippedCells {
+  std::uint64_t unknown = 0;            // of a type it does not know, or a pad or sequence on another layer
+  std::uint64_t zones_without_pad = 0;  // multisample zones whose pad has no sample cell
+
+  friend bool operator==(const SkippedCells&, const SkippedCells&) = default;
+};
+
 struct Preset {
   std::map<PadIndex, Pad> pads;         // ascending index
   std::vector<NoteSequence> sequences;  // sorted by (row, column, seqsublayer), stable
   ParamMap globals;                     // song settings; "delay.x" / "reverb.x" effect settings
+  SkippedCells skipped;
 };
-
-// Returns the stored text, or the empty text when `name` is absent.
-std::string param_text(const ParamMap& map, std::string_view name);
-
-// Returns the trimmed text read as a real and truncated toward zero (saturating, NaN gives 0),
-// or `fallback` when the name is absent or the text is not real-number text.
-std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t fallback);
-
-// Returns `text` read as param_int reads a stored text, or `fallback` when it is not a number.
-std::int64_t int_value(std::string_view text, std::int64_t fallback);
-
-// Returns the value of real-number text (sign, decimal with optional exponent, or inf /
-// infinity / nan in any case, nothing before or after), or nothing when it is not one.
-std::optional<double> parse_real(std::string_view text);
-
-// Returns the real number stored under `name` (text parsed untrimmed), or `fallback`.
-double param_real(const ParamMap& map, std::string_view name, double fallback);
-
-// Returns `text` without leading and trailing Unicode White_Space characters.
-std::string_view trim_white_space(std::string_view text);
-
-// Returns the label of a pad index: "A1" … "D4", "?" for rows outside the grid.
-std::string pad_label(PadIndex index);
 
 }  // namespace tessel

@@ -1,3 +1,5 @@
+// Reading preset.xml into a Preset: the session's cells by kind, forgiving everything but
+// unreadable XML and a missing session.
 #include "preset/reader.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/element_walk.h"
 #include "files/read_file.h"
 
 namespace tessel {
@@ -17,14 +20,6 @@ namespace {
 // A real preset.xml is tens of kilobytes; anything beyond this is not one, and parsing it would
 // cost time and memory in proportion (a hostile file of this size parses in well under a second).
 constexpr std::size_t kMaxPresetBytes = 4u << 20;
-
-// Returns the first child element of `node` named `name` (processing instructions, which also
-// carry names, do not count).
-pugi::xml_node first_child_element(pugi::xml_node node, std::string_view name) {
-  for (pugi::xml_node child : node.children())
-    if (child.type() == pugi::node_element && name == child.name()) return child;
-  return {};
-}
 
 // Returns the name of `attribute` without namespace prefix.
 std::string_view local_name(pugi::xml_attribute attribute) {
@@ -60,11 +55,6 @@ std::vector<ParamMap> child_attributes(pugi::xml_node element) {
   for (pugi::xml_node child : element.children())
     if (child.type() == pugi::node_element) maps.push_back(attributes_of(child));
   return maps;
-}
-
-bool has_child_element(pugi::xml_node element) {
-  return std::ranges::any_of(element.children(),
-                             [](pugi::xml_node child) { return child.type() == pugi::node_element; });
 }
 
 // One cell of the session: its own attributes and its parameters.
@@ -105,7 +95,7 @@ struct PresetBuilder {
 
   void add_sequence(Cell cell) {
     const pugi::xml_node events = first_child_element(cell.element, "sequence");
-    if (!events || !has_child_element(events)) return;
+    if (!events || !first_child_element(events)) return;
     NoteSequence sequence;
     sequence.row = param_int(cell.attributes, "row", 0);
     sequence.column = param_int(cell.attributes, "column", 0);
@@ -130,13 +120,17 @@ struct PresetBuilder {
     else if (type == "asset") add_asset(std::move(cell));
     else if (type == "sample" && on_layer("0")) add_sample_pad(std::move(cell));
     else if (type == "noteseq" && on_layer("1")) add_sequence(std::move(cell));
+    else ++preset.skipped.unknown;
   }
 
   Preset finish() && {
     preset.globals = ParamMap(std::move(globals));
-    for (auto& [index, assets] : zones)
+    for (auto& [index, assets] : zones) {
       if (const auto pad = preset.pads.find(index); pad != preset.pads.end())
         pad->second.assets = std::move(assets);
+      else
+        preset.skipped.zones_without_pad += assets.size();
+    }
     std::ranges::stable_sort(preset.sequences, {}, [](const NoteSequence& s) {
       return std::tuple(s.row, s.column, s.seqsublayer);
     });

@@ -53,7 +53,7 @@ class Window {
   std::size_t length_ = 0;
 };
 
-SampleInfo unmeasured() { return SampleInfo{std::nullopt, kDefaultRate}; }
+SampleInfo unmeasured() { return SampleInfo{std::nullopt, kDefaultRate, false}; }
 
 // A rate of 0 would make every time computed from it infinite; such a file plays at the default.
 std::uint32_t usable_rate(std::uint32_t rate) { return rate == 0 ? kDefaultRate : rate; }

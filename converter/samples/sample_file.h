@@ -12,6 +12,7 @@ namespace tessel {
 struct SampleInfo {
   std::optional<std::uint64_t> frame_count;  // absent when no usable "data" chunk was reached
   std::uint32_t sample_rate = 44100;
+  bool wav = true;  // false: not a RIFF/WAVE file, so nothing was measured
 };
 
 // Returns the frame count and rate read from the RIFF/WAVE chunk headers; a file that is not

@@ -11,7 +11,6 @@
 #include "document/template_paths.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
-#include "preset/model.h"
 #include "samples/measured_samples.h"
 #include "support/pattern_xml.h"
 
@@ -84,13 +83,6 @@ inline std::vector<std::string> non_finite_values(Element element) {
   check(element);
   for (const pugi::xpath_node& node : element.select_nodes(".//*")) check(node.node());
   return found;
-}
-
-inline Pad pad_with(std::string sample, ParamMap params = {}) {
-  Pad pad;
-  pad.sample = std::move(sample);
-  pad.params = std::move(params);
-  return pad;
 }
 
 }  // namespace tessel::testing

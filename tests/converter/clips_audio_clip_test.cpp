@@ -2,6 +2,8 @@
 // including samples with no frames to stretch.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "clips/audio_clip.h"
@@ -9,6 +11,9 @@
 
 namespace tessel {
 namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 using testing::value_at;
 
@@ -20,9 +25,9 @@ class AudioClipTest : public ::testing::Test {
     return testing::measured_sample(project / ("s" + std::to_string(frames) + ".wav"), frames, rate);
   }
 
-  Result<Fragment> build(const MeasuredSample& sample, ParamMap params, double tempo = 120) {
+  Result<Fragment> build(const MeasuredSample& sample, const PadSettings& pad, double tempo = 120) {
     return build_audio_clip(testing::parse_pattern(testing::audio_clip_xml(), {Pattern::clip, Pattern::audio_clip}),
-                            read_pad_settings(testing::pad_with("pad", std::move(params))), sample, project, tempo);
+                            pad, sample, project, tempo);
   }
 
   static std::string markers(Element clip) {
@@ -41,7 +46,7 @@ TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
   const struct {
     const char* name;
     MeasuredSample sample;
-    ParamMap params;
+    PadSettings pad;
     double tempo;
     const char* markers;
     const char* start;
@@ -49,25 +54,25 @@ TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
     const char* duration;
   } cases[] = {
       {"whole sample at 120 BPM", four_seconds, {}, 120, "0:0s=0 1:4s=8 ", "0", "8", "176400"},
-      {"beat count given", four_seconds, {{"beatcount", "4"}}, 120, "0:0s=0 1:4s=4 ", "0", "4", "176400"},
+      {"beat count given", four_seconds, {.beat_count = 4}, 120, "0:0s=0 1:4s=4 ", "0", "4", "176400"},
       {"start and length scaled against the whole sample", four_seconds,
-       {{"samstart", "44100"}, {"samlen", "88200"}}, 120, "0:0s=0 1:4s=8 ", "2", "6", "176400"},
+       {.sample_start = 44100, .sample_length = 88200}, 120, "0:0s=0 1:4s=8 ", "2", "6", "176400"},
       {"0.4 beats raised to 1", wav(8820), {}, 120, "0:0s=0 1:0.2s=1 ", "0", "1", "8820"},
       {"2.5 beats round to 2", wav(55125), {}, 120, "0:0s=0 1:1.25s=2 ", "0", "2", "55125"},
       {"3.5 beats round to 4", wav(77175), {}, 120, "0:0s=0 1:1.75s=4 ", "0", "4", "77175"},
       {"other tempo and rate", wav(96000, 48000), {}, 90, "0:0s=0 1:2s=3 ", "0", "3", "96000"},
-      {"negative beat count counts as not given", four_seconds, {{"beatcount", "-3"}}, 120, "0:0s=0 1:4s=8 ", "0",
+      {"negative beat count counts as not given", four_seconds, {.beat_count = -3}, 120, "0:0s=0 1:4s=8 ", "0",
        "8", "176400"},
-      {"not a WAV spans samstart + samlen at 44100 Hz", not_wav, {{"samstart", "100"}, {"samlen", "44100"}}, 120,
+      {"not a WAV spans samstart + samlen at 44100 Hz", not_wav, {.sample_start = 100, .sample_length = 44100}, 120,
        "0:0s=0 1:1.002267573696145s=2 ", "0.004524886877828055", "2", "44200"},
       {"empty data chunk: one beat", wav(0), {}, 120, "0:0s=0 1:0.5s=1 ", "0", "1", "0"},
-      {"empty data chunk with a beat count", wav(0), {{"beatcount", "4"}, {"samstart", "10"}}, 120,
+      {"empty data chunk with a beat count", wav(0), {.sample_start = 10, .beat_count = 4}, 120,
        "0:0s=0 1:2s=4 ", "0", "4", "0"},
-      {"not a WAV without samlen: one beat", not_wav, {{"samstart", "500"}}, 60, "0:0s=0 1:1s=1 ", "0", "1", "0"},
+      {"not a WAV without samlen: one beat", not_wav, {.sample_start = 500}, 60, "0:0s=0 1:1s=1 ", "0", "1", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto clip = build(c.sample, c.params, c.tempo);
+    auto clip = build(c.sample, c.pad, c.tempo);
     ASSERT_TRUE(clip) << clip.error();
     const Element root = clip->root();
     EXPECT_EQ(markers(root), c.markers);
@@ -100,18 +105,18 @@ TEST_F(AudioClipTest, FixedSettingsNameAndSampleRef) {
 TEST_F(AudioClipTest, PitchAndGain) {
   const auto sample = wav(44100);
   const struct {
-    ParamMap params;
+    PadSettings pad;
     const char* coarse;
     const char* fine;
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "0.251188643150958"},
-      {{{"pitch", "-700"}, {"gaindb", "12000"}}, "-1", "30", "1"},
-      {{{"pitch", "2500"}, {"gaindb", "1e300"}}, "2", "50", "63.09573444801933"},
-      {{{"gaindb", "-1e300"}}, "0", "0", "0"},
+      {{.pitch = -700, .volume_db = 0}, "-1", "30", "1"},
+      {{.pitch = 2500, .volume_db = 36}, "2", "50", "63.09573444801933"},
+      {{.volume_db = -1e300}, "0", "0", "0"},
   };
   for (const auto& c : cases) {
-    auto clip = build(sample, c.params);
+    auto clip = build(sample, c.pad);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(value_at(clip->root(), "PitchCoarse"), c.coarse);
     EXPECT_EQ(value_at(clip->root(), "PitchFine"), c.fine);
@@ -121,11 +126,11 @@ TEST_F(AudioClipTest, PitchAndGain) {
 
 TEST_F(AudioClipTest, AbsurdParametersStayFinite) {
   const auto sample = wav(44100);
-  for (const ParamMap& params : std::vector<ParamMap>{
-           {{"beatcount", "1e300"}, {"samstart", "1e300"}, {"samlen", "1e300"}},
-           {{"samstart", "-1e300"}, {"samlen", "-1e300"}, {"pitch", "1e300"}},
-           {{"samstart", "9223372036854775807"}, {"samlen", "1"}}}) {
-    auto clip = build(sample, params);
+  for (const PadSettings& pad : std::vector<PadSettings>{
+           {.sample_start = kMax, .sample_length = kMax, .beat_count = kMax},
+           {.sample_start = kMin, .sample_length = kMin, .pitch = kMax},
+           {.sample_start = kMax, .sample_length = 1}}) {
+    auto clip = build(sample, pad);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(testing::non_finite_values(clip->root()), std::vector<std::string>{});
   }

@@ -26,26 +26,24 @@ Fragment delay_device() {
 
 std::string manual(const Fragment& delay, const std::string& name) { return value_at(delay.root(), name + "/Manual"); }
 
-Fragment applied(const ParamMap& globals, double tempo = 120) {
+Fragment applied(const DelaySettings& settings, double tempo = 120) {
   Fragment delay = delay_device();
-  apply_delay(delay.root(), read_song_settings(globals).delay, tempo);
+  apply_delay(delay.root(), settings, tempo);
   return delay;
 }
 
 TEST(Delay, FeedbackPingPongAndLink) {
   const struct {
-    ParamMap globals;
+    DelaySettings settings;
     const char* feedback;
     const char* ping_pong;
   } cases[] = {
-      {{{"delay.feedback", "500"}, {"delay.delaypingpong", "1"}}, "0.5", "true"},
-      {{{"delay.feedback", "990"}, {"delay.delaypingpong", "true"}}, "0.95", "false"},
-      {{{"delay.feedback", "-100"}, {"delay.delaypingpong", "2"}}, "0", "false"},
-      {{{"delay.feedback", "1e300"}}, "0.95", "false"},
-      {{{"delay.feedback", "x"}, {"delay.delaypingpong", " 1"}}, "0", "false"},
+      {{.feedback = 0.5, .ping_pong = true}, "0.5", "true"},
+      {{.feedback = 0.95, .ping_pong = false}, "0.95", "false"},
+      {{.feedback = 0}, "0", "false"},
   };
   for (const auto& c : cases) {
-    const Fragment delay = applied(c.globals);
+    const Fragment delay = applied(c.settings);
     EXPECT_EQ(manual(delay, "Feedback"), c.feedback);
     EXPECT_EQ(manual(delay, "DelayLine_PingPong"), c.ping_pong);
     EXPECT_EQ(manual(delay, "DelayLine_Link"), "true");
@@ -54,33 +52,27 @@ TEST(Delay, FeedbackPingPongAndLink) {
 
 TEST(Delay, TimeTableSyncedOrFree) {
   const struct {
-    const char* index;  // nullptr: absent
+    std::int64_t index;
     const char* step;   // nullptr: free time
     const char* offset_or_seconds;
     const char* milliseconds;
   } cases[] = {
-      {"0", nullptr, "0.03125", "31.25"},
-      {"1", nullptr, "0.0625", "62.5"},
-      {"2", "0", "0", nullptr},
-      {"3", "0", "0.33333333333333326", nullptr},
-      {"4", "1", "-0.25", nullptr},
-      {"5", "1", "0", nullptr},
-      {"6", "2", "-0.11111111111111116", nullptr},
-      {"7", "2", "0", nullptr},
-      {"8", "3", "0", nullptr},
-      {"9", "4", "0.06666666666666665", nullptr},
-      {"10", "6", "0", nullptr},
-      {"11", "7", "0", nullptr},
-      {nullptr, "2", "-0.11111111111111116", nullptr},
-      {"20", "7", "0", nullptr},
-      {"-4", nullptr, "0.03125", "31.25"},
-      {"6.9", "2", "-0.11111111111111116", nullptr},
+      {0, nullptr, "0.03125", "31.25"},
+      {1, nullptr, "0.0625", "62.5"},
+      {2, "0", "0", nullptr},
+      {3, "0", "0.33333333333333326", nullptr},
+      {4, "1", "-0.25", nullptr},
+      {5, "1", "0", nullptr},
+      {6, "2", "-0.11111111111111116", nullptr},
+      {7, "2", "0", nullptr},
+      {8, "3", "0", nullptr},
+      {9, "4", "0.06666666666666665", nullptr},
+      {10, "6", "0", nullptr},
+      {11, "7", "0", nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.index ? c.index : "absent");
-    ParamMap globals{{"delay.feedback", "0"}};
-    if (c.index) globals["delay.delaymustime"] = c.index;
-    const Fragment delay = applied(globals);
+    SCOPED_TRACE(c.index);
+    const Fragment delay = applied({.time_index = c.index});
     for (const std::string side : {"L", "R"}) {
       EXPECT_EQ(manual(delay, "DelayLine_Sync" + side), c.step ? "true" : "false");
       if (c.step) {
@@ -97,20 +89,20 @@ TEST(Delay, TimeTableSyncedOrFree) {
 }
 
 TEST(Delay, FreeTimeFollowsTheTempo) {
-  const Fragment delay = applied({{"delay.delaymustime", "1"}, {"delay.dealybeatsync", "1"}}, 90);
+  const Fragment delay = applied({.beat_sync = true, .time_index = 1}, 90);
   EXPECT_EQ(manual(delay, "DelayLine_TimeR"), "0.08333333333333333");
   EXPECT_EQ(manual(delay, "DelayLine_SimpleDelayTimeR"), "83.33333333333333");
 }
 
 TEST(Delay, UnusableTempoCountsAs120) {
   for (const double tempo : {0.0, -90.0, std::nan(""), HUGE_VAL}) {
-    const Fragment delay = applied({{"delay.delaymustime", "0"}}, tempo);
+    const Fragment delay = applied({.time_index = 0}, tempo);
     EXPECT_EQ(manual(delay, "DelayLine_TimeL"), "0.03125") << tempo;
   }
 }
 
 TEST(Delay, UnsyncedPresetKeepsTheDeviceTime) {
-  const Fragment delay = applied({{"delay.dealybeatsync", "0"}, {"delay.delaymustime", "0"}});
+  const Fragment delay = applied({.beat_sync = false, .time_index = 0});
   for (const char* name : kParameters) {
     if (std::string_view(name).starts_with("DelayLine_") && name != std::string_view("DelayLine_PingPong") &&
         name != std::string_view("DelayLine_Link")) {
@@ -121,28 +113,24 @@ TEST(Delay, UnsyncedPresetKeepsTheDeviceTime) {
 
 TEST(Delay, FilterBand) {
   const struct {
-    const char* cutoff;
-    const char* enable;
+    double cutoff;
+    bool enable;
     const char* on;
     double frequency;  // < 0: left as it was
     double octaves;
   } cases[] = {
-      {"-500", "1", "true", 112.46826503806982, 4.9828921423310435},
-      {"500", "1", "true", 3556.558820077846, 4.9828921423310435},
-      {"1000", "1", "true", 18000, 0.5},
-      {"-1000", "1", "true", 50, 0.5},
-      {"-5000", "1", "true", 50, 0.5},
-      {"-100", "1", "true", 447.7442277136679, 8.969205856195877},
-      {"-10", "1", "true", 610.9842226431027, 9},
-      {"0", "1", "false", -1, -1},
-      {"-500", "0", "false", -1, -1},
-      {"-500", nullptr, "false", -1, -1},
+      {-0.5, true, "true", 112.46826503806982, 4.9828921423310435},
+      {0.5, true, "true", 3556.558820077846, 4.9828921423310435},
+      {1, true, "true", 18000, 0.5},
+      {-1, true, "true", 50, 0.5},
+      {-0.1, true, "true", 447.7442277136679, 8.969205856195877},
+      {-0.01, true, "true", 610.9842226431027, 9},
+      {0, true, "false", -1, -1},
+      {-0.5, false, "false", -1, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cutoff);
-    ParamMap globals{{"delay.cutoff", c.cutoff}};
-    if (c.enable) globals["delay.filtenable"] = c.enable;
-    const Fragment delay = applied(globals);
+    const Fragment delay = applied({.cutoff = c.cutoff, .filter_on = c.enable});
     EXPECT_EQ(manual(delay, "Filter_On"), c.on);
     if (c.frequency < 0) {
       EXPECT_EQ(manual(delay, "Filter_Frequency"), "template");

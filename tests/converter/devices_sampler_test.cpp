@@ -39,10 +39,9 @@ class SamplerTest : public ::testing::Test {
   }
 
   // Returns the zones of the device built for `assets`; an empty list when there is no device.
-  std::vector<Zone> zones(std::vector<Asset> assets) {
-    Pad pad = testing::pad_with("pad.wav", {{"gaindb", "6000"}, {"dualfilcutoff", "500"}});
-    pad.assets = std::move(assets);
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
+  std::vector<Zone> zones(std::vector<ZoneSettings> assets) {
+    const PadSettings pad{.sample = "pad.wav", .zones = std::move(assets), .volume_db = -6, .filter = 0.5};
+    auto device = build_instrument(templates, pad, copied, project, false, next_id);
     EXPECT_TRUE(device) << device.error();
     std::vector<Zone> out;
     if (!device || !*device) return out;
@@ -65,49 +64,47 @@ class SamplerTest : public ::testing::Test {
 };
 
 TEST_F(SamplerTest, AutomaticMappingSortsBySampleName) {
-  EXPECT_EQ(zones({{"c.wav", {}}, {"a.wav", {}}, {"b.wav", {}}}),
+  EXPECT_EQ(zones({{.sample = "c.wav"}, {.sample = "a.wav"}, {.sample = "b.wav"}}),
             (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"b", "37", "37-37", "1-127"},
                                {"c", "38", "38-127", "1-127"}}));
-  EXPECT_EQ(zones({{"b.wav", {{"keyrangebottom", "50"}}}}), (std::vector<Zone>{{"b", "36", "0-127", "1-127"}}));
+  EXPECT_EQ(zones({{.sample = "b.wav", .key_min = 50}}), (std::vector<Zone>{{"b", "36", "0-127", "1-127"}}));
   // A name that is a prefix of another sorts first.
-  EXPECT_EQ(zones({{"ab.wav", {}}, {"a.wav", {}}}),
+  EXPECT_EQ(zones({{.sample = "ab.wav"}, {.sample = "a.wav"}}),
             (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"ab", "37", "37-127", "1-127"}}));
 }
 
 TEST_F(SamplerTest, MissingSamplesUseUpTheirPosition) {
-  EXPECT_EQ(zones({{"b.wav", {}}, {"a-gone.wav", {}}, {"c.wav", {}}}),
+  EXPECT_EQ(zones({{.sample = "b.wav"}, {.sample = "a-gone.wav"}, {.sample = "c.wav"}}),
             (std::vector<Zone>{{"b", "37", "37-37", "1-127"}, {"c", "38", "38-127", "1-127"}}));
 }
 
 TEST_F(SamplerTest, ExplicitMappingWhenAnyAssetHasARootNote) {
-  EXPECT_EQ(zones({{"a.wav", {{"rootnote", "60"}, {"keyrangebottom", "55"}, {"keyrangetop", "65"}}},
-                   {"b.wav", {}},
-                   {"c.wav", {{"rootnote", "-4"}, {"keyrangebottom", "-10"}, {"keyrangetop", "300"}}}}),
+  EXPECT_EQ(zones({{.sample = "a.wav", .root_note = 60, .key_min = 55, .key_max = 65},
+                   {.sample = "b.wav"},
+                   {.sample = "c.wav", .root_note = -4, .key_min = -10, .key_max = 300}}),
             (std::vector<Zone>{{"a", "60", "55-65", "1-127"}, {"b", "0", "0-127", "1-127"},
                                {"c", "-4", "0-127", "1-127"}}));
 }
 
 TEST_F(SamplerTest, VelocitySelectionAndClamps) {
-  const Asset inverted{"b.wav", {{"velrangebottom", "100"}, {"velrangetop", "50"}}};
-  EXPECT_EQ(zones({{"a.wav", {{"velrangebottom", "0"}, {"velrangetop", "200"}}}, inverted}),
+  const ZoneSettings inverted{.sample = "b.wav", .vel_min = 100, .vel_max = 50};
+  EXPECT_EQ(zones({{.sample = "a.wav", .vel_min = 0, .vel_max = 200}, inverted}),
             (std::vector<Zone>{{"a", "36", "0-127", "1-127"}}));
-  EXPECT_EQ(zones({inverted, {"c.wav", {{"velrangebottom", "90"}, {"velrangetop", "-3"}}}}),
+  EXPECT_EQ(zones({inverted, {.sample = "c.wav", .vel_min = 90, .vel_max = -3}}),
             (std::vector<Zone>{{"b", "36", "0-36", "100-50"}, {"c", "37", "37-127", "90-1"}}));
 }
 
 TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
-  Pad pad = testing::pad_with("a.wav");
-  pad.assets = {{"gone.wav", {}}, {"also-gone.wav", {}}};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
+  const PadSettings pad{.sample = "a.wav", .zones = {{.sample = "gone.wav"}, {.sample = "also-gone.wav"}}};
+  auto device = build_instrument(templates, pad, copied, project, false, next_id);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);  EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
 }
 
 TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {
   copied.emplace("broken.wav", testing::unmeasurable_sample(project / "broken.wav", "broken.wav: unreadable"));
-  Pad pad = testing::pad_with("a.wav");
-  pad.assets = {{"a.wav", {}}, {"broken.wav", {}}};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
+  const PadSettings pad{.sample = "a.wav", .zones = {{.sample = "a.wav"}, {.sample = "broken.wav"}}};
+  auto device = build_instrument(templates, pad, copied, project, false, next_id);
   EXPECT_EQ(device.error(), "broken.wav: unreadable");
 }
 

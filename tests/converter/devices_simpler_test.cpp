@@ -28,9 +28,15 @@ class SimplerTest : public ::testing::Test {
   std::int64_t next_id = 0;  // the pointee ids the built devices take
   MeasuredSamples copied = {{"kick.wav", wav}, {"tone.aif", not_wav}};
 
+  // Returns the settings of a pad playing kick.wav.
+  static PadSettings kick(PadSettings pad = {}) {
+    pad.sample = "kick.wav";
+    return pad;
+  }
+
   // Returns the built device; fails the test when there is none.
-  Fragment build(const Pad& pad, bool one_shot = false) {
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, one_shot, next_id);
+  Fragment build(const PadSettings& pad, bool one_shot = false) {
+    auto device = build_instrument(templates, pad, copied, project, one_shot, next_id);
     EXPECT_TRUE(device) << device.error();
     if (!device || !*device) {
       ADD_FAILURE() << "no device";
@@ -97,19 +103,17 @@ TEST_F(SimplerTest, SamplePartClampsRangesButNotTheRootKey) {
 
 TEST_F(SimplerTest, PlainSimplerRootKeyAndIds) {
   const struct {
-    const char* rootnote;
-    const char* root_key;
-  } cases[] = {{nullptr, "60"}, {"0", "60"}, {"-3", "60"}, {"0.9", "60"}, {"1", "1"}, {"200", "200"}};
+    std::int64_t root_key;
+    const char* written;
+  } cases[] = {{60, "60"}, {1, "1"}, {200, "200"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.rootnote ? c.rootnote : "absent");
-    ParamMap params;
-    if (c.rootnote) params["rootnote"] = c.rootnote;
-    const Fragment device = build(testing::pad_with("kick.wav", params));
+    SCOPED_TRACE(c.root_key);
+    const Fragment device = build(kick({.root_key = c.root_key}));
     EXPECT_EQ(std::string(device.root().name()), "OriginalSimpler");
     EXPECT_EQ(attribute(device.root(), "Id"), "0");
     const Element part = first_part(device);
     ASSERT_TRUE(part);
-    EXPECT_EQ(value_at(part, "RootKey"), c.root_key);
+    EXPECT_EQ(value_at(part, "RootKey"), c.written);
     EXPECT_EQ(attribute(part, "Id"), "0");
     EXPECT_EQ(std::string(part.first_attribute().name()), "Id");  // keeps its place
     EXPECT_FALSE(part.next_sibling());
@@ -119,20 +123,20 @@ TEST_F(SimplerTest, PlainSimplerRootKeyAndIds) {
 TEST_F(SimplerTest, PlainSimplerLoop) {
   const struct {
     const char* name;
-    ParamMap params;
+    PadSettings pad;
     const char* loop_on;
     const char* mode;
     const char* start;
     const char* end;
   } cases[] = {
-      {"no loop leaves the sustain loop alone", {{"loopstart", "5"}, {"loopend", "9"}}, "false", "0", "0", "87752"},
-      {"forward loop", {{"loopmodes", "1"}, {"loopstart", "100"}, {"loopend", "900"}}, "true", "1", "100", "900"},
-      {"mode held at 2", {{"loopmodes", "5"}, {"loopstart", "7"}}, "true", "2", "7", "87752"},
-      {"loop end 0 keeps the template's end", {{"loopmodes", "2"}, {"loopend", "0"}}, "true", "2", "0", "87752"},
+      {"no loop leaves the sustain loop alone", {.loop_start = 5, .loop_end = 9}, "false", "0", "0", "87752"},
+      {"forward loop", {.loop_mode = 1, .loop_start = 100, .loop_end = 900}, "true", "1", "100", "900"},
+      {"mode held at 2", {.loop_mode = 5, .loop_start = 7}, "true", "2", "7", "87752"},
+      {"loop end 0 keeps the template's end", {.loop_mode = 2, .loop_end = 0}, "true", "2", "0", "87752"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Fragment device = build(testing::pad_with("kick.wav", c.params));
+    const Fragment device = build(kick(c.pad));
     EXPECT_EQ(value_at(device.root(), "Player/LoopModulators/LoopOn/Manual"), c.loop_on);
     const Element part = first_part(device);
     EXPECT_EQ(value_at(part, "SustainLoop/Mode"), c.mode);
@@ -144,20 +148,20 @@ TEST_F(SimplerTest, PlainSimplerLoop) {
 
 TEST_F(SimplerTest, TransposeAndVolume) {
   const struct {
-    ParamMap params;
+    PadSettings pad;
     const char* key;
     const char* fine;
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "-12"},
-      {{{"pitch", "1500"}, {"gaindb", "12000"}}, "2", "-50", "0"},
-      {{{"pitch", "-12345"}, {"gaindb", "500"}}, "-12", "-34.5", "-11.5"},
-      {{{"gaindb", "60000"}}, "0", "0", "36"},
-      {{{"gaindb", "-30000"}}, "0", "0", "-36"},
-      {{{"gaindb", "1e300"}, {"pitch", "-1e300"}}, "-9223372036854776", "0", "36"},
+      {{.pitch = 1500, .volume_db = 0}, "2", "-50", "0"},
+      {{.pitch = -12345, .volume_db = -11.5}, "-12", "-34.5", "-11.5"},
+      {{.volume_db = 36}, "0", "0", "36"},
+      {{.volume_db = -42}, "0", "0", "-36"},  // Simpler's quietest
+      {{.pitch = kMin}, "-9223372036854776", "0", "-12"},
   };
   for (const auto& c : cases) {
-    const Fragment device = build(testing::pad_with("kick.wav", c.params));
+    const Fragment device = build(kick(c.pad));
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeKey/Manual"), c.key);
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeFine/Manual"), c.fine);
     EXPECT_EQ(value_at(device.root(), "VolumeAndPan/Volume/Manual"), c.volume);
@@ -167,24 +171,21 @@ TEST_F(SimplerTest, TransposeAndVolume) {
 TEST_F(SimplerTest, FilterSweep) {
   const std::string filter = "Filter/Slot/Value/SimplerFilter/";
   const struct {
-    const char* cutoff;
-    const char* res;
+    double position;
+    double res;
     const char* type;
     double frequency;
     const char* resonance;
   } cases[] = {
-      {"-1000", nullptr, "0", 30, "0.5"},  // 20 Hz, held at 30
-      {"-5000", "0", "0", 30, "0"},
-      {"-500", "1000", "0", 632.4555320336759, "1"},
-      {"500", "2000", "1", 632.4555320336759, "1"},
-      {"1000", "-7", "1", 20000, "0"},
-      {"200", "250", "1", 79.62143411069945, "0.25"},
+      {-1, 0.5, "0", 30, "0.5"},  // 20 Hz, held at 30
+      {-0.5, 1, "0", 632.4555320336759, "1"},
+      {0.5, 1, "1", 632.4555320336759, "1"},
+      {1, 0, "1", 20000, "0"},
+      {0.2, 0.25, "1", 79.62143411069945, "0.25"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.cutoff);
-    ParamMap params{{"dualfilcutoff", c.cutoff}};
-    if (c.res) params["res"] = c.res;
-    const Fragment device = build(testing::pad_with("kick.wav", params));
+    SCOPED_TRACE(c.position);
+    const Fragment device = build(kick({.filter = c.position, .resonance = c.res}));
     EXPECT_EQ(value_at(device.root(), "Filter/IsOn/Manual"), "true");
     EXPECT_EQ(value_at(device.root(), filter + "Type/Manual"), c.type);
     EXPECT_NEAR(std::stod(value_at(device.root(), filter + "Freq/Manual")), c.frequency, 1e-3);
@@ -193,9 +194,8 @@ TEST_F(SimplerTest, FilterSweep) {
 }
 
 TEST_F(SimplerTest, FilterAtCentreOnlySwitchesOff) {
-  for (const char* cutoff : {"0", "0.9", "-0.9", "word"}) {
-    SCOPED_TRACE(cutoff);
-    const Fragment device = build(testing::pad_with("kick.wav", {{"dualfilcutoff", cutoff}, {"res", "900"}}));
+  {
+    const Fragment device = build(kick({.filter = 0, .resonance = 0.9}));
     EXPECT_EQ(value_at(device.root(), "Filter/IsOn/Manual"), "false");
     EXPECT_EQ(value_at(device.root(), "Filter/Slot/Value/SimplerFilter/Type/Manual"), "0");
     EXPECT_EQ(value_at(device.root(), "Filter/Slot/Value/SimplerFilter/Freq/Manual"), "22000");
@@ -206,20 +206,19 @@ TEST_F(SimplerTest, FilterAtCentreOnlySwitchesOff) {
 TEST_F(SimplerTest, ClassicEnvelope) {
   const std::string env = "VolumeAndPan/Envelope/";
   const struct {
-    ParamMap params;
+    PadSettings pad;
     const char* attack;
     const char* decay;
     const char* sustain;
     double release;
   } cases[] = {
       {{}, "0.1", "1", "1", 304},
-      {{{"envattack", "1000"}, {"envdecay", "1000"}, {"envsus", "0"}, {"envrel", "1000"}}, "9000", "38000",
-       "0.0003162277571", 38000},
-      {{{"envattack", "5000"}, {"envdecay", "-5"}, {"envsus", "2000"}, {"envrel", "0"}}, "9000", "1", "1", 1},
-      {{{"envattack", "500"}, {"envdecay", "500"}, {"envsus", "250"}}, "1125", "4750", "0.25", 304},
+      {{.attack_ms = 9000, .decay_ms = 38000, .sustain = 0, .release_ms = 38000}, "9000", "38000",
+       "0.0003162277571", 38000},  // Live's shortest and quietest
+      {{.attack_ms = 0.05, .decay_ms = 0.5, .sustain = 0.25, .release_ms = 0}, "0.1", "1", "0.25", 1},
   };
   for (const auto& c : cases) {
-    const Fragment device = build(testing::pad_with("kick.wav", c.params));
+    const Fragment device = build(kick(c.pad));
     const Element d = device.root();
     EXPECT_EQ(value_at(d, env + "AttackTime/Manual"), c.attack);
     EXPECT_EQ(value_at(d, env + "DecayTime/Manual"), c.decay);
@@ -232,12 +231,12 @@ TEST_F(SimplerTest, ClassicEnvelope) {
 
 TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
   const struct {
-    const char* attack;
+    double attack_ms;
     const char* fade_in;
-  } cases[] = {{"0", "0"}, {"500", "1125"}, {"1000", "2000"}};
+  } cases[] = {{0, "0"}, {1125, "1125"}, {9000, "2000"}};  // the fade-in lasts at most 2 s
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.attack);
-    const Fragment device = build(testing::pad_with("kick.wav", {{"envattack", c.attack}}), /*one_shot=*/true);
+    SCOPED_TRACE(c.attack_ms);
+    const Fragment device = build(kick({.attack_ms = c.attack_ms}), /*one_shot=*/true);
     const Element d = device.root();
     EXPECT_EQ(value_at(d, "Globals/PlaybackMode"), "1");
     EXPECT_EQ(value_at(d, "VolumeAndPan/OneShotEnvelope/SustainMode/Manual"), "0");
@@ -248,17 +247,15 @@ TEST_F(SimplerTest, OneShotEnvelopeLeavesTheClassicOneAlone) {
 }
 
 TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
-  const Pad gone = testing::pad_with("gone.wav");
-  auto device = build_instrument(templates, gone, read_pad_settings(gone), copied, project, false, next_id);
+  auto device = build_instrument(templates, PadSettings{.sample = "gone.wav"}, copied, project, false, next_id);
   ASSERT_TRUE(device) << device.error();
   EXPECT_FALSE(*device);
   EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
 }
 
 TEST_F(SimplerTest, EachDeviceTakesTheNextPointeeIds) {
-  const Pad kick = testing::pad_with("kick.wav");
   for (const char* expected : {"0", "1"}) {
-    const Fragment device = build(kick);
+    const Fragment device = build(kick());
     EXPECT_EQ(attribute(find_path(device.root(), "Pitch/TransposeKey/AutomationTarget"), "Id"), expected);
   }
   EXPECT_EQ(next_id, 2);
@@ -266,12 +263,11 @@ TEST_F(SimplerTest, EachDeviceTakesTheNextPointeeIds) {
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied.emplace("missing.wav", testing::unmeasurable_sample(project / "Samples/missing.wav", "missing.wav: gone"));
-  const Pad missing = testing::pad_with("missing.wav");
-  auto unreadable = build_instrument(templates, missing, read_pad_settings(missing), copied, project, false, next_id);
+  auto unreadable =
+      build_instrument(templates, PadSettings{.sample = "missing.wav"}, copied, project, false, next_id);
   EXPECT_EQ(unreadable.error(), "missing.wav: gone");
 
-  const Pad kick = testing::pad_with("kick.wav");
-  auto outside = build_instrument(templates, kick, read_pad_settings(kick), copied, "/Music/Other", false, next_id);
+  auto outside = build_instrument(templates, kick(), copied, "/Music/Other", false, next_id);
   EXPECT_EQ(outside.error(), "sample outside the project");
 }
 

@@ -1,4 +1,4 @@
-// The sliced Simpler: normalised slice positions, start and end, slice times and warping.
+// The sliced Simpler: start and end from the slice positions, slice times and warping.
 #include <gtest/gtest.h>
 
 #include "devices/instrument.h"
@@ -20,11 +20,12 @@ class SlicingTest : public ::testing::Test {
                             {"four.wav", testing::measured_sample(project / "four.wav", 176400)},
                             {"tone.aif", testing::measured_sample(project / "tone.aif", std::nullopt)}};
 
-  Fragment build(const std::string& sample, std::vector<std::int64_t> slices, ParamMap params = {}) {
-    params.emplace("cellmode", "2");
-    Pad pad = testing::pad_with(sample, std::move(params));
-    pad.slice_points = std::move(slices);
-    auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
+  // Builds a slice-mode pad playing `sample` cut at `slices` (ascending, each once, as read).
+  Fragment build(const std::string& sample, std::vector<std::int64_t> slices, PadSettings pad = {}) {
+    pad.sample = sample;
+    pad.cell_mode = CellMode::slice;
+    pad.slices = std::move(slices);
+    auto device = build_instrument(templates, pad, copied, project, false, next_id);
     EXPECT_TRUE(device) << device.error();
     if (!device || !*device) return {};
     return std::move(**device);
@@ -53,8 +54,8 @@ class SlicingTest : public ::testing::Test {
   }
 };
 
-TEST_F(SlicingTest, SlicesSortedWithoutDuplicates) {
-  const Fragment device = build("loop.wav", {300, 100, 100, 200});
+TEST_F(SlicingTest, SlicesStartTheSampleAndBecomeTimes) {
+  const Fragment device = build("loop.wav", {100, 200, 300});
   const Element part = part_of(device);
   EXPECT_EQ(slice_times(part), (std::vector<std::string>{"0.0022675736961451248", "0.0045351473922902496",
                                                           "0.006802721088435374"}));
@@ -70,36 +71,28 @@ TEST_F(SlicingTest, SlicesSortedWithoutDuplicates) {
   EXPECT_EQ(value_at(part, "SustainLoop/End"), "87752");
 }
 
-TEST_F(SlicingTest, KeepsTheSixtyFourSmallest) {
-  std::vector<std::int64_t> slices;
-  for (std::int64_t i = 70; i > 0; --i) slices.push_back(i * 100);
-  const auto times = slice_times(part_of(build("four.wav", slices)));
-  ASSERT_EQ(times.size(), 64u);
-  EXPECT_EQ(std::stod(times.back()), 6400.0 / 44100);
-}
-
 TEST_F(SlicingTest, WarpsTheWholeSampleToTheBeatCount) {
   const struct {
     const char* name;
     std::string sample;
     std::vector<std::int64_t> slices;
-    const char* beatcount;
+    std::int64_t beat_count;
     std::vector<std::string> markers;
     const char* warped;
     const char* end;
   } cases[] = {
-      {"eight beats over four seconds", "four.wav", {22050}, "8", {"0s=0", "4s=8"}, "true", "176400"},
-      {"a late first slice does not move the marker", "four.wav", {44100, 88200}, "8", {"0s=0", "4s=8"}, "true",
+      {"eight beats over four seconds", "four.wav", {22050}, 8, {"0s=0", "4s=8"}, "true", "176400"},
+      {"a late first slice does not move the marker", "four.wav", {44100, 88200}, 8, {"0s=0", "4s=8"}, "true",
        "176400"},
-      {"beatcount 0 leaves warping alone", "four.wav", {22050}, "0", {"0s=0", "0.5s=1"}, "false", "176400"},
-      {"a negative beatcount counts as not given", "four.wav", {22050}, "-8", {"0s=0", "0.5s=1"}, "false",
+      {"beatcount 0 leaves warping alone", "four.wav", {22050}, 0, {"0s=0", "0.5s=1"}, "false", "176400"},
+      {"a negative beatcount counts as not given", "four.wav", {22050}, -8, {"0s=0", "0.5s=1"}, "false",
        "176400"},
-      {"not a WAV: ends after the last slice at 44100 Hz", "tone.aif", {10, 20}, "2",
+      {"not a WAV: ends after the last slice at 44100 Hz", "tone.aif", {10, 20}, 2,
        {"0s=0", "0.0004761904761904762s=2"}, "true", "21"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Fragment device = build(c.sample, c.slices, {{"beatcount", c.beatcount}});
+    const Fragment device = build(c.sample, c.slices, {.beat_count = c.beat_count});
     const Element part = part_of(device);
     EXPECT_EQ(warp_markers(part), c.markers);
     EXPECT_EQ(value_at(part, "SampleWarpProperties/IsWarped"), c.warped);
@@ -110,7 +103,7 @@ TEST_F(SlicingTest, WarpsTheWholeSampleToTheBeatCount) {
 }
 
 TEST_F(SlicingTest, SliceModeWithoutSlicesIsAPlainSimpler) {
-  const Fragment device = build("loop.wav", {}, {{"loopmodes", "1"}, {"rootnote", "48"}});
+  const Fragment device = build("loop.wav", {}, {.loop_mode = 1, .root_key = 48});
   const Element part = part_of(device);
   EXPECT_EQ(value_at(device.root(), "Globals/PlaybackMode"), "0");
   EXPECT_EQ(value_at(device.root(), "Player/LoopModulators/LoopOn/Manual"), "true");
@@ -120,9 +113,8 @@ TEST_F(SlicingTest, SliceModeWithoutSlicesIsAPlainSimpler) {
 }
 
 TEST_F(SlicingTest, SlicesOutsideSliceModeAreIgnored) {
-  Pad pad = testing::pad_with("loop.wav", {{"cellmode", "0"}});
-  pad.slice_points = {100};
-  auto device = build_instrument(templates, pad, read_pad_settings(pad), copied, project, false, next_id);
+  const PadSettings pad{.sample = "loop.wav", .cell_mode = CellMode::sample, .slices = {100}};
+  auto device = build_instrument(templates, pad, copied, project, false, next_id);
   ASSERT_TRUE(device && *device);
   EXPECT_EQ(value_at((*device)->root(), "Globals/PlaybackMode"), "0");
   EXPECT_EQ(value_at((*device)->root(), "Player/MultiSampleMap/SampleParts/MultiSamplePart/SlicingStyle"), "0");
@@ -131,7 +123,7 @@ TEST_F(SlicingTest, SlicesOutsideSliceModeAreIgnored) {
 TEST_F(SlicingTest, ExtremePositionsAndBeatCountsStayFinite) {
   const Fragment device = build("tone.aif", {std::numeric_limits<std::int64_t>::min(),
                                              std::numeric_limits<std::int64_t>::max()},
-                                {{"beatcount", "1e300"}});
+                                {.beat_count = std::numeric_limits<std::int64_t>::max()});
   const Element part = part_of(device);
   EXPECT_EQ(value_at(part, "SampleStart"), "-9223372036854775808");
   EXPECT_EQ(testing::non_finite_values(device.root()), std::vector<std::string>{});

@@ -1,3 +1,4 @@
+// The single-mode summary: its fixed lines, the optional ones in order, and the notes after them.
 #include "driver/cli.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,25 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
     std::uint64_t dropped;
     std::vector<std::string> missing;
     std::vector<std::string> silent;
+    ConversionNotes notes;
     std::string tail;
   };
   const Case cases[] = {
-      {0, {}, {}, ""},
-      {2, {}, {}, "  2 notes target an empty pad (ignored)\n"},
-      {0, {"/A.wav", "b.wav"}, {}, "  missing samples: /A.wav, b.wav\n"},
-      {0, {}, {"A1 A (missing sample)"}, "  silent tracks: A1 A (missing sample)\n"},
-      {1, {"/A.wav"}, {"B2 x (missing sample)", "C1 y"},
+      {0, {}, {}, {}, ""},
+      {2, {}, {}, {}, "  2 notes target an empty pad (ignored)\n"},
+      {0, {"/A.wav", "b.wav"}, {}, {}, "  missing samples: /A.wav, b.wav\n"},
+      {0, {}, {"A1 A (missing sample)"}, {}, "  silent tracks: A1 A (missing sample)\n"},
+      {0, {}, {}, {{std::nullopt, "reverb settings are not carried over"}}, "  reverb settings are not carried over\n"},
+      {1, {"/A.wav"}, {"B2 x (missing sample)", "C1 y"}, {{std::nullopt, "1 cell skipped"}, {14, "pan 2000"}},
        "  1 notes target an empty pad (ignored)\n  missing samples: /A.wav\n"
-       "  silent tracks: B2 x (missing sample), C1 y\n"},
+       "  silent tracks: B2 x (missing sample), C1 y\n  1 cell skipped\n  D3: pan 2000\n"},
   };
   for (const Case& c : cases) {
     ConversionSummary summary = base;
     summary.dropped_notes = c.dropped;
     summary.missing_samples = c.missing;
     summary.silent_tracks = c.silent;
+    summary.notes = c.notes;
     EXPECT_EQ(summary_text(summary), head + c.tail);
   }
 }

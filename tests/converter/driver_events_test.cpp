@@ -1,3 +1,4 @@
+// App-mode event lines: JSON strings, key order, the index and the notes of a result.
 #include "driver/events.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,10 @@ TEST(JsonString, EscapesOnlyQuoteBackslashAndControlCharacters) {
 }
 
 TEST(EventLines, WriteKeysInByteOrder) {
-  EXPECT_EQ(converting_line("Kit"), "{\"name\":\"Kit\",\"status\":\"converting\"}\n");
-  EXPECT_EQ(failure_line("K\t1", "preset.xml: No such file or directory (os error 2)"),
-            "{\"error\":\"preset.xml: No such file or directory (os error 2)\",\"name\":\"K\\t1\",\"ok\":false}\n");
+  EXPECT_EQ(converting_line(0, "Kit"), "{\"index\":0,\"name\":\"Kit\",\"status\":\"converting\"}\n");
+  EXPECT_EQ(failure_line(12, "K\t1", "preset.xml: No such file or directory (os error 2)"),
+            "{\"error\":\"preset.xml: No such file or directory (os error 2)\",\"index\":12,\"name\":\"K\\t1\","
+            "\"ok\":false}\n");
   EXPECT_EQ(nothing_found_line(),
             "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
 }
@@ -39,8 +41,8 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.tempo = "120";
   summary.pad_count = 16;
   summary.scenes = 4;
-  EXPECT_EQ(result_line("Kit", summary),
-            R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,)"
+  EXPECT_EQ(result_line(0, "Kit", summary),
+            R"({"dropped":0,"index":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"notes":[],"ok":true,)"
             R"("out":")" + std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
                 R"(","pads":16,"scenes":4,"tempo":"120"})"
                 "\n");
@@ -51,9 +53,12 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.silent_tracks = {"A1 A (missing sample)"};
   summary.dropped_notes = 18446744073709551615u;
   summary.pad_count = 0;
-  EXPECT_EQ(result_line("\u00e9", summary),
-            R"({"dropped":18446744073709551615,"missing":2,"missing_files":["/A.wav","b\".wav"],)"
-            "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],\"ok\":true,"
+  summary.notes = {{std::nullopt, "reverb settings are not carried over"}, {10, "gain \"x\" is odd"}};
+  EXPECT_EQ(result_line(3, "\u00e9", summary),
+            R"({"dropped":18446744073709551615,"index":3,"missing":2,"missing_files":["/A.wav","b\".wav"],)"
+            "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],"
+            R"("notes":[{"text":"reverb settings are not carried over"},{"pad":"C3","text":"gain \"x\" is odd"}],)"
+            "\"ok\":true,"
             "\"out\":\"" + std::string(testing::kWindows ? R"(\\out\\)" : "/out/") + "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
 }
 

@@ -1,3 +1,4 @@
+// One-shot pads: one-shot mode or lengthened notes, and how long one trigger sounds.
 #include "liveset/one_shot.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ NoteClip clip(std::vector<Note> notes, double length = 4) {
 
 struct Case {
   const char* label;
-  ParamMap params;
+  PadSettings pad;
   bool has_assets = false;
   std::optional<double> len;
   std::vector<NoteClip> clips;  // one scene each
@@ -39,8 +40,8 @@ constexpr std::int64_t kMaxPitch = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMinPitch = std::numeric_limits<std::int64_t>::min();
 
 TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
-  const ParamMap held = {{"envsus", "999"}};
-  const ParamMap no_sustain = {{"envsus", "0"}};
+  const PadSettings held{.sustain = 0.999};
+  const PadSettings no_sustain{.sustain = 0};
   // clang-format off
   const std::vector<Case> cases = {
       {"one key plays as one-shot", {}, false, 4,
@@ -65,10 +66,8 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
        {clip({note(0, 72)})}, false, {{0.5}}},
       {"an octave below the root doubles the cap", held, false, 1,
        {clip({note(0, 48)})}, false, {{2}}},
-      {"rootnote sets the root", {{"envsus", "0"}, {"rootnote", "48"}}, false, 1,
+      {"rootnote sets the root", {.root_key = 48, .sustain = 0}, false, 1,
        {clip({note(0, 60)})}, false, {{0.5}}},
-      {"rootnote 0 means 60", {{"envsus", "0"}, {"rootnote", "0"}}, false, 1,
-       {clip({note(0, 72)})}, false, {{0.5}}},
       {"a multisample pad is never one-shot; its cap ignores pitch", {}, true, 1,
        {clip({note(0, 72)})}, false, {{1}}},
       {"a longer note keeps its duration", no_sustain, false, 1,
@@ -90,10 +89,10 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::map<PadIndex, Pad> pads;
-    pads[kPad].params = c.params;
-    if (c.has_assets) pads[kPad].assets.push_back({.sample = "a.wav", .params = {}});
-    pads[kBystander] = Pad{};
+    std::map<PadIndex, PadSettings> pads;
+    pads[kPad] = c.pad;
+    if (c.has_assets) pads[kPad].zones.push_back({.sample = "a.wav"});
+    pads[kBystander] = PadSettings{};
     std::map<PadIndex, double> lengths;
     if (c.len) lengths[kPad] = *c.len;
 
@@ -105,7 +104,7 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
       scenes.push_back(std::move(scene));
     }
 
-    const std::set<PadIndex> one_shot = extend_notes_with(scenes, read_pad_settings(pads), lengths);
+    const std::set<PadIndex> one_shot = extend_notes_with(scenes, pads, lengths);
     EXPECT_EQ(one_shot.contains(kPad), c.one_shot);
     EXPECT_FALSE(one_shot.contains(kBystander));
     ASSERT_EQ(scenes.size(), c.durations.size());
@@ -131,45 +130,48 @@ TEST(OneShotLength, FromTheMeasuredSampleAndThePadsSettings) {
       {"empty.wav", testing::measured_sample(project / "Samples/empty.wav", 0)},
       {"tone.aif", testing::measured_sample(project / "Samples/tone.aif", std::nullopt)},
       {"gone.wav", testing::unmeasurable_sample(project / "gone.wav", "gone.wav: gone")}};
-  Pad multi = testing::pad_with("one.wav", {{"samstart", "80000"}});
-  multi.assets = {{"one.wav", {}}, {"two.wav", {{"velrangebottom", "100"}, {"velrangetop", "1"}}},
-                  {"gone.wav", {}}};
+  const PadSettings multi{.sample = "one.wav",
+                          .zones = {{.sample = "one.wav"},
+                                    {.sample = "two.wav", .vel_min = 100, .vel_max = 1},
+                                    {.sample = "gone.wav"}},
+                          .sample_start = 80000};
+  const auto two = [](PadSettings pad = {}) {
+    pad.sample = "two.wav";
+    return pad;
+  };
   const struct {
     const char* name;
-    Pad pad;
+    PadSettings pad;
     std::optional<double> beats;
   } cases[] = {
-      {"two seconds", testing::pad_with("two.wav"), 4},
-      {"an octave up halves it", testing::pad_with("two.wav", {{"pitch", "12000"}}), 2},
-      {"an octave down doubles it", testing::pad_with("two.wav", {{"pitch", "-12000"}}), 8},
-      {"from samstart", testing::pad_with("two.wav", {{"samstart", "44100"}}), 2},
-      {"samstart past the end", testing::pad_with("two.wav", {{"samstart", "100000"}}), std::nullopt},
-      {"negative samstart counts from 0", testing::pad_with("two.wav", {{"samstart", "-5"}}), 4},
-      {"samlen shorter than the rest", testing::pad_with("two.wav", {{"samlen", "22050"}}), 1},
-      {"samlen longer than the rest", testing::pad_with("two.wav", {{"samstart", "44100"}, {"samlen", "1e9"}}), 2},
-      {"looping", testing::pad_with("two.wav", {{"loopmodes", "1"}}), std::nullopt},
-      {"triggered otherwise", testing::pad_with("two.wav", {{"samtrigtype", "1"}}), std::nullopt},
-      {"clip mode", testing::pad_with("two.wav", {{"cellmode", "1"}}), std::nullopt},
-      {"slice mode", testing::pad_with("two.wav", {{"cellmode", "2"}}), std::nullopt},
-      {"other cell mode text", testing::pad_with("two.wav", {{"cellmode", "2 "}}), 4},
-      {"empty sample", testing::pad_with("empty.wav"), std::nullopt},
-      {"not a WAV", testing::pad_with("tone.aif"), std::nullopt},
-      {"unreadable sample", testing::pad_with("gone.wav"), std::nullopt},
-      {"not copied", testing::pad_with("elsewhere.wav"), std::nullopt},
+      {"two seconds", two(), 4},
+      {"an octave up halves it", two({.pitch = 12000}), 2},
+      {"an octave down doubles it", two({.pitch = -12000}), 8},
+      {"from samstart", two({.sample_start = 44100}), 2},
+      {"samstart past the end", two({.sample_start = 100000}), std::nullopt},
+      {"negative samstart counts from 0", two({.sample_start = -5}), 4},
+      {"samlen shorter than the rest", two({.sample_length = 22050}), 1},
+      {"samlen longer than the rest", two({.sample_start = 44100, .sample_length = 1'000'000'000}), 2},
+      {"looping", two({.loop_mode = 1}), std::nullopt},
+      {"triggered otherwise", two({.trigger_type = 1}), std::nullopt},
+      {"clip mode", two({.cell_mode = CellMode::clip}), std::nullopt},
+      {"slice mode", two({.cell_mode = CellMode::slice}), std::nullopt},
+      {"empty sample", PadSettings{.sample = "empty.wav"}, std::nullopt},
+      {"not a WAV", PadSettings{.sample = "tone.aif"}, std::nullopt},
+      {"unreadable sample", PadSettings{.sample = "gone.wav"}, std::nullopt},
+      {"not copied", PadSettings{.sample = "elsewhere.wav"}, std::nullopt},
       {"longest asset in full", multi, 4},
-      {"huge pitch", testing::pad_with("two.wav", {{"pitch", "1e300"}}), std::nullopt},
-      {"hugely negative pitch", testing::pad_with("two.wav", {{"pitch", "-1e300"}}), std::nullopt},
+      {"huge pitch", two({.pitch = kMaxPitch}), std::nullopt},
+      {"hugely negative pitch", two({.pitch = kMinPitch}), std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(one_shot_length(c.pad, read_pad_settings(c.pad), copied, 120), c.beats);
+    EXPECT_EQ(one_shot_length(c.pad, copied, 120), c.beats);
   }
-  const Pad two = testing::pad_with("two.wav");
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, std::nan("")), 4);
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 0), 4);
-  EXPECT_EQ(one_shot_length(two, read_pad_settings(two), copied, 60), 2);
-  const Pad deep_pad = testing::pad_with("two.wav", {{"pitch", "-12000000"}});
-  const auto deep = one_shot_length(deep_pad, read_pad_settings(deep_pad), copied, 120);
+  EXPECT_EQ(one_shot_length(two(), copied, std::nan("")), 4);
+  EXPECT_EQ(one_shot_length(two(), copied, 0), 4);
+  EXPECT_EQ(one_shot_length(two(), copied, 60), 2);
+  const auto deep = one_shot_length(two({.pitch = -12000000}), copied, 120);
   ASSERT_TRUE(deep);
   EXPECT_TRUE(std::isfinite(*deep));
 }

@@ -1,4 +1,7 @@
+// Number text, white space trimming, parameter reading, note events and pad labels.
 #include "preset/model.h"
+#include "preset/number_text.h"
+#include "preset/white_space.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// Sequence decoding: steps and ticks into beats, swing, pitches, targets, variations and limits.
 #include "liveset/sequences.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,11 @@
 namespace tessel {
 namespace {
 
-using Pads = std::map<PadIndex, Pad>;
+using Pads = std::map<PadIndex, PadSettings>;
 
 Pads pads_at(std::initializer_list<PadIndex> indexes) {
   Pads pads;
-  for (PadIndex index : indexes) pads[index] = Pad{};
+  for (PadIndex index : indexes) pads[index] = PadSettings{};
   return pads;
 }
 
@@ -23,20 +24,35 @@ ParamMap note_at(std::string strtks, ParamMap extra = {}) {
   return extra;
 }
 
-NoteSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublayer,
-                      std::vector<ParamMap> events, ParamMap params = {}) {
-  NoteSequence s;
-  s.row = row;
-  s.column = column;
-  s.seqsublayer = sublayer;
-  if (column < 4) s.pad = row * 4 + column;
+// A sequence as the decoder takes it: its step settings and the events they point at.
+struct TestSequence {
+  std::vector<NoteEvent> events;
+  SequenceSettings steps;
+};
+
+TestSequence sequence(std::int64_t row, std::int64_t column, std::int64_t sublayer, std::vector<ParamMap> events,
+                      SequenceSettings steps = {}) {
+  TestSequence s{{}, steps};
+  s.steps.row = row;
+  s.steps.column = column;
+  s.steps.sublayer = sublayer;
+  if (column < 4) s.steps.pad = row * 4 + column;
   for (const ParamMap& event : events) s.events.push_back(note_event(event));
-  s.params = std::move(params);
   return s;
 }
 
-DecodedScenes decode_ok(const Pads& pads, const std::vector<NoteSequence>& sequences, double swing = 50) {
-  auto decoded = decode_sequences(read_pad_settings(pads), sequences, swing);
+Result<DecodedScenes> decode(const Pads& pads, const std::vector<TestSequence>& sequences, double swing = 50,
+                             const PlanLimits& limits = {}) {
+  std::vector<SequenceSettings> settings;
+  for (const TestSequence& sequence : sequences) {
+    settings.push_back(sequence.steps);
+    settings.back().events = sequence.events;
+  }
+  return decode_sequences(pads, settings, swing, limits);
+}
+
+DecodedScenes decode_ok(const Pads& pads, const std::vector<TestSequence>& sequences, double swing = 50) {
+  auto decoded = decode(pads, sequences, swing);
   EXPECT_TRUE(decoded.has_value()) << decoded.error();
   return decoded.value_or(DecodedScenes{});
 }
@@ -68,27 +84,21 @@ TEST(DecodeSequences, NoSequencesGiveNoScenes) {
 TEST(DecodeSequences, StepLengthAndCountGiveTheClipLength) {
   struct Case {
     const char* label;
-    ParamMap params;
+    SequenceSettings steps;
     double clip_beats;
     std::vector<double> starts;
   };
   const std::vector<Case> cases = {
       {"defaults: 16 steps of a sixteenth", {}, 4, {0}},
-      {"notesteplen 12", {{"notesteplen", "12"}}, 2, {0}},
-      {"notesteplen 14.9 truncates to 14", {{"notesteplen", "14.9"}}, 1, {0}},
-      {"notesteplen 0", {{"notesteplen", "0"}, {"notestepcount", "1"}}, 32, {0}},
-      {"notesteplen 15 is out of the table", {{"notesteplen", "15"}}, 4, {0}},
-      {"notesteplen -1 is out of the table", {{"notesteplen", "-1"}}, 4, {0}},
-      {"notesteplen with blanks is trimmed", {{"notesteplen", " 3 "}, {"notestepcount", "2"}}, 8, {0}},
-      {"notesteplen not a number", {{"notesteplen", "fast"}}, 4, {0}},
-      {"1.5 beats repeat twice", {{"notestepcount", "6"}}, 3, {0, 1.5}},
-      {"12 steps make 3 beats", {{"notestepcount", "12"}}, 3, {0}},
-      {"no steps count as one step", {{"notestepcount", "0"}}, 1, {0, 0.25, 0.5, 0.75}},
-      {"negative steps count as one step", {{"notestepcount", "-8"}}, 1, {0, 0.25, 0.5, 0.75}},
+      {"an eighth of a beat per step", {.step_beats = 0.125}, 2, {0}},
+      {"one step of 32 beats", {.step_beats = 32, .step_count = 1}, 32, {0}},
+      {"1.5 beats repeat twice", {.step_count = 6}, 3, {0, 1.5}},
+      {"12 steps make 3 beats", {.step_count = 12}, 3, {0}},
+      {"one step repeats to a beat", {.step_count = 1}, 1, {0, 0.25, 0.5, 0.75}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("0")}, c.params)}));
+    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("0")}, c.steps)}));
     EXPECT_DOUBLE_EQ(clip.length, c.clip_beats);
     EXPECT_EQ(starts_of(clip), c.starts);
   }
@@ -97,25 +107,24 @@ TEST(DecodeSequences, StepLengthAndCountGiveTheClipLength) {
 TEST(DecodeSequences, TicksBecomeBeats) {
   struct Case {
     const char* label;
-    ParamMap params;
+    SequenceSettings steps;
     ParamMap event;
     double start;
     double duration;
   };
   const std::vector<Case> cases = {
       {"a tick is a 960th of a step", {}, {{"strtks", "960"}}, 0.25, 0.25},
-      {"seqstepmode 0: a tick is a 960th of a beat", {{"seqstepmode", "0"}}, {{"strtks", "960"}}, 1, 1},
-      {"seqstepmode other than 0 counts steps", {{"seqstepmode", "1"}}, {{"strtks", "960"}}, 0.25, 0.25},
-      {"step length follows notesteplen", {{"notesteplen", "8"}}, {{"strtks", "1920"}}, 1, 0.5},
+      {"ticks per beat: a tick is a 960th of a beat", {.ticks_per_beat = true}, {{"strtks", "960"}}, 1, 1},
+      {"a tick follows the step length", {.step_beats = 0.5}, {{"strtks", "1920"}}, 1, 0.5},
       {"lentks 0 lasts one tick", {}, {{"lentks", "0"}}, 0, 0.25 / 960},
-      {"lentks sets the duration", {{"seqstepmode", "0"}}, {{"lentks", "480"}}, 0, 0.5},
-      {"fractional ticks truncate", {{"seqstepmode", "0"}}, {{"strtks", "480.9"}}, 0.5, 1},
+      {"lentks sets the duration", {.ticks_per_beat = true}, {{"lentks", "480"}}, 0, 0.5},
+      {"fractional ticks truncate", {.ticks_per_beat = true}, {{"strtks", "480.9"}}, 0.5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ParamMap event = c.event;
     event.emplace("type", "note");
-    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {event}, c.params)}));
+    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {event}, c.steps)}));
     ASSERT_FALSE(clip.notes.empty());
     EXPECT_DOUBLE_EQ(clip.notes[0].start, c.start);
     EXPECT_DOUBLE_EQ(clip.notes[0].duration, c.duration);
@@ -151,25 +160,24 @@ TEST(DecodeSequences, SwingDelaysOddSixteenths) {
 TEST(DecodeSequences, MissingPitchComesFromTheTargetPad) {
   struct Case {
     const char* label;
-    ParamMap pad_params;
+    PadSettings pad;
     ParamMap event;
     std::int64_t pitch;
   };
   const std::vector<Case> cases = {
-      {"no rootnote", {}, {}, 60},
-      {"rootnote 0", {{"rootnote", "0"}}, {}, 60},
-      {"rootnote 48", {{"rootnote", "48"}}, {}, 48},
-      {"slice mode", {{"cellmode", "2"}, {"rootnote", "48"}}, {}, 36},
-      {"cellmode 2.0 is not slice mode", {{"cellmode", "2.0"}, {"rootnote", "48"}}, {}, 48},
-      {"pitch 0", {{"rootnote", "50"}}, {{"pitch", "0"}}, 50},
-      {"negative pitch", {{"rootnote", "50"}}, {{"pitch", "-7"}}, 50},
-      {"pitch given", {{"rootnote", "50"}}, {{"pitch", "64"}}, 64},
+      {"the pad's root key", {}, {}, 60},
+      {"root key 48", {.root_key = 48}, {}, 48},
+      {"slice mode", {.cell_mode = CellMode::slice, .root_key = 48}, {}, 36},
+      {"clip mode", {.cell_mode = CellMode::clip, .root_key = 48}, {}, 48},
+      {"pitch 0", {.root_key = 50}, {{"pitch", "0"}}, 50},
+      {"negative pitch", {.root_key = 50}, {{"pitch", "-7"}}, 50},
+      {"pitch given", {.root_key = 50}, {{"pitch", "64"}}, 64},
       {"pitch above 127 stays", {}, {{"pitch", "200"}}, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Pads pads;
-    pads[0].params = c.pad_params;
+    pads[0] = c.pad;
     const NoteClip clip = only_clip(decode_ok(pads, {sequence(0, 0, 0, {note_at("0", c.event)})}));
     ASSERT_FALSE(clip.notes.empty());
     EXPECT_EQ(clip.notes[0].pitch, c.pitch);
@@ -190,7 +198,7 @@ TEST(DecodeSequences, VelocityComesAsStored) {
 TEST(DecodeSequences, EventsFindTheirPadOrAreDropped) {
   struct Case {
     const char* label;
-    NoteSequence sequence;
+    TestSequence sequence;
     std::vector<PadIndex> played;  // pads that got a clip
     std::uint64_t dropped;
   };
@@ -287,7 +295,7 @@ TEST(DecodeSequences, ClipsOfOnePadMergeToTheirCommonLength) {
   const DecodedScenes decoded = decode_ok(
       pads_at({0, 1}),
       {sequence(0, 0, 0, {note_at("0", {{"pitch", "40"}})}),
-       sequence(0, 1, 0, {note_at("960", {{"chan", "256"}, {"pitch", "50"}})}, {{"notestepcount", "12"}})});
+       sequence(0, 1, 0, {note_at("960", {{"chan", "256"}, {"pitch", "50"}})}, {.step_count = 12})});
   const NoteClip clip = only_clip(decoded);
   EXPECT_DOUBLE_EQ(clip.length, 12);
   EXPECT_EQ(starts_of(clip), (std::vector<double>{0, 4, 8, 0.25, 3.25, 6.25, 9.25}));
@@ -299,7 +307,7 @@ TEST(DecodeSequences, HugeTickCountsStayFinite) {
   const NoteClip clip = only_clip(decode_ok(
       pads_at({0}),
       {sequence(0, 0, 0, {note_at("1e300", {{"lentks", "1e300"}}), note_at("-1e300", {{"lentks", "-1e300"}})},
-                {{"notesteplen", "0"}, {"notestepcount", "1"}})},
+                {.step_beats = 32, .step_count = 1})},
       1e308));
   ASSERT_EQ(clip.notes.size(), 2u);
   for (const Note& note : clip.notes) {
@@ -311,7 +319,7 @@ TEST(DecodeSequences, HugeTickCountsStayFinite) {
 TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
   struct Case {
     const char* label;
-    std::vector<NoteSequence> sequences;
+    std::vector<TestSequence> sequences;
     PlanLimits limits;
     std::string error;
   };
@@ -319,10 +327,10 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
   tight.max_clip_64ths = 64 * 16;
   tight.max_notes = 10;
   tight.max_clips = 2;
-  const ParamMap six_beats = {{"notestepcount", "24"}}, five_beats = {{"notestepcount", "20"}};
+  const SequenceSettings six_beats{.step_count = 24}, five_beats{.step_count = 20};
   const std::vector<Case> cases = {
       {"one sequence too long",
-       {sequence(1, 2, 0, {note_at("0")}, {{"notesteplen", "0"}, {"notestepcount", "9e18"}})},
+       {sequence(1, 2, 0, {note_at("0")}, {.step_beats = 32, .step_count = 9'000'000'000'000'000'000})},
        {},
        "sequence at row 1, column 2, sub-layer 0: clip for pad B3 would last 288000000000000000000 beats, "
        "more than 16384 beats"},
@@ -332,7 +340,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
        tight,
        "sequence at row 0, column 1, sub-layer 3: clip for pad A1 would last 30 beats, more than 16 beats"},
       {"too many notes from repeats",
-       {sequence(0, 0, 0, {note_at("0"), note_at("0"), note_at("0")}, {{"notestepcount", "1"}})},
+       {sequence(0, 0, 0, {note_at("0"), note_at("0"), note_at("0")}, {.step_count = 1})},
        tight,
        "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 10 notes"},
       {"too many notes over all scenes",
@@ -348,7 +356,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto decoded = decode_sequences(read_pad_settings(pads_at({0, 1, 2, 6})), c.sequences, 50, c.limits);
+    const auto decoded = decode(pads_at({0, 1, 2, 6}), c.sequences, 50, c.limits);
     ASSERT_FALSE(decoded.has_value());
     EXPECT_EQ(decoded.error(), c.error);
   }
@@ -360,9 +368,9 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
   limits.max_notes = 7;
   limits.max_clips = 1;
   const auto decoded =
-      decode_sequences(read_pad_settings(pads_at({0, 1})),
+      decode(pads_at({0, 1}),
                        {sequence(0, 0, 0, {note_at("0")}),
-                        sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {{"notestepcount", "12"}})},
+                        sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {.step_count = 12})},
                        50, limits);
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_EQ(only_clip(*decoded).notes.size(), 7u);
@@ -371,10 +379,10 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
 // Many variations all falling back on main sequences: the plan stops at the clip limit instead
 // of building thousands of scenes.
 TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
-  std::vector<NoteSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
+  std::vector<TestSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
   for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer)
     sequences.push_back(sequence(3, 3, sublayer, {}));
-  const auto decoded = decode_sequences(read_pad_settings(pads_at({0})), sequences, 50);
+  const auto decoded = decode(pads_at({0}), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
   EXPECT_EQ(decoded.error(),
             "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");

@@ -198,18 +198,20 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  // `name` (a JSON string) converted into the project `project`, set file `set` (UTF-8).
-  const auto result = [&](std::string_view name, const std::string& project, const std::string& set,
+  // `name` (a JSON string) from the location at `index`, converted into the project `project`, set
+  // file `set` (UTF-8).
+  const auto result = [&](int index, std::string_view name, const std::string& project, const std::string& set,
                           std::string_view tempo) {
-    return "{\"dropped\":0,\"missing\":0,\"missing_files\":[],\"name\":" + std::string(name) +
-           ",\"no_sound\":[],\"ok\":true,\"out\":\"" +
+    return "{\"dropped\":0,\"index\":" + std::to_string(index) +
+           ",\"missing\":0,\"missing_files\":[],\"name\":" + std::string(name) +
+           ",\"no_sound\":[],\"notes\":[],\"ok\":true,\"out\":\"" +
            json_text(path_text(out / path_from_utf8(project) / path_from_utf8(set))) +
            "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" + std::string(tempo) + "\"}\n";
   };
   const std::string expected =
-      "{\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
-      result("\"" + first_json + "\"", first + " Project", first + ".als", "120") +
-      "{\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
+      "{\"index\":0,\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
+      result(0, "\"" + first_json + "\"", first + " Project", first + ".als", "120") +
+      "{\"index\":0,\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
       "{\"error\":\"unreadable preset.xml: " ;
   ASSERT_TRUE(run.out.starts_with(expected)) << run.out;
   std::vector<std::string> lines;
@@ -219,11 +221,12 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 8u) << run.out;
-  EXPECT_TRUE(lines[3].ends_with("\",\"name\":\"" + second_json + "\",\"ok\":false}")) << lines[3];
-  EXPECT_EQ(lines[4], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[5] + "\n", result("\"Solo\"", "My-Set Project", "My-Set.als", "120.5"));
-  EXPECT_EQ(lines[6], "{\"name\":\"Solo\",\"status\":\"converting\"}");
-  EXPECT_EQ(lines[7] + "\n", result("\"Solo\"", "Solo Project", "Solo.als", "120.5"));
+  EXPECT_TRUE(lines[3].ends_with("\",\"index\":0,\"name\":\"" + second_json + "\",\"ok\":false}")) << lines[3];
+  // "Nothing", the location at 1, holds no preset.
+  EXPECT_EQ(lines[4], "{\"index\":2,\"name\":\"Solo\",\"status\":\"converting\"}");
+  EXPECT_EQ(lines[5] + "\n", result(2, "\"Solo\"", "My-Set Project", "My-Set.als", "120.5"));
+  EXPECT_EQ(lines[6], "{\"index\":3,\"name\":\"Solo\",\"status\":\"converting\"}");
+  EXPECT_EQ(lines[7] + "\n", result(3, "\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
 }
 

@@ -104,16 +104,16 @@ TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
   EXPECT_TRUE(first == second);
 }
 
-// Runs one of the Live format checkers next to the repository, when it is there; returns its
-// exit status, or -1 when it cannot run here.
-int run_checker(const char* tool, const fs::path& set, std::string& output) {
+// Runs one of the Live format checkers next to the repository, when it is there, with `options`
+// after the set; returns its exit status, or -1 when it cannot run here.
+int run_checker(const char* tool, const fs::path& set, std::string& output, const char* options = "") {
 #ifdef _WIN32
   return -1;  // Python runs beside Wine, not inside it
 #else
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
   if (!fs::exists(checker)) return -1;
   const fs::path log = set.string() + "." + tool + ".log";
-  const std::string command = "python3 '" + checker.string() + "' '" + set.string() + "' > '" + log.string() + "' 2>&1";
+  const std::string command = "python3 '" + checker.string() + "' '" + set.string() + "' " + options + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   output = read_file(log);
   fs::remove(log);
@@ -124,7 +124,7 @@ int run_checker(const char* tool, const fs::path& set, std::string& output) {
 TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
   ASSERT_EQ(status_, 0);
   std::string output;
-  const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output);
+  const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output, "--attributes");
   if (skeleton < 0) GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
   EXPECT_EQ(skeleton, 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;

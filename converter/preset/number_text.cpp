@@ -1,48 +1,18 @@
-#include "preset/model.h"
+// Reading real-number text: the common whole numbers without the general parser, the words inf,
+// infinity and nan, and decimals through fast_float; whole numbers by saturating truncation.
+#include "preset/number_text.h"
 
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <limits>
+#include <system_error>
+
+#include "preset/white_space.h"
 
 namespace tessel {
-
 namespace {
-
-// Every Unicode White_Space character, UTF-8 encoded.
-constexpr std::array<std::string_view, 25> kWhiteSpace = {
-    "\t", "\n", "\v", "\f", "\r", " ",
-    "\u0085", "\u00A0", "\u1680",
-    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
-    "\u2007", "\u2008", "\u2009", "\u200A",
-    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
-
-bool is_ascii_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Returns the length of the white space character `text` starts with, or 0.
-std::size_t leading_space(std::string_view text) {
-  if (text.empty()) return 0;
-  // Almost every value starts with a digit: only ASCII blanks and a few UTF-8 lead bytes can
-  // begin white space, so the table is searched for those alone.
-  const unsigned char first = static_cast<unsigned char>(text.front());
-  if (first < 0x80) return is_ascii_space(first) ? 1 : 0;
-  for (std::string_view space : kWhiteSpace)
-    if (text.starts_with(space)) return space.size();
-  return 0;
-}
-
-// Returns the length of the white space character `text` ends with, or 0.
-std::size_t trailing_space(std::string_view text) {
-  if (text.empty()) return 0;
-  const unsigned char last = static_cast<unsigned char>(text.back());
-  if (last < 0x80) return is_ascii_space(last) ? 1 : 0;
-  for (std::string_view space : kWhiteSpace)
-    if (text.ends_with(space)) return space.size();
-  return 0;
-}
 
 bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
   return std::ranges::equal(text, lower_word, [](char a, char b) {
@@ -107,22 +77,6 @@ bool decimal_overflows(std::string_view text) {
 
 }  // namespace
 
-PadIndex pad_index(std::int64_t row, std::int64_t column) {
-  const std::uint64_t wrapped = static_cast<std::uint64_t>(row) * 4u + static_cast<std::uint64_t>(column);
-  return static_cast<PadIndex>(wrapped);
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  while (const std::size_t n = leading_space(text)) text.remove_prefix(n);
-  while (const std::size_t n = trailing_space(text)) text.remove_suffix(n);
-  return text;
-}
-
-std::string param_text(const ParamMap& map, std::string_view name) {
-  const auto it = map.find(name);
-  return it == map.end() ? std::string() : it->second;
-}
-
 std::optional<double> parse_real(std::string_view text) {
   bool negative = false;
   if (text.starts_with('+') || text.starts_with('-')) {
@@ -145,49 +99,20 @@ std::optional<double> parse_real(std::string_view text) {
   return sign * value;
 }
 
-std::int64_t param_int(const ParamMap& map, std::string_view name, std::int64_t fallback) {
-  const auto it = map.find(name);
-  return it == map.end() ? fallback : int_value(it->second, fallback);
-}
-
-std::int64_t int_value(std::string_view text, std::int64_t fallback) {
-  const std::optional<double> real = parse_real(trim_white_space(text));
-  if (!real) return fallback;
+std::int64_t truncated(double real) {
   constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (std::isnan(*real)) return 0;
-  if (*real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-  if (*real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(*real);
+  if (std::isnan(real)) return 0;
+  if (real >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+  if (real < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(real);
 }
 
-void read_event_attribute(NoteEvent& event, std::string_view name, std::string_view text) {
-  const NoteEvent defaults;
-  if (name == "type") event.is_note = text == "note";
-  else if (name == "chan") event.channel = text.empty() ? std::nullopt : std::optional(int_value(text, 0));
-  else if (name == "strtks") event.start_ticks = int_value(text, defaults.start_ticks);
-  else if (name == "lentks") event.length_ticks = int_value(text, defaults.length_ticks);
-  else if (name == "pitch") event.pitch = int_value(text, defaults.pitch);
-  else if (name == "velocity") event.velocity = int_value(text, defaults.velocity);
+std::optional<std::int64_t> whole_number(std::string_view text) {
+  const std::optional<double> real = parse_real(trim_white_space(text));
+  if (!real) return std::nullopt;
+  return truncated(*real);
 }
 
-NoteEvent note_event(const ParamMap& attributes) {
-  NoteEvent event;
-  for (const auto& [name, text] : attributes) read_event_attribute(event, name, text);
-  return event;
-}
-
-double param_real(const ParamMap& map, std::string_view name, double fallback) {
-  const auto it = map.find(name);
-  if (it == map.end()) return fallback;
-  return parse_real(it->second).value_or(fallback);
-}
-
-std::string pad_label(PadIndex index) {
-  const PadIndex row = index / 4;
-  const PadIndex column = index % 4;
-  std::string label(1, row >= 0 && row <= 3 ? "ABCD"[row] : '?');
-  label += std::to_string(column + 1);
-  return label;
-}
+std::int64_t int_value(std::string_view text, std::int64_t fallback) { return whole_number(text).value_or(fallback); }
 
 }  // namespace tessel

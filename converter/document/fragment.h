@@ -1,0 +1,56 @@
+// Fragments: deep copies of template elements that a builder edits before placing them in the
+// set, owning their copy until it is placed.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include <pugixml.hpp>
+
+namespace tessel {
+
+using Element = pugi::xml_node;
+
+// An element that belongs to no tree yet: a deep copy that a builder edits before it is placed.
+// Builders take one by value, edit it and return it.
+//
+// A copy made beside its source stays in the source's document, set aside until it is placed:
+// it shares the source's unchanged strings and moves into place without being copied again. A
+// standalone copy has a document of its own.
+class Fragment {
+ public:
+  Fragment() = default;
+  Fragment(Fragment&& other) noexcept;
+  Fragment& operator=(Fragment&& other) noexcept;
+  Fragment(const Fragment&) = delete;
+  Fragment& operator=(const Fragment&) = delete;
+  ~Fragment();
+
+  // Returns an independent deep copy of `source` in a document of its own.
+  static Fragment copy_of(Element source);
+  // Returns a deep copy of `source` set aside in the source's document, which must outlive it.
+  static Fragment copy_beside(Element source);
+
+  Element root() const { return node_; }
+  explicit operator bool() const { return !node_.empty(); }
+
+ private:
+  friend Element insert_fragment(Element parent, std::size_t index, Fragment fragment);
+  friend Element append_fragment(Element parent, Fragment fragment);
+  // Puts the subtree into `parent` before `before` (at the end when empty); returns it.
+  Element place(Element parent, Element before);
+  // Drops the subtree unless it has been placed.
+  void discard();
+
+  std::unique_ptr<pugi::xml_document> own_;
+  Element node_;
+};
+
+// Places `fragment` before child `index` of `parent` (at the end when index is past the last
+// child), moving it when it lives in the same document and copying it otherwise; returns it.
+Element insert_fragment(Element parent, std::size_t index, Fragment fragment);
+
+// Places `fragment` after the children of `parent`; returns it.
+Element append_fragment(Element parent, Fragment fragment);
+
+}  // namespace tessel
