@@ -116,6 +116,9 @@ class ModelTest : public QObject {
   }
 
   void findPresetsFollowsLinksButNotDanglingOnes() {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes .lnk shortcuts on Windows, not symbolic links");
+#endif
     PresetTree tree;
     const QString real = tree.file(QStringLiteral("elsewhere/preset.xml"), "x");
     tree.folder(QStringLiteral("Linked"));

@@ -495,6 +495,9 @@ class WindowTest : public QObject {
   }
 
   void aRunLocksTheControlsUntilTheConverterEnds() {
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in converter is a POSIX shell script");
+#endif
     PresetTree tree;
     const QString kit = tree.preset(QStringLiteral("Kit"));
     const QString converter = tree.file(
@@ -524,6 +527,9 @@ class WindowTest : public QObject {
   }
 
   void aCrashedConverterUnlocksTheWindow() {
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in converter is a POSIX shell script");
+#endif
     PresetTree tree;
     const QString converter = tree.file(QStringLiteral("bin/tesselconv"),
                                         "#!/bin/sh\n"
