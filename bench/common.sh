@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Helpers shared by scripts/bench.sh and scripts/bench-card.sh. Source it; it defines
+# Helpers shared by scripts/bench and scripts/bench-card. Source it; it defines
 # functions only. Needs python3; the timing helpers need hyperfine and /usr/bin/time.
 
 tessel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -3,7 +3,9 @@
 # without MinGW's DLLs beside them; ctest runs them through Wine.
 #
 # TESSEL_WINDOWS_DEPS names the prefix that holds the libraries built for the target
-# (scripts/test-windows builds pugixml, libdeflate and GoogleTest there).
+# (scripts/build-windows-deps builds pugixml, libdeflate, HarfBuzz and GoogleTest there), and
+# TESSEL_WINDOWS_QT the one holding Qt for Windows (scripts/build-windows-qt), whose host tools
+# (moc, rcc, uic) are Debian's.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,11 +25,16 @@ if(DEFINED TESSEL_WINDOWS_DEPS)
   set(ENV{PKG_CONFIG_LIBDIR} ${TESSEL_WINDOWS_DEPS}/lib/pkgconfig)
   set(ENV{PKG_CONFIG_PATH} "")
 endif()
+if(DEFINED TESSEL_WINDOWS_QT)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TESSEL_WINDOWS_QT})
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSEL_WINDOWS_DEPS)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSEL_WINDOWS_DEPS TESSEL_WINDOWS_QT)
 
 # ctest and gtest_discover_tests start the test programs through Wine, which keeps its Windows
 # folders inside the build folder and prints nothing of its own.

@@ -1,7 +1,8 @@
 // Finding installed Live applications by looking at the disk, where the system has no search of
 // its own or it cannot be asked: bundles in the macOS application folders, and the program
 // folders Live's Windows installer creates under %ProgramData%. Both take their root folders as
-// arguments, so they run anywhere on fixture trees.
+// arguments, so they run anywhere on fixture trees. The bundle scan reads Info.plist files and is
+// built everywhere but on Windows (bundle_scan.cpp).
 #pragma once
 
 #include <QString>
@@ -11,6 +12,9 @@
 #include "live/live_enumerator.h"
 
 namespace tessel::app {
+
+// Returns the sub-folders of `folder` matching the wildcard `pattern`, sorted by name.
+QStringList foldersIn(const QString& folder, const QString& pattern);
 
 // Returns the application bundles (*.app) directly inside `roots` or one folder below, whose
 // Contents/Info.plist names `bundleId` as CFBundleIdentifier; in root order, then by path.

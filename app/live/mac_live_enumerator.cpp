@@ -1,19 +1,21 @@
-// macOS: Live is found without Spotlight. Launch Services is asked for the bundle identifier
-// where its headers are at hand, and the application folders are scanned in any case; the same
-// bundle found both ways is listed once by findLiveApps. Versions come from each Info.plist.
+// macOS: Live is found without Spotlight. Launch Services is asked for the bundle identifier and
+// the application folders are scanned as well; the same bundle found both ways is listed once by
+// findLiveApps. Versions come from each Info.plist.
 #include <QDir>
 
 #include "live/installed_lives.h"
 
+// Apple's headers where they exist; elsewhere (the macOS check on Linux) the declarations this
+// file uses, so that every line of it compiles there too.
 #if __has_include(<CoreServices/CoreServices.h>)
 #include <CoreServices/CoreServices.h>
-#define TESSEL_HAVE_LAUNCH_SERVICES 1
+#else
+#include "live/launch_services_declarations.h"
 #endif
 
 namespace tessel::app {
 namespace {
 
-#ifdef TESSEL_HAVE_LAUNCH_SERVICES
 // Returns the locations Launch Services knows for `bundleId`.
 QStringList launchServicesApplications(const QString& bundleId) {
   QStringList found;
@@ -30,16 +32,11 @@ QStringList launchServicesApplications(const QString& bundleId) {
   CFRelease(urls);
   return found;
 }
-#endif
 
 class MacLiveEnumerator final : public LiveEnumerator {
  public:
   QStringList applications(const QString& bundleId) const override {
-    QStringList found;
-#ifdef TESSEL_HAVE_LAUNCH_SERVICES
-    found += launchServicesApplications(bundleId);
-#endif
-    return found + scan_.applications(bundleId);
+    return launchServicesApplications(bundleId) + scan_.applications(bundleId);
   }
   std::optional<QString> shortVersion(const QString& location) const override { return scan_.shortVersion(location); }
 

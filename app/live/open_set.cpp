@@ -1,3 +1,4 @@
+// Handing Live sets and folders to the desktop: opening in Live, showing in the file manager.
 #include "live/open_set.h"
 
 #include <QDesktopServices>
@@ -27,29 +28,32 @@ Desktop runningDesktop() {
 #endif
 }
 
-void openSet(const QString& setPath, const std::optional<LiveApp>& app) {
+bool openSet(const QString& setPath, const std::optional<LiveApp>& app) {
+  if (!QFileInfo(setPath).isFile()) return false;
   if (app) {
 #if defined(Q_OS_MACOS)
-    QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-a"), app->url, setPath});
-    return;
+    return QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-a"), app->url, setPath});
 #elif defined(Q_OS_WIN)
-    QProcess::startDetached(app->url, {QDir::toNativeSeparators(setPath)});  // the Live program itself
-    return;
+    return QProcess::startDetached(app->url, {QDir::toNativeSeparators(setPath)});  // the Live program itself
 #endif
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(setPath));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(setPath));
 }
 
-void revealInFileManager(const QString& path) {
+bool revealInFileManager(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
 #if defined(Q_OS_MACOS)
-  QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-R"), path});
+  return QProcess::startDetached(QStringLiteral("/usr/bin/open"), {QStringLiteral("-R"), path});
 #elif defined(Q_OS_WIN)
-  QProcess::startDetached(QStringLiteral("explorer.exe"), {QStringLiteral("/select,"), QDir::toNativeSeparators(path)});
+  return QProcess::startDetached(QStringLiteral("explorer.exe"),
+                                 {QStringLiteral("/select,"), QDir::toNativeSeparators(path)});
 #else
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 #endif
 }
 
-void openFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+bool openFolder(const QString& folder) {
+  return QFileInfo(folder).isDir() && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 }  // namespace tessel::app

@@ -18,12 +18,14 @@ Desktop runningDesktop();
 QString revealText(Desktop desktop);
 
 // Opens `setPath` in `app`, or with the system's default application for sets when there is none.
-void openSet(const QString& setPath, const std::optional<LiveApp>& app);
+// Returns false when the set is gone or nothing could be started to open it.
+bool openSet(const QString& setPath, const std::optional<LiveApp>& app);
 
-// Shows `path` in the file manager: selected on macOS and Windows, elsewhere by opening the folder holding it.
-void revealInFileManager(const QString& path);
+// Shows `path` in the file manager: selected on macOS and Windows, elsewhere by opening the folder
+// holding it. Returns false when it is gone or the file manager could not be started.
+bool revealInFileManager(const QString& path);
 
-// Opens `folder` in the file manager.
-void openFolder(const QString& folder);
+// Opens `folder` in the file manager; returns false when that failed.
+bool openFolder(const QString& folder);
 
 }  // namespace tessel::app

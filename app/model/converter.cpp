@@ -1,35 +1,18 @@
+// The conversion list model: its rows as table cells and roles, and the list operations
+// (add, remove, rename, clear, sort, and the runner's updates) with the model's notifications.
 #include "model/converter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "model/preset_discovery.h"
 #include "model/text_compare.h"
 
 namespace tessel::app {
 namespace {
 
 const QString kNoPresetNotice = QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).");
-
-// True when `folder` directly holds an entry named preset.xml (links followed, dangling ones not counted).
-bool holdsPresetXml(const QString& folder) {
-  return QFileInfo(folder + QStringLiteral("/preset.xml")).exists();
-}
-
-// Returns the entries of `folder` that hold a preset.xml, sorted by path; empty when it cannot be listed.
-QStringList presetFoldersIn(const QString& folder) {
-  const QDir dir(folder);
-  const QFileInfoList entries =
-      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-  QStringList found;
-  for (const QFileInfo& entry : entries) {
-    const QString path = dir.filePath(entry.fileName());
-    if (holdsPresetXml(path)) found.append(path);
-  }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
-  return found;
-}
 
 bool isBlankOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
@@ -42,9 +25,107 @@ QString trimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
+QString quoted(const QString& text) { return QStringLiteral("\u201c%1\u201d").arg(text); }
+
+bool isNumberColumn(int column) { return column >= Converter::padsColumn && column <= Converter::missingColumn; }
+
 }  // namespace
 
-Converter::Converter(QObject* parent) : QObject(parent) {}
+Converter::Converter(QObject* parent) : QAbstractTableModel(parent) {}
+
+std::optional<SortField> Converter::sortField(int column) {
+  switch (column) {
+    case statusColumn: return SortField::status;
+    case presetColumn: return SortField::title;
+    case padsColumn: return SortField::pads;
+    case scenesColumn: return SortField::scenes;
+    case bpmColumn: return SortField::bpm;
+    case missingColumn: return SortField::missing;
+    default: return std::nullopt;
+  }
+}
+
+int Converter::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int Converter::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
+
+QVariant Converter::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const Row& row = rows_[index.row()];
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole: return display(row, column);
+    case Qt::ToolTipRole: return toolTip(row, column);
+    case Qt::AccessibleTextRole:
+      return column == openColumn && row.out ? QVariant(QStringLiteral("Open in Live")) : display(row, column);
+    case Qt::AccessibleDescriptionRole: return description(row, column);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue((isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case statusRole: return int(row.status);
+    case idRole: return row.id;
+    case outRole: return row.out ? QVariant(*row.out) : QVariant();
+    case helpRole: return row.helpText();
+    case notesRole: return row.noteLines();
+    case toneRole:
+      if (column == statusColumn) return int(row.status);
+      if (column == missingColumn) return int(Status::missing);
+      return {};
+    default: return {};
+  }
+}
+
+QVariant Converter::display(const Row& row, int column) const {
+  switch (column) {
+    case statusColumn: return row.statusText();
+    case presetColumn: return row.title();
+    case padsColumn: return row.out ? QVariant(QString::number(row.pads)) : QVariant();
+    case scenesColumn: return row.out ? QVariant(QString::number(row.scenes)) : QVariant();
+    case bpmColumn: return row.tempo;
+    case missingColumn: return row.missing > 0 ? QVariant(QString::number(row.missing)) : QVariant();
+    default: return {};
+  }
+}
+
+QVariant Converter::toolTip(const Row& row, int column) const {
+  if (column == presetColumn) {
+    // The whole name, which a narrow column cuts short, and where the preset comes from.
+    QStringList lines{row.title()};
+    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.id);
+    if (row.path) lines.append(QDir::toNativeSeparators(*row.path));
+    return lines.join(u'\n');
+  }
+  if (column != statusColumn) return {};
+  QStringList lines = row.noteLines();
+  if (const QString help = row.helpText(); !help.isEmpty()) lines.prepend(help);
+  return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
+QVariant Converter::description(const Row& row, int column) const {
+  switch (column) {
+    case statusColumn: return toolTip(row, column).toString();
+    case presetColumn: return toolTip(row, column).toString().section(u'\n', 1);
+    case openColumn:
+      return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
+    default: return QString();
+  }
+}
+
+QVariant Converter::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue((isNumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (role == Qt::AccessibleTextRole && section == openColumn) return QStringLiteral("Open in Live");
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+  switch (section) {
+    case statusColumn: return QStringLiteral("Status");
+    case presetColumn: return QStringLiteral("Preset");
+    case padsColumn: return QStringLiteral("Pads");
+    case scenesColumn: return QStringLiteral("Scenes");
+    case bpmColumn: return QStringLiteral("BPM");
+    case missingColumn: return QStringLiteral("Missing");
+    default: return QString();
+  }
+}
 
 qsizetype Converter::indexOf(const QString& id) const {
   for (qsizetype i = 0; i < rows_.size(); ++i)
@@ -58,13 +139,6 @@ int Converter::readyCount() const {
 
 int Converter::convertibleCount() const {
   return static_cast<int>(std::ranges::count_if(rows_, [](const Row& row) { return isConvertible(row.status); }));
-}
-
-QStringList Converter::findPresets(const QString& location) {
-  const QString folder = QDir::cleanPath(location);
-  if (holdsPresetXml(folder)) return {folder};
-  if (QStringList found = presetFoldersIn(folder); !found.isEmpty()) return found;
-  return presetFoldersIn(folder + QStringLiteral("/Presets"));
 }
 
 void Converter::add(const QStringList& locations) {
@@ -101,35 +175,51 @@ void Converter::remove(const QSet<QString>& ids) {
     }
     qsizetype first = last;
     while (first > 0 && ids.contains(rows_[first - 1].id)) --first;
-    emit rowsAboutToBeRemoved(int(first), int(last));
+    beginRemoveRows({}, int(first), int(last));
     rows_.remove(first, last - first + 1);
-    emit rowsRemoved();
+    endRemoveRows();
     last = first - 1;
   }
 }
 
-void Converter::rename(const QString& id, const QString& newName) {
-  if (running_) return;
+bool Converter::rename(const QString& id, const QString& newName) {
+  if (running_) return false;
   const qsizetype index = indexOf(id);
-  if (index < 0) return;
-  Row& row = rows_[index];
+  if (index < 0) return false;
+  Row renamed = rows_[index];
   const QString trimmed = trimBlanks(newName);
-  row.name = textEqual(trimmed, row.id) ? QString() : trimmed;
-  if (row.status != Status::ready) row = row.resetTo(Status::ready);
-  emit rowChanged(int(index));
+  renamed.name = textEqual(trimmed, renamed.id) ? QString() : trimmed;
+  for (qsizetype other = 0; other < rows_.size(); ++other) {
+    if (other == index || !sameFolderName(rows_[other].projectName(), renamed.projectName())) continue;
+    setNotice(QStringLiteral("%1 is not renamed: another preset in the list is saved as %2.")
+                  .arg(quoted(rows_[index].title()), quoted(rows_[other].projectName())));
+    return false;
+  }
+  setNotice(std::nullopt);
+  if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
+  rows_[index] = renamed;
+  changed(index);
+  return true;
 }
 
 void Converter::clear() {
   if (running_ || rows_.isEmpty()) return;
-  emit rowsAboutToBeRemoved(0, int(rows_.size() - 1));
+  beginResetModel();
   rows_.clear();
-  emit rowsRemoved();
+  endResetModel();
 }
 
-void Converter::sort(const QList<SortKey>& keys) {
-  emit layoutAboutToBeChanged();
+void Converter::sortBy(const QList<SortKey>& keys) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Ids are unique, so each persistent index finds its row again wherever the sort moved it.
+  const QModelIndexList before = persistentIndexList();
+  QStringList beforeIds;
+  for (const QModelIndex& index : before) beforeIds.append(rows_[index.row()].id);
   sortRows(rows_, keys);
-  emit layoutChanged();
+  QModelIndexList after;
+  for (qsizetype i = 0; i < before.size(); ++i) after.append(this->index(int(indexOf(beforeIds[i])), before[i].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void Converter::storeRow(const Row& row) {
@@ -139,7 +229,7 @@ void Converter::storeRow(const Row& row) {
     return;
   }
   rows_[index] = row;
-  emit rowChanged(int(index));
+  changed(index);
 }
 
 void Converter::setRunning(bool running) {
@@ -157,13 +247,35 @@ void Converter::setProgress(int current, int total) {
 void Converter::failUnfinished(const QSet<QString>& ids, const QString& error) {
   for (qsizetype i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
-    const bool unfinished =
-        row.status == Status::converting || (row.status == Status::ready && ids.contains(row.id));
+    const bool unfinished = row.status == Status::converting || (isConvertible(row.status) && ids.contains(row.id));
     if (!unfinished) continue;
-    row.status = Status::failed;
+    row = row.resetTo(Status::failed);
     row.error = error;
-    emit rowChanged(int(i));
+    changed(i);
   }
+}
+
+QStringList Converter::withoutProjectClashes(const QStringList& ids) {
+  QStringList kept;
+  QList<Row> keptRows;
+  for (const QString& id : ids) {
+    const qsizetype index = indexOf(id);
+    if (index < 0) continue;
+    const Row& row = rows_[index];
+    const auto clash = std::ranges::find_if(
+        keptRows, [&](const Row& earlier) { return sameFolderName(earlier.projectName(), row.projectName()); });
+    if (clash == keptRows.end()) {
+      kept.append(id);
+      keptRows.append(row);
+      continue;
+    }
+    Row failed = row.resetTo(Status::failed);
+    failed.error = QStringLiteral("Another preset in the list is saved as %1 (%2). Rename one of them.")
+                       .arg(quoted(clash->projectName()), quoted(clash->id));
+    rows_[index] = failed;
+    changed(index);
+  }
+  return kept;
 }
 
 void Converter::setNotice(const std::optional<QString>& notice) {
@@ -175,9 +287,13 @@ void Converter::setNotice(const std::optional<QString>& notice) {
 void Converter::append(const QList<Row>& rows) {
   if (rows.isEmpty()) return;
   const int first = int(rows_.size());
-  emit rowsAboutToBeInserted(first, first + int(rows.size()) - 1);
+  beginInsertRows({}, first, first + int(rows.size()) - 1);
   rows_ += rows;
-  emit rowsInserted();
+  endInsertRows();
+}
+
+void Converter::changed(qsizetype index) {
+  emit dataChanged(this->index(int(index), 0), this->index(int(index), columnCount_ - 1));
 }
 
 }  // namespace tessel::app

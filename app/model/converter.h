@@ -1,10 +1,11 @@
-// The conversion list: the one owner of the rows, the running flag and the one-line notice.
-// Every change is announced through signals shaped like a Qt item model's, so views can
-// follow rows without resetting their selection.
+// The conversion list as an item model: the one owner of the rows, the running flag and the
+// one-line notice. Views show it as a table with the columns Status, Preset, Pads, Scenes, BPM,
+// Missing and the "Open in Live" column; the list operations keep the model's contract, so
+// selections and current rows survive changes and sorting.
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,11 +17,29 @@
 
 namespace tessel::app {
 
-class Converter : public QObject {
+class Converter : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  enum Column { statusColumn, presetColumn, padsColumn, scenesColumn, bpmColumn, missingColumn, openColumn, columnCount_ };
+  enum Role {
+    statusRole = Qt::UserRole,  // int(Status)
+    idRole,                     // the row's id
+    outRole,                    // the written set, invalid before there is one
+    helpRole,                   // Row::helpText
+    notesRole,                  // Row::noteLines, a QStringList
+    toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
+  };
+
   explicit Converter(QObject* parent = nullptr);
+
+  // Returns the field column `column` sorts by, or nothing for the unsortable last column.
+  static std::optional<SortField> sortField(int column);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   // Returns the list in display order.
   const QList<Row>& rows() const { return rows_; }
@@ -32,23 +51,23 @@ class Converter : public QObject {
   qsizetype indexOf(const QString& id) const;
   // Returns the number of rows waiting to be converted.
   int readyCount() const;
-  // Returns the number of rows the convert button starts: ready rows and failed ones, which are tried again.
+  // Returns the number of rows the convert button takes up: ready, failed and missing samples.
   int convertibleCount() const;
   // Returns the run's progress: the preset being converted (1-based, 0 before the first) and the run's size.
   std::pair<int, int> progress() const { return progress_; }
 
   // Adds one ready row per preset folder found in `locations`, skipping folder names already listed.
   void add(const QStringList& locations);
-  // Returns the preset folders found in `location`: itself, its children, or the children of its Presets.
-  static QStringList findPresets(const QString& location);
   // Removes the rows whose ids are in `ids`.
   void remove(const QSet<QString>& ids);
-  // Sets or clears the project name of row `id`; a converted row becomes ready again.
-  void rename(const QString& id, const QString& newName);
+  // Sets or clears the project name of row `id`; a converted row becomes ready again. A name
+  // another row's project already has is refused: the notice says so and nothing changes.
+  // Returns false when refused or ignored.
+  bool rename(const QString& id, const QString& newName);
   // Empties the list.
   void clear();
   // Reorders the list in place by `keys`, stably.
-  void sort(const QList<SortKey>& keys);
+  void sortBy(const QList<SortKey>& keys);
 
   // Stores `row` over the row with its id, or appends it when there is none.
   void storeRow(const Row& row);
@@ -56,25 +75,26 @@ class Converter : public QObject {
   void setRunning(bool running);
   // Sets the run's progress: preset `current` of `total`.
   void setProgress(int current, int total);
-  // Marks failed, with help text `error`, every row still converting and every ready row whose id is in `ids`.
+  // Marks failed, with help text `error`, every row still converting and every row whose id is in `ids`
+  // and that is still waiting (ready, or failed or missing samples from an earlier run).
   void failUnfinished(const QSet<QString>& ids, const QString& error);
+  // Returns `ids` without the rows whose project folder an earlier row of `ids` would also write;
+  // those are marked failed with the reason.
+  QStringList withoutProjectClashes(const QStringList& ids);
   // Sets or clears the notice.
   void setNotice(const std::optional<QString>& notice);
 
  signals:
-  void rowsAboutToBeInserted(int first, int last);
-  void rowsInserted();
-  void rowsAboutToBeRemoved(int first, int last);
-  void rowsRemoved();
-  void rowChanged(int index);
-  void layoutAboutToBeChanged();
-  void layoutChanged();
   void runningChanged(bool running);
   void progressChanged();
   void noticeChanged();
 
  private:
   void append(const QList<Row>& rows);
+  void changed(qsizetype index);
+  QVariant display(const Row& row, int column) const;
+  QVariant toolTip(const Row& row, int column) const;
+  QVariant description(const Row& row, int column) const;
 
   QList<Row> rows_;
   bool running_ = false;

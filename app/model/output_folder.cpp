@@ -1,3 +1,4 @@
+// The output folder setting: its default under Music, the stored choice, and its display form.
 #include "model/output_folder.h"
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// One preset of the conversion list: its derived values (title, rank, tempo) and the texts
+// the table and the details area show for it.
 #include "model/row.h"
 
 #include <QLocale>
@@ -6,6 +8,11 @@
 namespace tessel::app {
 
 QString Row::title() const { return name.isEmpty() ? id : name; }
+
+QString Row::projectName() const {
+  QString project = title();
+  return project.replace(u'/', u'-').replace(u':', u'-');
+}
 
 int Row::statusRank() const { return tessel::app::statusRank(status); }
 
@@ -28,6 +35,28 @@ Row Row::resetTo(Status newStatus) const {
   fresh.name = name;
   fresh.status = newStatus;
   return fresh;
+}
+
+QString Row::statusText() const {
+  const QString label = statusLabel(status);
+  if (notes.isEmpty()) return label;
+  const QString count = notes.size() == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(notes.size());
+  return label + QStringLiteral(" \u00b7 ") + count;
+}
+
+QString Row::helpText() const {
+  if (error) return *error;
+  if (missing >= 1)
+    return QStringLiteral("%1 missing sample(s), %2 silent track(s). Use Pack on the Blackbox, then convert again.")
+        .arg(missing)
+        .arg(silent);
+  return {};
+}
+
+QStringList Row::noteLines() const {
+  QStringList lines;
+  for (const Note& note : notes) lines.append(note.pad.isEmpty() ? note.text : note.pad + QStringLiteral(": ") + note.text);
+  return lines;
 }
 
 }  // namespace tessel::app

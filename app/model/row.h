@@ -1,17 +1,26 @@
 // One preset in the conversion list: its folder, the user's project name, its conversion
-// state and what the converter reported for it.
+// state and what the converter reported for it, with the texts derived from them.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "model/status.h"
 
 namespace tessel::app {
 
+// Something of the preset that did not carry over into the set, as the converter said it.
+struct Note {
+  QString pad;   // the pad's label, e.g. "A3"; empty for a note on the whole preset
+  QString text;  // one sentence
+  bool operator==(const Note&) const = default;
+};
+
 struct Row {
   QString id;                   // the preset folder's own name; unique within the list
-  std::optional<QString> path;  // the preset folder; absent for rows made from unmatched reports
+  std::optional<QString> path;  // the preset folder
   QString name;                 // custom project name; empty when there is none
   Status status = Status::ready;
   qint64 pads = 0;
@@ -21,15 +30,25 @@ struct Row {
   QString tempo;               // tempo text exactly as reported
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
+  QList<Note> notes;           // what did not carry over, in the converter's order
 
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
+  // Returns the name of the project folder the converter makes: the title, with "/" and ":" made "-".
+  QString projectName() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;
   // Returns the tempo read as a C-locale number, or 0 unless the whole text is one number.
   double bpm() const;
-  // Returns a fresh row in `newStatus` that keeps only id, path and name: no counts, tempo, set or error.
+  // Returns a fresh row in `newStatus` that keeps only id, path and name: no counts, tempo, set, error or notes.
   Row resetTo(Status newStatus) const;
+
+  // Returns the status as shown in the table: its label, followed by the number of notes when there are any.
+  QString statusText() const;
+  // Returns the reason of a failure, or what to do about missing samples; empty otherwise.
+  QString helpText() const;
+  // Returns one line per note, each led by its pad's label when it has one.
+  QStringList noteLines() const;
 };
 
 }  // namespace tessel::app

@@ -1,3 +1,4 @@
+// Ordering rows by the table's sort keys, stably, and making a clicked column the first key.
 #include "model/row_sort.h"
 
 #include <algorithm>

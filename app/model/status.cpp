@@ -1,3 +1,4 @@
+// The labels and sort ranks of the conversion states.
 #include "model/status.h"
 
 namespace tessel::app {

@@ -1,4 +1,4 @@
-// The one-line summary of conversion results shown in the window header.
+// The one-line summary of the list shown in the window header.
 #pragma once
 
 #include <QList>
@@ -8,7 +8,8 @@
 
 namespace tessel::app {
 
-// Returns e.g. "5 converted · 2 with missing samples · 1 failed"; the zero counts after the first are left out.
+// Returns e.g. "6 presets: 4 converted, 1 with missing samples, 1 failed": the parts, each row in
+// one of them, leave out zero counts; before any conversion only the number of presets.
 QString summary(const QList<Row>& rows);
 
 }  // namespace tessel::app

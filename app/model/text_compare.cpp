@@ -1,3 +1,4 @@
+// Comparing preset names and paths as people read them: canonical equivalence, code point order.
 #include "model/text_compare.h"
 
 #include <QList>
@@ -7,6 +8,10 @@ namespace tessel::app {
 
 bool textEqual(const QString& a, const QString& b) {
   return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+bool sameFolderName(const QString& a, const QString& b) {
+  return textEqual(a.toCaseFolded(), b.toCaseFolded());
 }
 
 int compareText(const QString& a, const QString& b) {

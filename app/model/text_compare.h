@@ -12,4 +12,8 @@ bool textEqual(const QString& a, const QString& b);
 // Returns <0, 0 or >0 as `a` orders before, with or after `b` by composed code points.
 int compareText(const QString& a, const QString& b);
 
+// Returns true when folders named `a` and `b` would be one folder on a disk that ignores case
+// (as macOS and Windows disks do): canonically equivalent once case is folded.
+bool sameFolderName(const QString& a, const QString& b);
+
 }  // namespace tessel::app

@@ -1,10 +1,13 @@
+// Starting, following and stopping the converter process, and applying its event lines.
 #include "runner/conversion_runner.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 
 #include "runner/event.h"
+#include "runner/stop_request.h"
 
 namespace tessel::app {
 
@@ -13,7 +16,13 @@ ConversionRunner::ConversionRunner(Converter& converter, QString converterPath, 
     : QObject(parent),
       converter_(converter),
       converterPath_(std::move(converterPath)),
-      outputRoot_(std::move(outputRoot)) {}
+      outputRoot_(std::move(outputRoot)),
+      killTimer_(new QTimer(this)) {
+  killTimer_->setSingleShot(true);
+  connect(killTimer_, &QTimer::timeout, this, [this] {
+    if (process_) process_->kill();
+  });
+}
 
 QString ConversionRunner::defaultConverterPath() {
 #ifdef Q_OS_WIN
@@ -45,17 +54,16 @@ QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {
 void ConversionRunner::convertReady() {
   if (converter_.running()) return;
   converter_.setNotice(std::nullopt);
+  QStringList ids;
+  for (const Row& row : converter_.rows())
+    if (isConvertible(row.status) && row.path) ids.append(row.id);
+  ids = converter_.withoutProjectClashes(ids);
   QStringList arguments;
-  QSet<QString> ids;
-  for (const Row& row : converter_.rows()) {
-    if (!isConvertible(row.status) || !row.path) continue;
-    arguments.append(presetArgument(row));
-    ids.insert(row.id);
-  }
+  for (const QString& id : ids) arguments.append(presetArgument(converter_.rows()[converter_.indexOf(id)]));
   convert(arguments, ids);
 }
 
-void ConversionRunner::convert(const QStringList& presetArguments, const QSet<QString>& ids) {
+void ConversionRunner::convert(const QStringList& presetArguments, const QStringList& ids) {
   if (converter_.running() || presetArguments.isEmpty()) return;
   if (!QFileInfo(converterPath_).isFile()) {
     converter_.setNotice(QStringLiteral("The converter is missing from the app."));
@@ -66,6 +74,8 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QSet<QS
   converter_.setNotice(std::nullopt);
   lines_ = LineSplitter();
   runIds_ = ids;
+  pending_ = QSet<QString>(ids.begin(), ids.end());
+  stopping_ = false;
 
   auto* process = new QProcess(this);
   process_ = process;
@@ -75,6 +85,7 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QSet<QS
   process->setInputChannelMode(QProcess::ForwardedInputChannel);
   // Standard error is never read: sending it nowhere means a chatty converter cannot block on it.
   process->setStandardErrorFile(QProcess::nullDevice());
+  prepareForStopRequests(*process);
   connect(process, &QProcess::readyReadStandardOutput, this, &ConversionRunner::readOutput);
   connect(process, &QProcess::finished, this, &ConversionRunner::finish);
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
@@ -89,13 +100,25 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QSet<QS
   process->start();
 }
 
+void ConversionRunner::stop() {
+  if (!process_ || stopping_) return;
+  stopping_ = true;
+  emit stopRequested();
+  if (!requestStop(*process_)) {
+    process_->kill();
+    return;
+  }
+  killTimer_->start(stopGrace_);
+}
+
 void ConversionRunner::readOutput() {
   if (!process_) return;
   for (const QByteArray& line : lines_.feed(process_->readAllStandardOutput())) {
     const std::optional<QJsonObject> event = parseEvent(line);
     if (!event) continue;
-    applyEvent(converter_, *event);
+    applyEvent(converter_, *event, runIds_);
     if (isConvertingEvent(*event)) {
+      if (const std::optional<QString> id = eventRowId(*event, runIds_)) pending_.remove(*id);
       const auto [current, total] = converter_.progress();
       converter_.setProgress(std::min(current + 1, total), total);
     }
@@ -104,18 +127,23 @@ void ConversionRunner::readOutput() {
 
 void ConversionRunner::finish(int code, QProcess::ExitStatus status) {
   readOutput();  // lines that arrived together with the end of the process
+  killTimer_->stop();
   // Whatever follows the last line feed is an unfinished line and is dropped with the splitter.
   lines_ = LineSplitter();
   if (process_) process_->deleteLater();
   process_ = nullptr;
-  // A preset left converting never gets its result; after a crash or a failing exit, neither do
-  // the presets the converter had not reached.
-  const QString stopped = stopText(status, code);
-  if (stopped.isEmpty())
+  // A preset left converting never gets its result. After a stop the presets not reached keep
+  // their state; after a crash or a failing exit they fail too.
+  const QString crashed = stopText(status, code);
+  if (stopping_)
+    converter_.failUnfinished({}, kStopped);
+  else if (crashed.isEmpty())
     converter_.failUnfinished({}, QStringLiteral("The converter ended without a result for this preset."));
   else
-    converter_.failUnfinished(runIds_, stopped);
+    converter_.failUnfinished(pending_, crashed);
   runIds_.clear();
+  pending_.clear();
+  stopping_ = false;
   converter_.setProgress(0, 0);
   converter_.setRunning(false);
   emit finished();

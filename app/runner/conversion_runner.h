@@ -1,5 +1,6 @@
-// Runs the converter program in app mode over the list's ready rows and applies the event
-// lines it prints, one at a time and in order, on the thread that owns the runner.
+// Runs the converter program in app mode over the list's rows to convert and applies the event
+// lines it prints, one at a time and in order, on the thread that owns the runner. A run can be
+// stopped: the converter is asked to end, and killed when it has not after a grace period.
 #pragma once
 
 #include <QObject>
@@ -13,12 +14,17 @@
 #include "model/converter.h"
 #include "runner/line_splitter.h"
 
+class QTimer;
+
 namespace tessel::app {
 
 class ConversionRunner : public QObject {
   Q_OBJECT
 
  public:
+  // The help text of the preset a stop leaves unfinished.
+  static inline const QString kStopped = QStringLiteral("Stopped");
+
   // Runs the converter at `converterPath` into the folder `outputRoot` returns at each start.
   ConversionRunner(Converter& converter, QString converterPath, std::function<QString()> outputRoot,
                    QObject* parent = nullptr);
@@ -32,15 +38,25 @@ class ConversionRunner : public QObject {
   // `status` and `code` (the exit status, or the signal of a crash); empty for a clean exit.
   static QString stopText(QProcess::ExitStatus status, int code);
 
-  // Converts every ready or failed row that has a path.
+  // Converts every ready, failed or missing-samples row that has a path; rows whose project folder
+  // an earlier one of them would write fail instead, with the reason.
   void convertReady();
   // Starts the converter over `presetArguments` unless one runs already or the list is empty;
-  // `ids` are the rows they stand for, which fail if the converter stops before reporting them.
-  void convert(const QStringList& presetArguments, const QSet<QString>& ids = {});
+  // `ids` are the rows they stand for, in the same order.
+  void convert(const QStringList& presetArguments, const QStringList& ids = {});
+  // Asks the running converter to end, and kills it after the grace period; the preset being
+  // converted fails with "Stopped", the ones not reached keep their state. Nothing when idle.
+  void stop();
+  // Returns true from a stop until the converter has ended.
+  bool stopping() const { return stopping_; }
+  // Sets how long a stopped converter may take to end before it is killed.
+  void setStopGrace(int milliseconds) { stopGrace_ = milliseconds; }
 
  signals:
   // Emitted once the process has ended and every complete line it wrote has been applied.
   void finished();
+  // Emitted when a stop has been asked for.
+  void stopRequested();
 
  private:
   void readOutput();
@@ -50,8 +66,14 @@ class ConversionRunner : public QObject {
   QString converterPath_;
   std::function<QString()> outputRoot_;
   QPointer<QProcess> process_;
+  QTimer* killTimer_;
+  // A converter copying a large sample ends within a few seconds of the request; a kill leaves a
+  // temporary file that the next run of the converter removes.
+  int stopGrace_ = 5000;
+  bool stopping_ = false;
   LineSplitter lines_;
-  QSet<QString> runIds_;  // the rows of the current run
+  QStringList runIds_;      // the rows of the current run, in the order given to the converter
+  QSet<QString> pending_;   // the rows of the run the converter has not started on yet
 };
 
 }  // namespace tessel::app

@@ -1,3 +1,4 @@
+// Decoding the converter's event lines and applying them to the row they are about.
 #include "runner/event.h"
 
 #include <QJsonArray>
@@ -24,6 +25,18 @@ qint64 stringCount(const QJsonValue& value) {
   return allStrings ? items.size() : 0;
 }
 
+// Returns the notes of a result: objects with a "text" and, for a pad's note, a "pad"; others are skipped.
+QList<Note> notesOf(const QJsonValue& value) {
+  QList<Note> notes;
+  for (const QJsonValue& item : value.toArray()) {
+    const QJsonObject note = item.toObject();
+    const std::optional<QString> text = stringOf(note.value(u"text"));
+    if (!text) continue;
+    notes.append({stringOf(note.value(u"pad")).value_or(QString()), *text});
+  }
+  return notes;
+}
+
 Row withResult(Row row, const QJsonObject& event) {
   row.pads = countOf(event.value(u"pads"));
   row.scenes = countOf(event.value(u"scenes"));
@@ -31,6 +44,8 @@ Row withResult(Row row, const QJsonObject& event) {
   row.tempo = stringOf(event.value(u"tempo")).value_or(QString());
   row.silent = stringCount(event.value(u"no_sound"));
   row.out = stringOf(event.value(u"out"));
+  row.notes = notesOf(event.value(u"notes"));
+  row.error.reset();
   row.status = row.missing > 0 ? Status::missing : Status::done;
   return row;
 }
@@ -45,28 +60,33 @@ std::optional<QJsonObject> parseEvent(const QByteArray& line) {
 }
 
 bool isConvertingEvent(const QJsonObject& event) {
-  return event.value(u"name").isString() && event.value(u"status") == QJsonValue(QStringLiteral("converting"));
+  return event.value(u"status") == QJsonValue(QStringLiteral("converting")) &&
+         (event.value(u"name").isString() || event.value(u"index").isDouble());
 }
 
-void applyEvent(Converter& converter, const QJsonObject& event) {
-  const std::optional<QString> name = stringOf(event.value(u"name"));
-  if (!name) {
+std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& runIds) {
+  if (const QJsonValue index = event.value(u"index"); index.isDouble()) {
+    const qint64 position = index.toInteger(-1);
+    if (position >= 0 && position < runIds.size()) return runIds[position];
+  }
+  return stringOf(event.value(u"name"));
+}
+
+void applyEvent(Converter& converter, const QJsonObject& event, const QStringList& runIds) {
+  const std::optional<QString> id = eventRowId(event, runIds);
+  if (!id) {
     converter.setNotice(stringOf(event.value(u"error")));
     return;
   }
-  const qsizetype index = converter.indexOf(*name);
-  Row row;
-  if (index >= 0) {
-    row = converter.rows()[index];
-  } else {
-    row.id = *name;
-  }
+  const qsizetype index = converter.indexOf(*id);
+  if (index < 0) return;  // about a row the list no longer has
+  Row row = converter.rows()[index];
   if (isConvertingEvent(event)) {
     row = row.resetTo(Status::converting);
   } else if (event.value(u"ok") == QJsonValue(true)) {
     row = withResult(row, event);
   } else {
-    row.status = Status::failed;
+    row = row.resetTo(Status::failed);
     row.error = stringOf(event.value(u"error"));
   }
   converter.storeRow(row);

@@ -1,8 +1,10 @@
-// The converter's event lines: decoding one line into an event, and applying an event to the list.
+// The converter's event lines: decoding one line into an event, finding the row an event is
+// about, and applying an event to the list.
 #pragma once
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <optional>
 
 #include "model/converter.h"
@@ -12,10 +14,15 @@ namespace tessel::app {
 // Returns the JSON object held by `line`, or nothing for an empty line, garbage or a non-object.
 std::optional<QJsonObject> parseEvent(const QByteArray& line);
 
-// Returns true when `event` says that the converter starts on a named preset.
+// Returns true when `event` says that the converter starts on a preset.
 bool isConvertingEvent(const QJsonObject& event);
 
-// Updates the row named by `event` (appending one when none matches), or the notice for a run-level event.
-void applyEvent(Converter& converter, const QJsonObject& event);
+// Returns the id of the row `event` is about: the row of `runIds` at the event's "index" when it
+// has one in range, otherwise the event's "name"; nothing for a run-level event.
+std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& runIds);
+
+// Updates the row `event` is about (see eventRowId; events about no listed row are dropped), or the
+// notice for a run-level event. `runIds` are the ids of the run's rows in the order given to the converter.
+void applyEvent(Converter& converter, const QJsonObject& event, const QStringList& runIds = {});
 
 }  // namespace tessel::app

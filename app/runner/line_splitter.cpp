@@ -1,3 +1,4 @@
+// Cutting the converter's output into lines, dropping any line over the limit whole.
 #include "runner/line_splitter.h"
 
 namespace tessel::app {

@@ -1,3 +1,4 @@
+// The About entry: its text, the Help shortcut, and the application menu on macOS.
 #include "ui/about.h"
 
 #include <QAction>

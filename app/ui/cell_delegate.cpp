@@ -1,8 +1,11 @@
+// The plain cells of the table, numbers with tabular figures, in the colour of their tone.
 #include "ui/cell_delegate.h"
 
 #include <QApplication>
 #include <QPainter>
 
+#include "model/converter.h"
+#include "ui/palette.h"
 #include "ui/tabular_text.h"
 
 namespace tessel::app {
@@ -10,6 +13,11 @@ namespace tessel::app {
 void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   option->state &= ~QStyle::State_HasFocus;
+  if (const QVariant tone = index.data(Converter::toneRole); tone.isValid()) {
+    const QColor color = statusColor(Status(tone.toInt()));  // readable on a row and on the selection
+    option->palette.setColor(QPalette::Text, color);
+    option->palette.setColor(QPalette::HighlightedText, color);
+  }
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -37,8 +45,6 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const bool selected = cell.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
   QColor color = cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-  if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QColor>() && !selected)
-    color = foreground.value<QColor>();
   painter->save();
   painter->setPen(color);
   painter->drawGlyphRun(QPointF(left, baseline), shaped.glyphs);

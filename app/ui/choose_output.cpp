@@ -1,3 +1,4 @@
+// The folder dialogs: choosing the output folder and picking preset folders to add.
 #include "ui/choose_output.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// The outline over the whole window while files are dragged over it.
 #include "ui/drop_highlight.h"
 
 #include <QEvent>

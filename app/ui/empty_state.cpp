@@ -1,3 +1,4 @@
+// The empty state: the dashed drop area with its invitation and the notice.
 #include "ui/empty_state.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
   column->addWidget(symbol_);
   column->addWidget(label(QStringLiteral("Drop presets here"), TextStyle::title3, white(0.92), this));
   column->addWidget(label(QStringLiteral("A preset folder, the Presets folder, or the whole SD card"),
-                          TextStyle::callout, white(0.55), this));
+                          TextStyle::callout, dimText(), this));
   column->addSpacing(6 - column->spacing());
   column->addWidget(notice_);
   column->addStretch();

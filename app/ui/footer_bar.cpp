@@ -1,3 +1,4 @@
+// The footer: notice, "Save to" and the output folder, and the list's buttons.
 #include "ui/footer_bar.h"
 
 #include <QHBoxLayout>
@@ -34,13 +35,15 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   auto* saveTo = new QLabel(QStringLiteral("Save to"), this);
   saveTo->setFont(textFont(TextStyle::caption));
   QPalette dim = saveTo->palette();
-  dim.setColor(QPalette::WindowText, white(0.5));
+  dim.setColor(QPalette::WindowText, dimText());
   saveTo->setPalette(dim);
 
   folder_ = new PathButton(this);
   folder_->setObjectName(QStringLiteral("folderButton"));
   folder_->setIcon(folderSymbol(white(0.85)));
-  folder_->setToolTip(QStringLiteral("Choose where the Live sets are saved"));
+  folder_->setAccessibleDescription(QStringLiteral("Choose where the Live sets are saved"));
+  saveTo->setBuddy(folder_);
+  notice_->setAccessibleName(QStringLiteral("Notice"));
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
   remove_ = button(QStringLiteral("Remove"), "removeButton", this);
   auto* show = button(revealText(runningDesktop()), "showButton", this);
@@ -55,7 +58,6 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   small.setPixelSize(12);
   for (QPushButton* b : std::initializer_list<QPushButton*>{folder_, rename_, remove_, show, clear_}) {
     b->setFont(small);
-    padButton(b);
   }
 
   auto* bar = new QHBoxLayout;
@@ -75,10 +77,14 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   column->addLayout(bar);
 }
 
-void FooterBar::showTexts(const QString& notice, const QString& folder) {
+void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
   notice_->setText(notice);
   notice_->setVisible(!notice.isEmpty());
   folder_->setPath(folder);
+  // The button may show the path cut short; its help and its name for screen readers never do.
+  const QString saveTo = QStringLiteral("Save to ") + fullPath;
+  folder_->setToolTip(saveTo + QStringLiteral("\nChoose where the Live sets are saved"));
+  folder_->setAccessibleName(saveTo);
 }
 
 void FooterBar::enableFor(int selected, bool running) {

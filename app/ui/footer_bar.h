@@ -18,8 +18,8 @@ class FooterBar : public QWidget {
  public:
   explicit FooterBar(QWidget* parent = nullptr);
 
-  // Shows `notice` (hidden when empty) and `folder` as the output folder.
-  void showTexts(const QString& notice, const QString& folder);
+  // Shows `notice` (hidden when empty) and `folder` as the output folder, whose full path is `fullPath`.
+  void showTexts(const QString& notice, const QString& folder, const QString& fullPath);
   // Enables the buttons for `selected` selected rows and whether a run is on.
   void enableFor(int selected, bool running);
 

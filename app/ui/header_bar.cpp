@@ -1,3 +1,4 @@
+// The window's header: logo, title and subtitle, spinner, and the add and convert (or stop) buttons.
 #include "ui/header_bar.h"
 
 #include <QHBoxLayout>
@@ -30,10 +31,12 @@ QPixmap roundedLogo(qreal devicePixelRatio) {
   return logo;
 }
 
+// The accent fill (white on it reaches 4.5:1), with the focus ring the other buttons get from the style.
 const char* kProminentStyle =
-    "QPushButton { background: #0a84ff; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
-    "QPushButton:hover { background: #2b95ff; }"
-    "QPushButton:pressed { background: #0870d8; }"
+    "QPushButton { background: #0a64d0; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
+    "QPushButton:focus { border: 2px solid #4aa3ff; padding: 2px 10px; }"
+    "QPushButton:hover { background: #1a6fd6; }"
+    "QPushButton:pressed { background: #0858b8; }"
     "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }";
 
 }  // namespace
@@ -49,7 +52,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   subtitle_->setObjectName(QStringLiteral("subtitle"));
   subtitle_->setFont(textFont(TextStyle::caption));
   QPalette dim = subtitle_->palette();
-  dim.setColor(QPalette::WindowText, white(0.6));
+  dim.setColor(QPalette::WindowText, dimText());
   subtitle_->setPalette(dim);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
@@ -60,13 +63,15 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   spinner_->setObjectName(QStringLiteral("spinner"));
   add_ = new QPushButton(QStringLiteral("Add presets\u2026"), this);
   add_->setObjectName(QStringLiteral("addButton"));
-  padButton(add_);
   convert_ = new QPushButton(this);
   convert_->setObjectName(QStringLiteral("convertButton"));
   convert_->setStyleSheet(QString::fromLatin1(kProminentStyle));
   convert_->setDefault(true);
   connect(add_, &QPushButton::clicked, this, &HeaderBar::addRequested);
-  connect(convert_, &QPushButton::clicked, this, &HeaderBar::convertRequested);
+  add_->setAccessibleName(QStringLiteral("Add presets"));
+  add_->setAccessibleDescription(QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
+  subtitle_->setAccessibleName(QStringLiteral("Summary"));
+  connect(convert_, &QPushButton::clicked, this, [this] { Q_EMIT(running_ ? stopRequested() : convertRequested()); });
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 14, 14, 14);
@@ -89,12 +94,19 @@ QString HeaderBar::progressText(int current, int total) {
   return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
 }
 
-void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running) {
+void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
   subtitle_->setText(subtitle);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
-  convert_->setText(convertLabel(convertibleCount));
-  convert_->setEnabled(!running && convertibleCount > 0);
+  running_ = running;
+  const QString text = stopping  ? QStringLiteral("Stopping\u2026")
+                       : running ? QStringLiteral("Stop")
+                                 : convertLabel(convertibleCount);
+  convert_->setText(text);
+  convert_->setAccessibleName(text);
+  convert_->setAccessibleDescription(running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
+                                             : QStringLiteral("Asks where to save, then converts the presets"));
+  convert_->setEnabled((running && !stopping) || (!running && convertibleCount > 0));
 }
 
 }  // namespace tessel::app

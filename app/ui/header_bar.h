@@ -1,5 +1,5 @@
 // The window's header: logo, "Tessel" with the tagline or the summary below it, the spinner
-// while converting, "Add presets…" and the convert button.
+// while converting, "Add presets…" and the convert button, which is the Stop button during a run.
 #pragma once
 
 #include <QWidget>
@@ -17,8 +17,10 @@ class HeaderBar : public QWidget {
  public:
   explicit HeaderBar(QWidget* parent = nullptr);
 
-  // Shows the state of the list: the subtitle, the number of rows to convert and whether a run is on.
-  void show(const QString& subtitle, int convertibleCount, bool running);
+  // Shows the state of the list: the subtitle, the number of rows to convert and whether a run is on
+  // (then the convert button reads "Stop" and stops it).
+  // `stopping`: Stop was pressed and the converter has not ended yet ("Stopping…", disabled).
+  void show(const QString& subtitle, int convertibleCount, bool running, bool stopping = false);
   // Returns the convert button, so the window can trigger it from the Return key.
   QPushButton* convertButton() const { return convert_; }
 
@@ -30,12 +32,14 @@ class HeaderBar : public QWidget {
  Q_SIGNALS:
   void addRequested();
   void convertRequested();
+  void stopRequested();
 
  private:
   QLabel* subtitle_;
   Spinner* spinner_;
   QPushButton* add_;
   QPushButton* convert_;
+  bool running_ = false;
 };
 
 }  // namespace tessel::app

@@ -1,30 +1,29 @@
-// The Tessel window over the conversion list: header, the empty state or the table with its
-// footer, drag and drop of folders, renaming, converting and opening the converted sets.
+// The Tessel window over the conversion list: header, the empty state or the table with the
+// details area and the footer, drag and drop of folders, renaming, converting and stopping, and
+// opening the converted sets, with a one-line notice when that fails.
 #pragma once
 
-#include <QList>
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "live/live_apps.h"
 #include "model/converter.h"
 #include "model/output_folder.h"
-#include "model/row_sort.h"
 #include "runner/conversion_runner.h"
 
-class QMenu;
+class QPushButton;
 class QStackedWidget;
-class QTableView;
-class QTimer;
 
 namespace tessel::app {
 
+class ConversionTable;
+class DetailsPane;
 class DropHighlight;
 class EmptyState;
 class FooterBar;
 class HeaderBar;
-class RowTableModel;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -34,21 +33,24 @@ class MainWindow : public QWidget {
   MainWindow(Converter& converter, ConversionRunner& runner, OutputFolder& output, LiveAppCatalog& live,
              QWidget* parent = nullptr);
 
+  // Returns the table of the list.
+  ConversionTable* table() const { return table_; }
   // Asks for the output folder, then converts the ready rows; cancelling starts nothing.
   void convertAsking();
   // Opens the rename dialog for row `id`, starting with its title.
   void startRename(const QString& id);
   // Returns the ids of the selected rows.
   QSet<QString> selectedIds() const;
-  // Returns the context menu for the rows at `position` in the table's viewport, selecting the row there.
-  QMenu* contextMenuAt(const QPoint& position);
   // Shows or hides the drop outline, as a drag with files over the window does.
   void setDropTargeted(bool targeted);
   // Replaces the output folder dialog, for tests; it returns true when a folder was confirmed.
   void setOutputChooser(std::function<bool()> chooser) { chooseOutput_ = std::move(chooser); }
+  // Opens `setPath` in `app` (none: the newest Live); when that fails the notice says so.
+  void openInLive(const QString& setPath, const std::optional<LiveApp>& app);
+  // Shows `path` in the file manager; when that fails the notice says so.
+  void reveal(const QString& path);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -56,29 +58,27 @@ class MainWindow : public QWidget {
  private:
   QWidget* buildTablePage();
   void connectControls();
-  void refresh();
-  void syncOpenButtons();
-  void sortByColumn(int column);
-  void removeRows(const QSet<QString>& ids);
-  void clearSelection();
-  void openFirstConverted();
-  void openInLive(const QString& setPath, const std::optional<LiveApp>& app);
+  void connectList();
+  void showHeader();
+  void showBody();
+  void showFooter();
+  void showDetails();
+  void offerVersions();
 
   Converter& converter_;
   ConversionRunner& runner_;
   OutputFolder& output_;
   LiveAppCatalog& live_;
   std::function<bool()> chooseOutput_;
-  QList<SortKey> sortOrder_{{SortField::status, Qt::AscendingOrder}};
 
   HeaderBar* header_;
   QStackedWidget* body_;
   EmptyState* empty_;
-  QTableView* table_;
-  RowTableModel* model_;
+  ConversionTable* table_;
+  DetailsPane* details_;
+  QPushButton* openCurrent_;  // "Open in Live" for the current row, beside the details
   FooterBar* footer_;
   DropHighlight* highlight_;
-  QTimer* spinnerTimer_;
 };
 
 }  // namespace tessel::app

@@ -7,7 +7,6 @@
 
 #include "model/status.h"
 
-class QAbstractButton;
 class QApplication;
 
 namespace tessel::app {
@@ -21,14 +20,22 @@ void applyDarkTheme(QApplication& app);
 QColor panelGrey();
 // Returns white at `opacity` (0 to 1).
 QColor white(double opacity);
-// Returns the system green, orange or red of the dark appearance.
+// Returns the green, orange or red of the dark appearance, light enough for text on the panel and the selection.
 QColor systemGreen();
 QColor systemOrange();
 QColor systemRed();
+// Returns the accent of focus rings and outlines.
+QColor accent();
+// Returns the fill of the prominent button, under white text.
+QColor accentFill();
+// Returns the background of selected rows.
+QColor selectionBlue();
+// Returns the background of tooltips.
+QColor tooltipGrey();
+// Returns the colour of secondary text: subtitles, captions, column titles.
+QColor dimText();
 // Returns the colour of `status`: white at 80 % or 60 %, green, orange or red.
 QColor statusColor(Status status);
-// Gives `button` room around its text, as the platform's own buttons have.
-void padButton(QAbstractButton* button);
 // Returns the font of `style`.
 QFont textFont(TextStyle style);
 

@@ -1,3 +1,4 @@
+// The output folder button, its path cut in the middle to the room it has.
 #include "ui/path_button.h"
 
 #include <QResizeEvent>

@@ -1,3 +1,4 @@
+// The rename dialog: the project name field with Rename and Cancel.
 #include "ui/rename_dialog.h"
 
 #include <QDialogButtonBox>

@@ -1,3 +1,4 @@
+// The sample lists behind the screenshots and the window tests: ready, converting, converted, failed, with notes.
 #include "ui/screenshot_states.h"
 
 namespace tessel::app {
@@ -31,11 +32,17 @@ Row failed(const QString& id, const QString& error) {
   return row;
 }
 
+Row withNotes(Row row) {
+  row.notes = {{QStringLiteral("A3"), QStringLiteral("gain +40 dB is above Live's +36 dB; set to +36 dB")},
+               {{}, QStringLiteral("reverb settings are not carried over; the Reverb return keeps Live's defaults")}};
+  return row;
+}
+
 }  // namespace
 
 QStringList screenshotStates() {
   return {QStringLiteral("empty"), QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
-          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry")};
+          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry"), QStringLiteral("notes")};
 }
 
 bool stageState(const QString& name, Converter& converter) {
@@ -65,6 +72,10 @@ bool stageState(const QString& name, Converter& converter) {
     rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
             converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5")),
             failed(QStringLiteral("Tape Choir"), crashed), failed(QStringLiteral("Velvet Loops"), crashed)};
+  } else if (name == QStringLiteral("notes")) {
+    rows = {withNotes(converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92"))),
+            converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5"), 2, 1),
+            failed(QStringLiteral("Tape Choir"), QStringLiteral("preset.xml: no element document"))};
   } else {
     return false;
   }

@@ -1,5 +1,4 @@
-// Sample lists for the window's states (empty, ready, converting, missing, failed), used to
-// render screenshots and by the window tests.
+// Sample lists for the window's states, used to render screenshots and by the window tests.
 #pragma once
 
 #include <QString>
@@ -9,7 +8,7 @@
 
 namespace tessel::app {
 
-// Returns the names of the states stageState knows.
+// Returns the names of the list states stageState knows.
 QStringList screenshotStates();
 
 // Fills `converter` (expected empty) with the rows of state `name`; returns false for an unknown name.

@@ -1,3 +1,4 @@
+// The column titles drawn with the sort arrow beside the title, away from its alignment.
 #include "ui/sort_header.h"
 
 #include <QPainter>
@@ -48,7 +49,7 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
   painter->setPen(white(0.14));
   painter->drawLine(rect.bottomLeft(), rect.bottomRight());
   painter->setFont(font());
-  painter->setPen(white(0.6));
+  painter->setPen(dimText());
   const QRect text = titleRect(rect, logical);
   const QString whole = title(logical);
   const bool fits = fontMetrics().horizontalAdvance(whole) <= text.width();
@@ -62,7 +63,7 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
     chevron.lineTo(arrow.center().x() + 0.5, up ? arrow.top() : arrow.bottom() + 1);
     chevron.lineTo(arrow.right() + 1, up ? arrow.bottom() + 1 : arrow.top());
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(white(0.6), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(dimText(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(chevron);
   }
   painter->restore();

@@ -1,3 +1,4 @@
+// The indeterminate progress spinner: the widget and the painting shared with status cells.
 #include "ui/spinner.h"
 
 #include <QDateTime>

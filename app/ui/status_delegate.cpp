@@ -1,3 +1,4 @@
+// The status cell: a dot or spinner in the status colour, then the status text in that colour.
 #include "ui/status_delegate.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 
 #include "model/status.h"
 #include "ui/palette.h"
-#include "ui/row_table_model.h"
+#include "model/converter.h"
 #include "ui/spinner.h"
 
 namespace tessel::app {
@@ -26,8 +27,8 @@ void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-  const auto status = Status(index.data(RowTableModel::statusRole).toInt());
-  const QString label = statusLabel(status);
+  const auto status = Status(index.data(Converter::statusRole).toInt());
+  const QString label = index.data().toString();  // with the number of notes, when there are any
   const QColor color = statusColor(status);
   const QFontMetrics metrics(option.font);
   const int mark = status == Status::converting ? kSpinner : kDot;
@@ -53,8 +54,7 @@ void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 QSize StatusDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QSize base = QStyledItemDelegate::sizeHint(option, index);
-  const auto status = Status(index.data(RowTableModel::statusRole).toInt());
-  return {kSpinner + kGap + QFontMetrics(option.font).horizontalAdvance(statusLabel(status)) + 14, base.height()};
+  return {kSpinner + kGap + QFontMetrics(option.font).horizontalAdvance(index.data().toString()) + 14, base.height()};
 }
 
 }  // namespace tessel::app

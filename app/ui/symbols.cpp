@@ -1,3 +1,4 @@
+// The tray-with-arrow and folder symbols, drawn in code.
 #include "ui/symbols.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// Shaping numbers with tabular figures through HarfBuzz, for digits that line up.
 #include "ui/tabular_text.h"
 
 #include <hb.h>

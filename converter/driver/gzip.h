@@ -1,4 +1,4 @@
-// The gzip member an .als file is: fixed header, deflate at level 6, CRC-32 and length.
+// The gzip member an .als file is: fixed header, deflate at libdeflate's level 5, CRC-32 and length.
 #pragma once
 
 #include <string>
@@ -10,8 +10,5 @@ namespace tessel {
 
 // Returns `data` as one gzip member (mtime 0, no name, OS 255), or a system error text.
 Result<std::string> gzip_compress(std::string_view data);
-
-// Returns the content of a gzip member, or the decompressor's error text.
-Result<std::string> gzip_decompress(std::string_view data);
 
 }  // namespace tessel

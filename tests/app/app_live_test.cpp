@@ -11,7 +11,9 @@
 
 #include "live/installed_lives.h"
 #include "live/live_apps.h"
+#ifdef TESSEL_HAS_BUNDLE_SCAN
 #include "live/plist_reader.h"
+#endif
 
 using namespace tessel::app;
 
@@ -148,6 +150,7 @@ class LiveTest : public QObject {
     QVERIFY(!ready.wait(200));
   }
 
+#ifdef TESSEL_HAS_BUNDLE_SCAN  // not on Windows, which has no bundles
   // Bundles in an application folder and one folder below, with XML and binary Info.plists.
   void bundleScanReadsXmlAndBinaryPlists() {
     QTemporaryDir dir;
@@ -206,6 +209,7 @@ class LiveTest : public QObject {
     file.close();
     QCOMPARE(plistString(file.fileName(), QStringLiteral("CFBundleShortVersionString")), std::nullopt);
   }
+#endif
 
   // %ProgramData%\Ableton\Live *\Program\Ableton Live *.exe, versions from the program or its name.
   void programDataScanFindsLivePrograms() {

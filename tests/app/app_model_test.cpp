@@ -1,5 +1,6 @@
-// The conversion list: finding presets, adding, removing, renaming, counting, sorting, and
-// the output folder setting.
+// The conversion list: finding presets, adding, removing, renaming, counting, sorting, the
+// model's contract and roles, and the output folder setting.
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 
 #include "model/converter.h"
 #include "model/output_folder.h"
+#include "model/preset_discovery.h"
 #include "model/row_sort.h"
 #include "model/summary.h"
 #include "preset_tree.h"
@@ -98,6 +100,9 @@ class ModelTest : public QObject {
         << QStringList{"Kit"} << QStringList{} << "Kit/preset.xml" << QStringList{};
     QTest::newRow("missing location") << QStringList{} << QStringList{} << "Nowhere" << QStringList{};
     QTest::newRow("trailing separator") << QStringList{"Kit"} << QStringList{} << "Kit/" << QStringList{"Kit"};
+    // preset.xml must be a regular file: a folder of that name makes no preset folder.
+    QTest::newRow("preset.xml that is a folder")
+        << QStringList{"Card/Real", "Card/Fake/preset.xml"} << QStringList{} << "Card" << QStringList{"Real"};
   }
   void findPresetsAcceptsThreeShapes() {
     QFETCH(QStringList, presets);
@@ -107,18 +112,21 @@ class ModelTest : public QObject {
     PresetTree tree;
     for (const QString& p : presets) tree.preset(p);
     for (const QString& f : otherFiles) tree.file(f, "x");
-    QCOMPARE(names(Converter::findPresets(tree.root() + u'/' + location)), found);
+    QCOMPARE(names(findPresets(tree.root() + u'/' + location)), found);
   }
 
   void findPresetsFollowsLinksButNotDanglingOnes() {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes .lnk shortcuts on Windows, not symbolic links");
+#endif
     PresetTree tree;
     const QString real = tree.file(QStringLiteral("elsewhere/preset.xml"), "x");
     tree.folder(QStringLiteral("Linked"));
     QVERIFY(QFile::link(real, tree.root() + QStringLiteral("/Linked/preset.xml")));
     tree.folder(QStringLiteral("Dangling"));
     QVERIFY(QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
-    QCOMPARE(Converter::findPresets(tree.root() + QStringLiteral("/Linked")).size(), 1);
-    QCOMPARE(Converter::findPresets(tree.root() + QStringLiteral("/Dangling")).size(), 0);
+    QCOMPARE(findPresets(tree.root() + QStringLiteral("/Linked")).size(), 1);
+    QCOMPARE(findPresets(tree.root() + QStringLiteral("/Dangling")).size(), 0);
   }
 
   void addSkipsNamesAlreadyListedAndSetsTheNotice() {
@@ -178,8 +186,8 @@ class ModelTest : public QObject {
     converter.remove({QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("zzz")});
     QCOMPARE(ids(converter), (QStringList{"a", "c"}));
     QCOMPARE(removed.size(), 2);  // d..e, then b
-    QCOMPARE(removed[0], (QList<QVariant>{3, 4}));
-    QCOMPARE(removed[1], (QList<QVariant>{1, 1}));
+    QCOMPARE(removed[0].mid(1), (QList<QVariant>{3, 4}));
+    QCOMPARE(removed[1].mid(1), (QList<QVariant>{1, 1}));
   }
 
   void renameStoresTrimmedNameAndRequeues_data() {
@@ -219,12 +227,17 @@ class ModelTest : public QObject {
     QTest::addColumn<QList<int>>("statuses");
     QTest::addColumn<QString>("text");
     using S = Status;
-    QTest::newRow("empty") << QList<int>{} << "0 converted";
-    QTest::newRow("ready and converting only") << QList<int>{int(S::ready), int(S::converting)} << "0 converted";
-    QTest::newRow("all kinds")
-        << QList<int>{int(S::done), int(S::done), int(S::done), int(S::missing), int(S::missing), int(S::failed)}
-        << "5 converted \u00b7 2 with missing samples \u00b7 1 failed";
-    QTest::newRow("failed only") << QList<int>{int(S::failed)} << "0 converted \u00b7 1 failed";
+    QTest::newRow("empty") << QList<int>{} << "0 presets";
+    QTest::newRow("one before any conversion") << QList<int>{int(S::ready)} << "1 preset";
+    QTest::newRow("ready and converting: nothing converted yet")
+        << QList<int>{int(S::ready), int(S::converting)} << "2 presets";
+    QTest::newRow("every kind, adding up")
+        << QList<int>{int(S::done), int(S::done), int(S::done), int(S::done), int(S::missing), int(S::failed)}
+        << "6 presets: 4 converted, 1 with missing samples, 1 failed";
+    QTest::newRow("ready rows after a run count too")
+        << QList<int>{int(S::ready), int(S::done), int(S::ready), int(S::ready), int(S::ready)}
+        << "5 presets: 1 converted, 4 ready";
+    QTest::newRow("failed only") << QList<int>{int(S::failed)} << "1 preset: 1 failed";
   }
   void summaryCountsConvertedMissingAndFailed() {
     QFETCH(QList<int>, statuses);
@@ -265,6 +278,113 @@ class ModelTest : public QObject {
     QCOMPARE(keys.first(), (SortKey{SortField::pads, Qt::DescendingOrder}));
     keys = withFirstKey(keys, SortField::status);
     QCOMPARE(keys, (QList<SortKey>{{SortField::status, Qt::AscendingOrder}, {SortField::pads, Qt::DescendingOrder}}));
+  }
+
+  void modelKeepsItsContractThroughEveryOperation() {
+    PresetTree tree;
+    Converter converter;
+    QAbstractItemModelTester tester(&converter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    converter.add({tree.preset(QStringLiteral("Card/Presets/B")), tree.preset(QStringLiteral("Card/Presets/A"))});
+    converter.add({tree.root() + QStringLiteral("/Card")});  // A and B listed already
+    converter.storeRow(convertedRow(QStringLiteral("C")));
+    QPersistentModelIndex b(converter.index(int(converter.indexOf(QStringLiteral("B"))), Converter::presetColumn));
+    converter.sortBy({{SortField::title, Qt::DescendingOrder}});
+    QCOMPARE(ids(converter), (QStringList{"C", "B", "A"}));
+    QCOMPARE(b.data().toString(), QStringLiteral("B"));  // persistent indexes follow their rows
+    QCOMPARE(b.column(), int(Converter::presetColumn));
+    QVERIFY(converter.rename(QStringLiteral("C"), QStringLiteral("Renamed")));
+    converter.remove({QStringLiteral("B")});
+    QVERIFY(!b.isValid());
+    converter.clear();
+    QCOMPARE(converter.rowCount(), 0);
+  }
+
+  // What each column shows of a row: the status with its notes, the help text for screen readers,
+  // and the tooltip that gives the whole name and the source folder when the column cuts it short.
+  void cellsTellTheRowInFull_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("statusText");
+    QTest::addColumn<QString>("description");  // of the status cell
+    QTest::addColumn<QString>("presetTip");
+    const QString kitPath = QDir::toNativeSeparators(QStringLiteral("/cards/Kit"));
+    QTest::newRow("ready") << int(Status::ready) << "" << 0 << "" << "Ready" << "" << "Kit\n" + kitPath;
+    QTest::newRow("converted with one note")
+        << int(Status::done) << "" << 1 << "" << "Converted \u00b7 1 note" << "A3: gain capped" << "Kit\n" + kitPath;
+    QTest::newRow("missing samples with two notes, renamed")
+        << int(Status::missing) << "Night" << 2 << "" << "Missing samples \u00b7 2 notes"
+        << "2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again.\n"
+           "A3: gain capped\nreverb dropped"
+        << "Night\nBlackbox preset: Kit\n" + kitPath;
+    QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found" << "Failed"
+                            << "preset.xml not found" << "Kit\n" + kitPath;
+  }
+  void cellsTellTheRowInFull() {
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    QFETCH(int, notes);
+    QFETCH(QString, error);
+    QFETCH(QString, statusText);
+    QFETCH(QString, description);
+    QFETCH(QString, presetTip);
+    Row row = rowWith(QStringLiteral("Kit"), Status(status));
+    row.name = name;
+    if (Status(status) == Status::missing) {
+      row.missing = 2;
+      row.silent = 1;
+    }
+    if (!error.isEmpty()) row.error = error;
+    const QList<Note> all{{QStringLiteral("A3"), QStringLiteral("gain capped")}, {{}, QStringLiteral("reverb dropped")}};
+    row.notes = all.mid(0, notes);
+    Converter converter;
+    converter.storeRow(row);
+    const auto cell = [&](int column, int role) { return converter.index(0, column).data(role).toString(); };
+    QCOMPARE(cell(Converter::statusColumn, Qt::DisplayRole), statusText);
+    QCOMPARE(cell(Converter::statusColumn, Qt::AccessibleDescriptionRole), description);
+    QCOMPARE(cell(Converter::statusColumn, Qt::ToolTipRole), description);
+    QCOMPARE(cell(Converter::presetColumn, Qt::ToolTipRole), presetTip);
+  }
+
+  // A project name another row's project already has (as a disk that ignores case sees it) is refused.
+  void renameRefusesANameAnotherProjectHas_data() {
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("another row's folder name") << "Loops" << false;
+    QTest::newRow("another row's project name") << "Night Drive" << false;
+    QTest::newRow("differing only in case") << "night drive" << false;
+    QTest::newRow("a slash the converter makes a dash") << "Night/Drive" << true;
+    QTest::newRow("a name of its own") << "Dusk" << true;
+    QTest::newRow("its own folder name") << "Kit" << true;
+  }
+  void renameRefusesANameAnotherProjectHas() {
+    QFETCH(QString, entered);
+    QFETCH(bool, accepted);
+    Converter converter;
+    converter.storeRow(convertedRow(QStringLiteral("Kit")));
+    converter.storeRow(rowWith(QStringLiteral("Loops"), Status::ready));
+    Row named = rowWith(QStringLiteral("Glass"), Status::ready);
+    named.name = QStringLiteral("Night Drive");
+    converter.storeRow(named);
+    QCOMPARE(converter.rename(QStringLiteral("Kit"), entered), accepted);
+    QCOMPARE(converter.rows()[0].status, accepted ? Status::ready : Status::missing);
+    QCOMPARE(converter.notice().has_value(), !accepted);
+    if (!accepted)
+      QVERIFY2(converter.notice()->startsWith(QStringLiteral("\u201cKit\u201d is not renamed: another preset in the list is saved as")),
+               qPrintable(*converter.notice()));
+  }
+
+  void rowsWhoseProjectsWouldCollideFailBeforeConverting() {
+    Converter converter;
+    for (const char* id : {"Kit", "Loops", "kit", "KIT"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    const QStringList kept = converter.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"});
+    QCOMPARE(kept, (QStringList{"Kit", "Loops"}));
+    QCOMPARE(converter.rows()[2].status, Status::failed);
+    QCOMPARE(converter.rows()[2].error.value_or(QString()),
+             QStringLiteral("Another preset in the list is saved as \u201cKit\u201d (\u201cKit\u201d). Rename one of them."));
+    QCOMPARE(converter.rows()[3].status, Status::failed);
+    QCOMPARE(converter.rows()[1].status, Status::ready);
   }
 
   void outputFolderDefaultsToMusicTesselUntilStored() {

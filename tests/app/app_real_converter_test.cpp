@@ -1,12 +1,66 @@
-// The app's runner driving the real tesselconv over the example preset.
+// The app's runner driving the real tesselconv: the example preset, stopping it on a large sample,
+// and the app and the converter finding the same preset folders in one tree.
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "model/converter.h"
+#include "model/preset_discovery.h"
 #include "runner/conversion_runner.h"
+#include "preset_tree.h"
 
 using namespace tessel::app;
+
+namespace {
+
+// Copies the example preset into `folder`, its kick made a WAV of `megabytes` of silence.
+void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
+  QDirIterator files(QStringLiteral(EXAMPLE_PRESET_DIR), QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString from = files.next();
+    const QString to = folder + u'/' + QDir(QStringLiteral(EXAMPLE_PRESET_DIR)).relativeFilePath(from);
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::copy(from, to);
+  }
+  QFile kick(folder + QStringLiteral("/Kick.wav"));
+  QVERIFY(kick.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  const quint32 data = quint32(megabytes << 20);
+  const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+  const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+  kick.write("RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(44100) + le32(88200) +
+             le16(2) + le16(16) + "data" + le32(data));
+  QVERIFY(kick.resize(44 + data));
+}
+
+// Returns the names of the converter's temporary files anywhere under `folder`.
+QStringList temporariesUnder(const QString& folder) {
+  QStringList found;
+  QDirIterator all(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (all.hasNext())
+    if (const QString name = QFileInfo(all.next()).fileName(); name.startsWith(QStringLiteral(".tessel-copy-")))
+      found.append(name);
+  return found;
+}
+
+// Returns the folder names the converter reports starting on, given `location` alone.
+QStringList converterFinds(const QString& location, const QString& out) {
+  QProcess converter;
+  converter.start(QStringLiteral(TESSELCONV_PATH), {QStringLiteral("--app"), out, location});
+  if (!converter.waitForFinished(60000)) return {QStringLiteral("(did not finish)")};
+  QStringList names;
+  for (const QByteArray& line : converter.readAllStandardOutput().split('\n')) {
+    const QJsonObject event = QJsonDocument::fromJson(line).object();
+    if (event.value(u"status") == QStringLiteral("converting")) names.append(event.value(u"name").toString());
+  }
+  return names;
+}
+
+}  // namespace
 
 class RealConverterTest : public QObject {
   Q_OBJECT
@@ -32,6 +86,55 @@ class RealConverterTest : public QObject {
     QCOMPARE(QFileInfo(*row.out).canonicalFilePath(),
              QFileInfo(out.path() + QStringLiteral("/Renamed Kit Project/Renamed Kit.als")).canonicalFilePath());
     QCOMPARE(converter.notice(), std::nullopt);
+  }
+
+  // One tree with every shape discovery meets, given to both programs one location at a time.
+  void theAppListsWhatTheConverterConverts() {
+    PresetTree tree;
+    tree.preset(QStringLiteral("Card/Presets/B"));
+    tree.preset(QStringLiteral("Card/Presets/A"));
+    tree.folder(QStringLiteral("Card/Presets/Folder named preset/preset.xml"));
+    tree.file(QStringLiteral("Card/Presets/Plain file"), "x");
+    tree.preset(QStringLiteral("Mixed/Direct"));
+    tree.preset(QStringLiteral("Mixed/Presets/Below"));
+    tree.preset(QStringLiteral("Itself/Inner"));
+    tree.file(QStringLiteral("Itself/preset.xml"), "<document/>");
+    tree.folder(QStringLiteral("Linked"));
+    QVERIFY(QFile::link(tree.file(QStringLiteral("elsewhere.xml"), "<document/>"),
+                        tree.root() + QStringLiteral("/Linked/preset.xml")));
+    tree.folder(QStringLiteral("Dangling"));
+    QVERIFY(QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
+    tree.folder(QStringLiteral("Too deep/One/Two"));
+    tree.preset(QStringLiteral("Too deep/One/Two/Kit"));
+    QTemporaryDir out;
+    const QStringList locations{"Card", "Card/Presets", "Mixed", "Itself", "Linked", "Dangling", "Too deep",
+                                "Card/Presets/Folder named preset", "Card/Presets/Plain file", "Nowhere"};
+    for (const QString& location : locations) {
+      const QString path = tree.root() + u'/' + location;
+      QStringList appFinds;
+      for (const QString& folder : findPresets(path)) appFinds.append(QFileInfo(folder).fileName());
+      QCOMPARE(appFinds, converterFinds(path, out.path()));
+    }
+  }
+
+  void stopLeavesNoTemporaryBehind() {
+    QTemporaryDir scratch;
+    const QString preset = scratch.filePath(QStringLiteral("Large Kit"));
+    copyExampleWithLargeKick(preset, 1024);
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    Converter converter;
+    converter.add({preset});
+    ConversionRunner runner(converter, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
+    QSignalSpy finished(&runner, &ConversionRunner::finished);
+    runner.convertReady();
+    QTRY_COMPARE(converter.rows()[0].status, Status::converting);
+    QTRY_VERIFY_WITH_TIMEOUT(!temporariesUnder(out).isEmpty(), 20000);  // copying the large kick
+    runner.stop();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(converter.rows()[0].status, Status::failed);
+    QCOMPARE(converter.rows()[0].error.value_or(QString()), QStringLiteral("Stopped"));
+    QCOMPARE(temporariesUnder(out), QStringList{});
   }
 };
 

@@ -1,5 +1,7 @@
-// The converter runner: command line, line cutting, event decoding and application, and
-// a fake converter script that splits lines, writes garbage, crashes or floods standard error.
+// The converter runner: command line, line cutting, event decoding and application, matching
+// events to rows, stopping, and a fake converter script that splits lines, writes garbage,
+// crashes, floods standard error or takes its time to stop.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -111,19 +113,19 @@ class RunnerTest : public QObject {
     QTest::newRow("converting resets the results")
         << kConverting << S(Status::converting) << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "-";
     QTest::newRow("result") << kDone << S(Status::done) << qint64(16) << qint64(0) << qint64(0) << "120"
-                            << "/o/Kit.als" << "old error";
+                            << "/o/Kit.als" << "-";
     QTest::newRow("missing samples")
         << QByteArray(R"({"name":"Kit","ok":true,"missing":2,"no_sound":["A1","B2","C3"],"pads":"9"})")
-        << S(Status::missing) << qint64(0) << qint64(2) << qint64(3) << "" << "-" << "old error";
+        << S(Status::missing) << qint64(0) << qint64(2) << qint64(3) << "" << "-" << "-";
     QTest::newRow("wrong types read as absent")
         << QByteArray(R"({"name":"Kit","ok":true,"pads":2.5,"tempo":120,"no_sound":["A1",4],"out":1})")
-        << S(Status::done) << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "old error";
-    QTest::newRow("failure keeps the counts")
+        << S(Status::done) << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "-";
+    QTest::newRow("failure drops the earlier results")
         << QByteArray(R"({"error":"preset.xml not found","name":"Kit","ok":false})") << S(Status::failed)
-        << qint64(5) << qint64(1) << qint64(0) << "99" << "/old.als" << "preset.xml not found";
+        << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "preset.xml not found";
     QTest::newRow("neither converting nor ok is a failure")
-        << QByteArray(R"({"name":"Kit","ok":"true"})") << S(Status::failed) << qint64(5) << qint64(1) << qint64(0)
-        << "99" << "/old.als" << "-";
+        << QByteArray(R"({"name":"Kit","ok":"true"})") << S(Status::failed) << qint64(0) << qint64(0) << qint64(0)
+        << "" << "-" << "-";
   }
   void applyingEventsSetsTheRow() {
     QFETCH(QByteArray, event);
@@ -159,12 +161,67 @@ class RunnerTest : public QObject {
     QCOMPARE(row.name, before.name);
   }
 
-  void unknownNamesAppendAndNamelessEventsSetTheNotice() {
+  // Events carry the position of their location among the run's arguments; older converters only the name.
+  void eventsFindTheirRowByIndexThenByName_data() {
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<QString>("converting");  // ids of the rows left converting, joined
+    QTest::newRow("index picks the row") << QByteArray(R"({"index":1,"name":"Kit","status":"converting"})") << "B";
+    QTest::newRow("no index: the name") << QByteArray(R"({"name":"Kit","status":"converting"})") << "Kit";
+    QTest::newRow("index out of range: the name")
+        << QByteArray(R"({"index":7,"name":"Kit","status":"converting"})") << "Kit";
+    QTest::newRow("negative index: the name")
+        << QByteArray(R"({"index":-1,"name":"Kit","status":"converting"})") << "Kit";
+    QTest::newRow("index that is no number: the name")
+        << QByteArray(R"({"index":"1","name":"Kit","status":"converting"})") << "Kit";
+    QTest::newRow("a name no row has is dropped") << QByteArray(R"({"name":"Stranger","status":"converting"})") << "";
+  }
+  void eventsFindTheirRowByIndexThenByName() {
+    QFETCH(QByteArray, event);
+    QFETCH(QString, converting);
     Converter converter;
-    applyEvent(converter, object(R"({"name":"Stranger","ok":true,"pads":3})"));
-    QCOMPARE(converter.rows().size(), 1);
-    QCOMPARE(converter.rows()[0].path, std::nullopt);
-    QCOMPARE(converter.rows()[0].status, Status::done);
+    for (const char* id : {"Kit", "B", "C"}) {
+      Row row;
+      row.id = QString::fromLatin1(id);
+      row.path = QStringLiteral("/cards/") + row.id;
+      converter.storeRow(row);
+    }
+    applyEvent(converter, object(event), {QStringLiteral("C"), QStringLiteral("B")});
+    QStringList found;
+    for (const Row& row : converter.rows())
+      if (row.status == Status::converting) found.append(row.id);
+    QCOMPARE(found.join(u','), converting);
+    QCOMPARE(converter.rows().size(), 3);
+  }
+
+  void resultNotesAreDecodedAndOldLinesHaveNone_data() {
+    QTest::addColumn<QByteArray>("notes");  // the value of "notes", or nothing for a line without the key
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("without the key") << QByteArray() << QStringList{};
+    QTest::newRow("pad and preset-wide notes")
+        << QByteArray(R"([{"pad":"A3","text":"gain +40 dB is above Live's +36 dB; set to +36 dB"},{"text":"reverb settings are not carried over"}])")
+        << QStringList{"A3: gain +40 dB is above Live's +36 dB; set to +36 dB", "reverb settings are not carried over"};
+    QTest::newRow("entries without a text are skipped")
+        << QByteArray(R"([{"pad":"A1"},"loose",{"text":"kept","extra":1},{"pad":2,"text":"pad not text"}])")
+        << QStringList{"kept", "pad not text"};
+    QTest::newRow("not an array") << QByteArray(R"("two")") << QStringList{};
+  }
+  void resultNotesAreDecodedAndOldLinesHaveNone() {
+    QFETCH(QByteArray, notes);
+    QFETCH(QStringList, lines);
+    QByteArray line = R"({"name":"Kit","ok":true,"out":"/o/Kit.als","pads":16)";
+    if (!notes.isEmpty()) line += R"(,"notes":)" + notes;
+    line += "}";
+    Converter converter;
+    Row row;
+    row.id = QStringLiteral("Kit");
+    converter.storeRow(row);
+    applyEvent(converter, object(line));
+    QCOMPARE(converter.rows()[0].noteLines(), lines);
+    QCOMPARE(converter.rows()[0].pads, 16);
+  }
+
+  void namelessEventsSetTheNotice() {
+    Converter converter;
     applyEvent(converter, object(R"({"error":"No Blackbox preset found (drop a folder that contains preset.xml)."})"));
     QCOMPARE(converter.notice().value_or(QString()),
              QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
@@ -190,12 +247,20 @@ class RunnerTest : public QObject {
     failed.name.clear();
     failed.status = Status::failed;
     f.converter.storeRow(failed);  // tried again
-    applyEvent(f.converter, object(R"({"name":"Pathless","ok":false})"));
-    f.converter.rename(QStringLiteral("Pathless"), QString());  // ready, but without a path
+    Row pathless;
+    pathless.id = QStringLiteral("Pathless");  // ready, but without a path
+    f.converter.storeRow(pathless);
+    Row namesake;  // would write Kit's project folder on a disk that ignores case
+    namesake.id = QStringLiteral("KIT");
+    namesake.path = QStringLiteral("/cards2/KIT");
+    f.converter.storeRow(namesake);
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
     QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
+    const Row& clash = f.converter.rows()[f.converter.indexOf(QStringLiteral("KIT"))];
+    QCOMPARE(clash.status, Status::failed);
+    QVERIFY(clash.error.value_or(QString()).startsWith(QStringLiteral("Another preset in the list is saved as")));
   }
 
   void nothingReadyStartsNothing() {
@@ -228,8 +293,8 @@ class RunnerTest : public QObject {
         << converting + "printf '%s' '" + kDone + "'" << int(Status::failed) << 1;
     QTest::newRow("several MB on standard error")
         << converting + "head -c 8000000 /dev/zero | tr '\\0' x >&2\n" + done << int(Status::done) << 1;
-    QTest::newRow("events for unknown presets append rows")
-        << QByteArray("echo '{\"name\":\"Other\",\"ok\":true}'") << int(Status::ready) << 2;
+    QTest::newRow("events for presets not listed are dropped")
+        << QByteArray("echo '{\"name\":\"Other\",\"ok\":true}'") << int(Status::ready) << 1;
   }
   void fakeConverterRuns() {
     QFETCH(QByteArray, script);
@@ -290,23 +355,77 @@ class RunnerTest : public QObject {
     QCOMPARE(f.converter.progress(), (std::pair{0, 0}));
   }
 
-  void failedRowsAreConvertedAgainAndProgressCounts() {
-    // Reports two starts, a fifth of a second apart, and no results.
+  void failedAndMissingRowsAreConvertedAgainAndProgressCounts() {
+    // Reports three starts, a tenth of a second apart, and no results.
     FakeConverter fake(
-        "for p in Kit Next; do printf '{\"name\":\"%s\",\"status\":\"converting\"}\\n' $p; sleep 0.2; done");
+        "for p in Kit Next Gone; do printf '{\"name\":\"%s\",\"status\":\"converting\"}\\n' $p; sleep 0.1; done");
     Fixture f(fake.path());
     applyEvent(f.converter, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
     Row next;
     next.id = QStringLiteral("Next");
     next.path = QStringLiteral("/cards/Next");
     f.converter.storeRow(next);
-    QCOMPARE(f.converter.convertibleCount(), 2);
+    Row gone = next;  // converted with missing samples, which the user has since put back
+    gone.id = QStringLiteral("Gone");
+    gone.path = QStringLiteral("/cards/Gone");
+    gone.status = Status::missing;
+    gone.missing = 2;
+    f.converter.storeRow(gone);
+    QCOMPARE(f.converter.convertibleCount(), 3);
     QList<std::pair<int, int>> seen;
     connect(&f.converter, &Converter::progressChanged, [&] { seen.append(f.converter.progress()); });
     QVERIFY(f.run());
-    QCOMPARE(seen, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 0}}));
+    QCOMPARE(seen, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 0}}));
     // Both started and got no result: failed again, with the clean-exit text instead of the old error.
     QCOMPARE(f.kit().error.value_or(QString()), QStringLiteral("The converter ended without a result for this preset."));
+  }
+
+  // Kit is being converted when Stop comes; Next was never reached; Retry failed in an earlier run
+  // and was queued again. The fake converter either cleans up on SIGTERM or ignores it.
+  void stopEndsTheRunAndLeavesRowsNotReachedAsTheyWere_data() {
+    QTest::addColumn<QByteArray>("onTerm");
+    QTest::addColumn<int>("grace");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("converter ends on SIGTERM, removing its temporary")
+        << QByteArray("trap 'kill $!; rm -f \"$(dirname \"$0\")/.tessel-copy-1\"; exit 143' TERM") << 20000 << false;
+    QTest::newRow("converter ignoring SIGTERM is killed after the grace period") << QByteArray("trap '' TERM") << 300
+                                                                               << true;
+  }
+  void stopEndsTheRunAndLeavesRowsNotReachedAsTheyWere() {
+    QFETCH(QByteArray, onTerm);
+    QFETCH(int, grace);
+    QFETCH(bool, killed);
+    FakeConverter fake(onTerm + "\nprintf '%s\\n' '" + kConverting + "'\ntouch \"$(dirname \"$0\")/.tessel-copy-1\"\n" +
+                       (killed ? "exec sleep 30" : "sleep 30 & wait $!"));
+    Fixture f(fake.path());
+    f.runner.setStopGrace(grace);
+    Row next;
+    next.id = QStringLiteral("Next");
+    next.path = QStringLiteral("/cards/Next");
+    f.converter.storeRow(next);
+    Row retry = next;
+    retry.id = QStringLiteral("Retry");
+    retry.status = Status::failed;
+    retry.error = QStringLiteral("earlier failure");
+    f.converter.storeRow(retry);
+    QSignalSpy finished(&f.runner, &ConversionRunner::finished);
+    f.runner.convertReady();
+    QTRY_COMPARE(f.kit().status, Status::converting);
+    QTRY_VERIFY(QFileInfo::exists(fake.folder() + QStringLiteral("/.tessel-copy-1")));
+    QElapsedTimer clock;
+    clock.start();
+    f.runner.stop();
+    QVERIFY(finished.wait(15000));
+    QVERIFY(clock.elapsed() < 10000);
+    const auto state = [&](int index) {
+      const Row& r = f.converter.rows()[index];
+      return statusLabel(r.status) + QStringLiteral(": ") + r.error.value_or(QString());
+    };
+    QCOMPARE(state(0), QStringLiteral("Failed: Stopped"));
+    QCOMPARE(state(1), QStringLiteral("Ready: "));
+    QCOMPARE(state(2), QStringLiteral("Failed: earlier failure"));
+    QVERIFY(!f.converter.running());
+    QCOMPARE(QFileInfo::exists(fake.folder() + QStringLiteral("/.tessel-copy-1")), killed);
   }
 
   void converterThatCannotRunLeavesANotice_data() {

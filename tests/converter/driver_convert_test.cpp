@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "files/path_text.h"
-#include "driver/gzip.h"
 #include "support/files.h"
+#include "support/gzip.h"
 #include "support/platform.h"
 #include "support/preset_folder.h"
 #include "support/wav.h"
@@ -58,7 +58,7 @@ TEST(ConvertPreset, WritesAGzipFileHoldingTheXmlDocument) {
   ASSERT_TRUE(summary.has_value()) << summary.error();
   const std::string file = read_file(summary->set_path);
   EXPECT_EQ(file.substr(0, 10), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10));
-  const Result<std::string> xml = gzip_decompress(file);
+  const Result<std::string> xml = testing::gzip_decompress(file);
   ASSERT_TRUE(xml.has_value()) << xml.error();
   EXPECT_TRUE(xml->starts_with("<?xml ")) << xml->substr(0, 40);
   EXPECT_NE(xml->find("<Ableton"), std::string::npos);
@@ -157,7 +157,7 @@ TEST(ConvertPreset, ConvertingTwiceReplacesSetAndCopiesButNotTheUsersEdits) {
   write_file(project / "notes.txt", "mine");
   const Result<ConversionSummary> again = convert_preset(card.kit, std::nullopt, std::nullopt);
   ASSERT_TRUE(again.has_value()) << again.error();
-  EXPECT_TRUE(gzip_decompress(read_file(project / "Kit.als")).has_value());
+  EXPECT_TRUE(testing::gzip_decompress(read_file(project / "Kit.als")).has_value());
   EXPECT_EQ(read_file(project / "Snare.wav"), testing::tiny_wav(20));
   EXPECT_EQ(read_file(project / "notes.txt"), "mine");
 

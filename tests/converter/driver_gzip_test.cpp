@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gzip.h"
+
 namespace tessel {
 namespace {
 
@@ -21,7 +23,7 @@ TEST(Gzip, WritesTheFixedHeaderAndRoundTrips) {
     EXPECT_EQ(packed->substr(packed->size() - 4),
               std::string({static_cast<char>(length), static_cast<char>(length >> 8),
                            static_cast<char>(length >> 16), static_cast<char>(length >> 24)}));
-    EXPECT_EQ(gzip_decompress(*packed), input);
+    EXPECT_EQ(testing::gzip_decompress(*packed), input);
   }
 }
 
@@ -33,8 +35,8 @@ TEST(Gzip, RejectsDamagedData) {
   wrong_length[wrong_length.size() - 1] ^= 0x01;
   for (const std::string& data : {std::string(), std::string("\x1f\x8b"), packed.substr(0, packed.size() - 3),
                                   flipped, std::string(40, 'x')})
-    EXPECT_FALSE(gzip_decompress(data).has_value());
-  EXPECT_FALSE(gzip_decompress(wrong_length).has_value()) << "length in the trailer is checked";
+    EXPECT_FALSE(testing::gzip_decompress(data).has_value());
+  EXPECT_FALSE(testing::gzip_decompress(wrong_length).has_value()) << "length in the trailer is checked";
 }
 
 }  // namespace

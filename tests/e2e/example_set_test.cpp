@@ -14,10 +14,10 @@
 #endif
 
 #include "files/path_text.h"
-#include "driver/gzip.h"
 #include "document/ids.h"
 #include "document/xml_tree.h"
 #include "support/files.h"
+#include "support/gzip.h"
 #include "support/platform.h"
 #include "support/process.h"
 
@@ -45,7 +45,7 @@ class ExampleSet : public ::testing::Test {
   static void TearDownTestSuite() { folder_.reset(); }
 
   static std::string set_xml() {
-    auto xml = gzip_decompress(read_file(out_ / "Demo Kit.als"));
+    auto xml = testing::gzip_decompress(read_file(out_ / "Demo Kit.als"));
     EXPECT_TRUE(xml.has_value());
     return xml.value_or("");
   }

@@ -26,8 +26,8 @@ TEST(Safety, RunsOnPosixOnly) {
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "driver/gzip.h"
 #include "support/files.h"
+#include "support/gzip.h"
 #include "support/preset_folder.h"
 #include "support/process.h"
 #include "support/wav.h"
@@ -81,7 +81,7 @@ std::string forbidden_character(std::string_view text) {
 
 // Returns what makes the set file at `path` not a well-formed XML document, or the empty text.
 std::string set_problem(const fs::path& path) {
-  const auto xml = gzip_decompress(read_file(path));
+  const auto xml = testing::gzip_decompress(read_file(path));
   if (!xml) return "not gzip: " + xml.error();
   if (std::string bad = forbidden_character(*xml); !bad.empty()) return bad;
   pugi::xml_document document;
@@ -369,7 +369,7 @@ TEST(Safety, WritesWellFormedSetsWhateverTheNames) {
 
     // The set points at the copy by a name the copy really has.
     pugi::xml_document document;
-    const std::string xml = gzip_decompress(read_file(sets.front())).value_or("");
+    const std::string xml = testing::gzip_decompress(read_file(sets.front())).value_or("");
     ASSERT_TRUE(document.load_buffer(xml.data(), xml.size()));
     const pugi::xml_node relative = document.select_node("//SampleRef/FileRef/RelativePath").node();
     ASSERT_TRUE(relative);

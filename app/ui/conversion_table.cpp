@@ -1,0 +1,328 @@
+// The window's table over the conversion list: look, columns, sorting, "Open in Live" buttons,
+// the row context menu and the keys for every row action, and the outline of the current row.
+#include "ui/conversion_table.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+#include "live/live_apps.h"
+#include "live/open_set.h"
+#include "model/converter.h"
+#include "ui/cell_delegate.h"
+#include "ui/focus_ring.h"
+#include "ui/open_in_live_button.h"
+#include "ui/palette.h"
+#include "ui/sort_header.h"
+#include "ui/status_delegate.h"
+
+namespace tessel::app {
+
+ConversionTable::ConversionTable(Converter& converter, LiveAppCatalog& live, QWidget* parent)
+    : QTableView(parent), converter_(converter), live_(live), spinnerTimer_(new QTimer(this)) {
+  setObjectName(QStringLiteral("table"));
+  setAccessibleName(QStringLiteral("Presets"));
+  setAccessibleDescription(QStringLiteral("The presets to convert, one per row"));
+  setHorizontalHeader(new SortHeader(this));
+  setModel(&converter);
+  setUpLook();
+  setUpColumns();
+
+  spinnerTimer_->setInterval(90);
+  connect(spinnerTimer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(&converter, signal, this, [this] {
+      syncOpenButtons();
+      fitStatusColumn();
+    });
+  connect(&converter, &QAbstractItemModel::modelReset, this, &ConversionTable::syncOpenButtons);
+  connect(&converter, &QAbstractItemModel::layoutChanged, this, &ConversionTable::syncOpenButtons);
+  connect(&converter, &QAbstractItemModel::dataChanged, this, [this] {
+    syncOpenButtons();
+    syncSpinner();
+    fitStatusColumn();
+  });
+  syncOpenButtons();  // for the rows the list has already
+  fitStatusColumn();
+  syncSpinner();
+  // The Live versions arrive from a background lookup; the buttons made before then are made again.
+  connect(&live_, &LiveAppCatalog::ready, this, &ConversionTable::remakeOpenButtons);
+  connect(this, &QTableView::doubleClicked, this, [this] {
+    // The first selected row in list order, if it has a set.
+    const QModelIndexList chosen = selectionModel()->selectedRows();
+    if (chosen.isEmpty()) return;
+    const QModelIndex first = *std::ranges::min_element(chosen, {}, &QModelIndex::row);
+    if (const QVariant out = first.data(Converter::outRole); out.isValid())
+      Q_EMIT openRequested(out.toString(), std::nullopt);
+  });
+}
+
+void ConversionTable::setUpLook() {
+  setItemDelegate(new CellDelegate(CellDelegate::Digits::asTheFontHasThem, this));
+  for (int c = Converter::padsColumn; c <= Converter::missingColumn; ++c)
+    setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, this));
+  setItemDelegateForColumn(Converter::statusColumn, new StatusDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);  // Tab leaves the table; the arrows move within it
+  setShowGrid(false);
+  setWordWrap(false);
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(30);
+  // No stripes: the window colour shows through every row.
+  setAlternatingRowColors(false);
+  setStyleSheet(QStringLiteral("QTableView { background: transparent; }"
+                               "QTableView::item { padding: 0 8px; border: none; }"
+                               "QTableView::item:selected { background: %1; }"
+                               "QHeaderView { background: transparent; }"
+                               "QHeaderView::section { background: transparent; padding: 5px 11px; border: none; }")
+                    .arg(selectionBlue().name()));
+  viewport()->setAutoFillBackground(false);
+}
+
+void ConversionTable::setUpColumns() {
+  QHeaderView* columns = horizontalHeader();
+  columns->setSectionsClickable(true);
+  columns->setSortIndicatorShown(true);
+  columns->setSortIndicator(Converter::statusColumn, Qt::AscendingOrder);
+  columns->setHighlightSections(false);
+  columns->setMinimumSectionSize(44);
+  QFont headerFont = columns->font();
+  headerFont.setPixelSize(12);
+  columns->setFont(headerFont);
+  // The narrow number columns grow just enough for their title with the sort arrow, and for a
+  // tempo such as 120.5, at this platform's font.
+  const QFontMetrics titleMetrics(headerFont);
+  const int tempoWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("888.88")) + 2 * 8 + 8;
+  // The "Open in Live" column takes its minimum, so Preset keeps 160 at the smallest window size.
+  const QList<int> widths{140, 220, 44, 54, 44, 58, 110};
+  for (int c = 0; c < widths.size(); ++c) {
+    const QString title = converter_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    int width = std::max(widths[c], titleMetrics.horizontalAdvance(title) + 2 * 11 + 14);
+    if (c == Converter::bpmColumn) width = std::max(width, tempoWidth);
+    columns->resizeSection(c, width);
+  }
+  columns->setSectionResizeMode(Converter::presetColumn, QHeaderView::Stretch);
+  for (int c : {int(Converter::padsColumn), int(Converter::scenesColumn), int(Converter::bpmColumn),
+                int(Converter::missingColumn)})
+    columns->setSectionResizeMode(c, QHeaderView::Fixed);
+  connect(columns, &QHeaderView::sectionClicked, this, &ConversionTable::sortByColumn);
+}
+
+QSet<QString> ConversionTable::selectedIds() const {
+  QSet<QString> ids;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) ids.insert(index.data(Converter::idRole).toString());
+  return ids;
+}
+
+void ConversionTable::syncOpenButtons() {
+  for (int r = 0; r < converter_.rowCount(); ++r) {
+    const QModelIndex cell = converter_.index(r, Converter::openColumn);
+    const bool converted = cell.data(Converter::outRole).isValid();
+    auto* holder = indexWidget(cell);
+    if (!converted) {
+      if (holder) setIndexWidget(cell, nullptr);
+      continue;
+    }
+    const QString title = converter_.index(r, Converter::presetColumn).data().toString();
+    if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
+      button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
+      continue;
+    }
+    holder = new QWidget;  // keeps the button at its own width, left in the cell
+    auto* button = new OpenInLiveButton(live_.apps(), holder);
+    button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(4, 3, 4, 3);
+    line->addWidget(button);
+    line->addStretch();
+    const QPersistentModelIndex where(cell);
+    connect(button, &OpenInLiveButton::openRequested, this, [this, where](const std::optional<LiveApp>& app) {
+      if (const QVariant out = where.data(Converter::outRole); out.isValid()) Q_EMIT openRequested(out.toString(), app);
+    });
+    setIndexWidget(cell, holder);
+  }
+}
+
+void ConversionTable::remakeOpenButtons() {
+  for (int r = 0; r < converter_.rowCount(); ++r) setIndexWidget(converter_.index(r, Converter::openColumn), nullptr);
+  syncOpenButtons();
+}
+
+void ConversionTable::syncSpinner() {
+  const bool converting =
+      std::ranges::any_of(converter_.rows(), [](const Row& r) { return r.status == Status::converting; });
+  if (converting && !spinnerTimer_->isActive()) spinnerTimer_->start();
+  if (!converting) spinnerTimer_->stop();
+}
+
+void ConversionTable::fitStatusColumn() {
+  // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
+  int width = 140;
+  for (int r = 0; r < converter_.rowCount(); ++r) width = std::max(width, sizeHintForIndex(converter_.index(r, 0)).width());
+  if (horizontalHeader()->sectionSize(Converter::statusColumn) != width)
+    horizontalHeader()->resizeSection(Converter::statusColumn, width);
+}
+
+void ConversionTable::sortByColumn(int column) {
+  if (const std::optional<SortField> field = Converter::sortField(column)) {
+    sortOrder_ = withFirstKey(sortOrder_, *field);
+    converter_.sortBy(sortOrder_);
+  }
+  const SortKey first = sortOrder_.first();
+  for (int c = 0; c < converter_.columnCount(); ++c)
+    if (Converter::sortField(c) == first.field) horizontalHeader()->setSortIndicator(c, first.order);
+}
+
+void ConversionTable::removeSelected() {
+  const QModelIndexList chosen = selectionModel()->selectedRows();
+  if (chosen.isEmpty()) return;
+  const int first = std::ranges::min_element(chosen, {}, &QModelIndex::row)->row();
+  const bool removed = !converter_.running();
+  converter_.remove(selectedIds());  // ignored while a conversion runs
+  if (!removed || converter_.rowCount() == 0) {
+    selectionModel()->clearSelection();
+    return;
+  }
+  // The row that took the place of the first removed one carries on from where the user was.
+  const QModelIndex next = converter_.index(std::min(first, converter_.rowCount() - 1), 0);
+  selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ConversionTable::openCurrent() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  if (const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole); out.isValid())
+    Q_EMIT openRequested(out.toString(), std::nullopt);
+}
+
+QMenu* ConversionTable::contextMenuAt(const QPoint& position) {
+  const QModelIndex clicked = indexAt(position);
+  QList<int> rows;
+  if (clicked.isValid()) {
+    if (!selectionModel()->isRowSelected(clicked.row()))
+      selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.append(index.row());
+  }
+  return menuFor(rows);
+}
+
+QMenu* ConversionTable::contextMenuForSelection() {
+  if (!selectionModel()->hasSelection() && currentIndex().isValid())
+    selectionModel()->select(currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QList<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.append(index.row());
+  return menuFor(rows);
+}
+
+QMenu* ConversionTable::menuFor(const QList<int>& rows) {
+  QSet<QString> ids;
+  for (int r : rows) ids.insert(converter_.rows()[r].id);
+  auto* menu = new QMenu(this);
+  if (rows.size() == 1) {
+    const Row row = converter_.rows()[rows.first()];
+    if (row.out) {
+      const QString set = *row.out;
+      const QList<LiveApp>& apps = live_.apps();
+      if (apps.size() >= 2) {
+        QMenu* versions = menu->addMenu(QStringLiteral("Open in Live"));
+        for (const LiveApp& app : apps)
+          versions->addAction(versionMenuLabel(app), this, [this, set, app] { Q_EMIT openRequested(set, app); });
+      } else {
+        QAction* open = menu->addAction(QStringLiteral("Open in Live"), this,
+                                        [this, set] { Q_EMIT openRequested(set, std::nullopt); });
+        open->setShortcut(QKeySequence::Open);
+      }
+      menu->addAction(revealText(runningDesktop()), this, [this, set] { Q_EMIT revealRequested(set); });
+    }
+    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); });
+  }
+  const QString remove =
+      rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
+  menu->addAction(remove, this, [this, ids] {
+    // The menu's rows, which a click may have made the selection.
+    selectionModel()->clearSelection();
+    for (int r = 0; r < converter_.rowCount(); ++r)
+      if (ids.contains(converter_.rows()[r].id))
+        selectionModel()->select(converter_.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (ids.isEmpty()) return;
+    removeSelected();
+  });
+  return menu;
+}
+
+void ConversionTable::popUp(QMenu* menu, const QPoint& viewportPosition) {
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(viewport()->mapToGlobal(viewportPosition));
+}
+
+void ConversionTable::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QRect current = visualRect(currentIndex().siblingAtColumn(Converter::presetColumn));
+    popUp(contextMenuForSelection(), current.isValid() ? current.bottomLeft() : QPoint(0, 0));
+  } else {
+    popUp(contextMenuAt(event->pos()), event->pos());
+  }
+  event->accept();
+}
+
+void ConversionTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+    removeSelected();
+    return event->accept();
+  }
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (menuKey) {
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    contextMenuEvent(&keyboard);
+    return event->accept();
+  }
+  // Return and Enter belong to the window's default button, not to the table.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->ignore();
+  QTableView::keyPressEvent(event);
+}
+
+void ConversionTable::mousePressEvent(QMouseEvent* event) {
+  // A click on empty space selects nothing and leaves no current row behind.
+  if (!indexAt(event->position().toPoint()).isValid()) {
+    selectionModel()->clear();
+    return event->accept();
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void ConversionTable::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus() || !currentIndex().isValid()) return;
+  const int row = currentIndex().row();
+  QPainter painter(viewport());
+  drawFocusRing(painter, QRectF(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}
+
+void ConversionTable::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  // Coming in with Tab, the outline shows where the arrows start.
+  if (!currentIndex().isValid() && converter_.rowCount() > 0)
+    selectionModel()->setCurrentIndex(converter_.index(0, 0), QItemSelectionModel::NoUpdate);
+  viewport()->update();
+}
+
+void ConversionTable::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
+}
+
+void ConversionTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  viewport()->update();
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,75 @@
+// The conversion list as the window's table: its look and column widths, the "Open in Live"
+// buttons of converted rows, sorting by the column titles, the row context menu, and the keys
+// (Delete, the Menu key or Shift+F10, Ctrl+O) that reach every row action without a mouse.
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QTableView>
+#include <optional>
+
+#include "live/live_app.h"
+#include "model/row_sort.h"
+
+class QMenu;
+class QTimer;
+
+namespace tessel::app {
+
+class Converter;
+class LiveAppCatalog;
+
+class ConversionTable : public QTableView {
+  Q_OBJECT
+
+ public:
+  // Shows `converter`'s rows, with "Open in Live" for the versions `live` finds; both must outlive the table.
+  ConversionTable(Converter& converter, LiveAppCatalog& live, QWidget* parent = nullptr);
+
+  // Returns the ids of the selected rows.
+  QSet<QString> selectedIds() const;
+  // Returns the context menu for the row at `position` in the viewport, selecting it unless it is
+  // selected already; on empty space, the menu of no row. The caller owns the menu.
+  QMenu* contextMenuAt(const QPoint& position);
+  // Returns the context menu for the selected rows, as the keyboard opens it. The caller owns the menu.
+  QMenu* contextMenuForSelection();
+  // Removes the selected rows (unless a conversion runs) and makes the row after them current.
+  void removeSelected();
+  // Opens the current row's set in the newest Live, when it has one.
+  void openCurrent();
+
+ Q_SIGNALS:
+  // The user asked to open `setPath`: in `app`, or with none chosen in the newest Live.
+  void openRequested(const QString& setPath, const std::optional<LiveApp>& app);
+  // The user asked to see `path` in the file manager.
+  void revealRequested(const QString& path);
+  // The user asked to rename row `id`.
+  void renameRequested(const QString& id);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  void setUpLook();
+  void setUpColumns();
+  void syncOpenButtons();
+  void remakeOpenButtons();
+  void sortByColumn(int column);
+  void syncSpinner();
+  void fitStatusColumn();
+  QMenu* menuFor(const QList<int>& rows);
+  void popUp(QMenu* menu, const QPoint& viewportPosition);
+
+  Converter& converter_;
+  LiveAppCatalog& live_;
+  QList<SortKey> sortOrder_{{SortField::status, Qt::AscendingOrder}};
+  QTimer* spinnerTimer_;
+};
+
+}  // namespace tessel::app

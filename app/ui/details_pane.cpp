@@ -1,0 +1,44 @@
+// The details area: the current row's title and status, its reason or help text, and its notes.
+#include "ui/details_pane.h"
+
+#include <QStringList>
+
+#include "model/converter.h"
+#include "ui/palette.h"
+
+namespace tessel::app {
+
+DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("details"));
+  setAccessibleName(QStringLiteral("Details"));
+  setReadOnly(true);
+  setTabChangesFocus(true);
+  setFocusPolicy(Qt::StrongFocus);  // keyboard users can scroll and select it too
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setFrameShape(QFrame::NoFrame);
+  setFont(textFont(TextStyle::callout));
+  setPlaceholderText(QStringLiteral("Select a preset to see its details here."));
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+  setViewportMargins(8, 6, 8, 0);
+  // Four lines; more notes scroll.
+  setFixedHeight(QFontMetrics(font()).lineSpacing() * 4 + 14);
+}
+
+QString DetailsPane::textFor(const QModelIndex& index) {
+  if (!index.isValid()) return {};
+  const QModelIndex preset = index.siblingAtColumn(Converter::presetColumn);
+  const QString status = index.siblingAtColumn(Converter::statusColumn).data().toString();
+  QStringList lines{preset.data().toString() + QStringLiteral(" \u2014 ") + status};
+  if (const QString help = preset.data(Converter::helpRole).toString(); !help.isEmpty()) lines.append(help);
+  for (const QString& note : preset.data(Converter::notesRole).toStringList()) lines.append(QStringLiteral("\u2022 ") + note);
+  return lines.join(u'\n');
+}
+
+void DetailsPane::showRow(const QModelIndex& index) {
+  const QString text = textFor(index);
+  if (text != toPlainText()) setPlainText(text);
+  setAccessibleDescription(text);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Starts the real Tessel.exe under Wine on an Xvfb display (Qt's windows platform plugin) and
+saves the screen in the app's states: empty (no preset), ready (the example preset given as its
+argument), output-dialog (Return asks where to save), converting (just after Return accepts the
+folder) and done.
+
+Usage: windows_app_screenshots.py TESSEL_EXE PRESET_FOLDER OUT_FOLDER
+Wine's prefix and the Qt DLLs' folder (WINEPATH) come from the environment."""
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from wine_desktop import WINE, Display, windows_path
+
+# The title of the folder dialog Convert opens.
+DIALOG_TITLE = "Choose where Tessel saves the Live sets."
+
+
+def start(display: Display, tessel: Path, *arguments: str) -> subprocess.Popen:
+    environment = display.environment()
+    environment.pop("QT_QPA_PLATFORM", None)  # the platform a Windows user gets
+    return subprocess.Popen([WINE, windows_path(tessel), *arguments], env=environment,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(app: subprocess.Popen) -> None:
+    app.terminate()
+    app.wait(timeout=30)
+
+
+def main() -> int:
+    tessel, preset, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    out.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as fbdir:
+        display = Display(Path(fbdir))
+        try:
+            blank = display.screen()
+            app = start(display, tessel)
+            display.settle(blank)
+            display.save(out / "empty.png")
+            stop(app)
+
+            app = start(display, tessel, windows_path(preset))
+            display.settle(blank)
+            display.save(out / "ready.png")
+            ready = display.screen()
+            display.press("Tessel", "Return")
+            display.settle(ready)
+            display.save(out / "output-dialog.png")
+            dialog = display.screen()
+            display.press(DIALOG_TITLE, "Return")
+            time.sleep(0.3)
+            display.save(out / "converting.png")
+            display.settle(dialog)
+            display.save(out / "done.png")
+            stop(app)
+        finally:
+            display.close()
+    for state in ("empty", "ready", "output-dialog", "converting", "done"):
+        print(out / f"{state}.png")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
