@@ -1,3 +1,5 @@
+// Live's version texts compared part by part, the usable Live applications sorted newest first,
+// and the labels of the "Open in Live" control and its menu.
 #include "live/live_apps.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// String values read from an Info.plist through libplist, with a size limit on the file.
 #include "live/plist_reader.h"
 
 #include <plist/plist.h>

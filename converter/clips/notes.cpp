@@ -1,3 +1,4 @@
+// The order of a clip's notes by key, then by start within each key.
 #include "clips/notes.h"
 
 #include <algorithm>

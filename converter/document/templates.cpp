@@ -1,3 +1,4 @@
+// Parsing the embedded Live documents and cutting the set's and the devices' patterns out of them.
 #include "document/templates.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The writer of an element tree in a Live set's exact textual form.
 #include "document/xml_writer.h"
 
 #include <array>

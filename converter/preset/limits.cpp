@@ -1,3 +1,4 @@
+// The checks of a read preset against the converter's size limits.
 #include "preset/limits.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// A preset element's settings as one sorted array of name and text: building and looking up.
 #include "preset/param_map.h"
 
 #include <algorithm>

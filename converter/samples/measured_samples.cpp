@@ -1,3 +1,4 @@
+// Each copied sample measured once, with its modification time, for the builders.
 #include "samples/measured_samples.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Folders, preset.xml files and links made inside a temporary folder for the app tests.
 #include "preset_tree.h"
 
 #include <QDir>

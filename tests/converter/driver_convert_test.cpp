@@ -1,3 +1,4 @@
+// Converting one preset folder into a project: names, folders, the set file and what is refused.
 #include "driver/convert.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Copying a preset's samples into its project: layout, missing samples, replacing and errors.
 #include "driver/copy_samples.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// Finding preset folders in the locations given: order, depth, links and project names.
 #include "driver/discovery.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The set's gzip framing: the fixed header, round trips and sizes.
 #include "driver/gzip.h"
 
 #include <random>

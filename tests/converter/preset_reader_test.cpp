@@ -1,3 +1,4 @@
+// Reading preset.xml into the model: cells, zones, sequences, sample names and broken files.
 #include "preset/reader.h"
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// Temporary folders that clean up after themselves, and whole-file reads and writes for tests.
 #include "support/files.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The small template documents the builder tests use in place of the embedded ones.
 #include "support/mini_templates.h"
 
 #include "support/pattern_xml.h"

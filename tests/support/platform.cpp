@@ -1,3 +1,4 @@
+// The operating system's error texts and path forms as the tests expect them.
 #include "support/platform.h"
 
 #include <algorithm>

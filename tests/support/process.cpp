@@ -1,3 +1,4 @@
+// What both systems share of running tesselconv as a child: clean-up and what it wrote.
 #include "support/process.h"
 
 #include "support/files.h"

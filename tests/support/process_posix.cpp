@@ -1,3 +1,4 @@
+// tesselconv started with fork and exec, with resource limits and a closed standard output.
 #include "support/process.h"
 
 #include <fcntl.h>

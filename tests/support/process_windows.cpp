@@ -1,3 +1,4 @@
+// tesselconv started with CreateProcessW, its streams captured through files.
 #include <windows.h>
 
 #include <random>

@@ -1,3 +1,4 @@
+// RIFF/WAVE bytes for tests: well-formed files and ones whose headers lie.
 #include "support/wav.h"
 
 #include "support/files.h"
