@@ -179,7 +179,12 @@ TEST(Safety, ReplacesWhatItWroteAndAcceptsIdenticalFiles) {
 std::pair<ino_t, std::int64_t> identity(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return {0, 0};
-  return {status.st_ino, std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+#ifdef __APPLE__
+  const struct timespec& modified = status.st_mtimespec;
+#else
+  const struct timespec& modified = status.st_mtim;
+#endif
+  return {status.st_ino, std::int64_t(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec};
 }
 
 TEST(Safety, RecognisesItsOwnProjectWhereverItWasCopied) {
