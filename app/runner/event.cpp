@@ -1,6 +1,7 @@
 // Decoding the converter's event lines and applying them to the row they are about.
 #include "runner/event.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -43,7 +44,8 @@ Row withResult(Row row, const QJsonObject& event) {
   row.missing = countOf(event.value(u"missing"));
   row.tempo = stringOf(event.value(u"tempo")).value_or(QString());
   row.silent = stringCount(event.value(u"no_sound"));
-  row.out = stringOf(event.value(u"out"));
+  // The converter writes the system's own separators; the app keeps paths in Qt's form.
+  row.out = stringOf(event.value(u"out")).transform([](const QString& out) { return QDir::fromNativeSeparators(out); });
   row.notes = notesOf(event.value(u"notes"));
   row.error.reset();
   row.status = row.missing > 0 ? Status::missing : Status::done;

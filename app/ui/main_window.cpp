@@ -188,7 +188,8 @@ void MainWindow::showBody() {
 
 void MainWindow::showFooter() {
   const QString folder = output_.outputRoot();
-  footer_->showTexts(converter_.notice().value_or(QString()), OutputFolder::displayForm(folder, QDir::homePath()),
+  footer_->showTexts(converter_.notice().value_or(QString()),
+                     QDir::toNativeSeparators(OutputFolder::displayForm(folder, QDir::homePath())),
                      QDir::toNativeSeparators(folder));
   footer_->enableFor(int(selectedIds().size()), converter_.running());
 }

@@ -88,6 +88,9 @@ class LiveTest : public QObject {
   }
 
   void theSameInstallationIsListedOnce() {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes .lnk shortcuts on Windows, not symbolic links");
+#endif
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("Ableton Live 12 Suite.app"));
     const QString link = dir.filePath(QStringLiteral("Live Link.app"));

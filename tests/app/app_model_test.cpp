@@ -86,9 +86,15 @@ class ModelTest : public QObject {
     QTest::addColumn<QStringList>("found");  // folder names found, in order
     QTest::newRow("preset folder itself wins over its children")
         << QStringList{"Kit", "Kit/Inner", "Kit/Presets/Deep"} << QStringList{} << "Kit" << QStringList{"Kit"};
+#ifdef Q_OS_WIN  // where a and A name one folder
+    QTest::newRow("card root, by code point")
+        << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/C"} << QStringList{} << "Card"
+        << QStringList{"B", "C", "a"};
+#else
     QTest::newRow("card root, by code point")
         << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/A"} << QStringList{} << "Card"
         << QStringList{"A", "B", "a"};
+#endif
     QTest::newRow("direct children hide Presets")
         << QStringList{"Folder/One", "Folder/Presets/Two"} << QStringList{} << "Folder" << QStringList{"One"};
     QTest::newRow("hidden entries count") << QStringList{"Box/.hidden"} << QStringList{} << "Box"
@@ -401,7 +407,11 @@ class ModelTest : public QObject {
     dirs.close();
     qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/config")).toUtf8());
+#ifdef Q_OS_WIN  // the home folder is the user's profile there, whatever HOME says
+    const QString expected = QDir::homePath() + QStringLiteral("/Music/Tessel");
+#else
     const QString expected = dir.filePath(QStringLiteral("home")) + QStringLiteral("/Music/Tessel");
+#endif
     const QString defaultOutput = OutputFolder::defaultOutput();
     const QString root = folder.outputRoot();
     qputenv("HOME", home);

@@ -13,6 +13,7 @@
 #include "model/preset_discovery.h"
 #include "runner/conversion_runner.h"
 #include "preset_tree.h"
+#include "under_wine.h"
 
 using namespace tessel::app;
 
@@ -118,6 +119,7 @@ class RealConverterTest : public QObject {
   }
 
   void stopLeavesNoTemporaryBehind() {
+    if (underWine()) QSKIP("Wine delivers no Ctrl+Break to the converter, so Stop can only end it");
     QTemporaryDir scratch;
     const QString preset = scratch.filePath(QStringLiteral("Large Kit"));
     copyExampleWithLargeKick(preset, 1024);

@@ -126,6 +126,13 @@ void drop(QWidget* target, const QStringList& paths) {
   QApplication::sendEvent(target, &dropped);
 }
 
+// Writes `script` as an executable stand-in converter in `tree`; returns its path.
+QString standInConverter(PresetTree& tree, const char* script) {
+  const QString converter = tree.file(QStringLiteral("bin/tesselconv"), script);
+  QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+  return converter;
+}
+
 const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
                                    "removeButton", "showButton",    "clearButton"};
 
@@ -168,7 +175,7 @@ class WindowTest : public QObject {
     QCOMPARE(w.child<QWidget>("emptyState")->isVisible(), empty);
     QCOMPARE(w.table()->isVisible(), !empty);
     QCOMPARE(w.child<PathButton>("folderButton")->path(),
-             OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath()));
+             QDir::toNativeSeparators(OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath())));
   }
 
   // Ready rows, failed ones and those with missing samples are converted; "missing" has one of
@@ -214,8 +221,10 @@ class WindowTest : public QObject {
     QCOMPARE(w.column(M::bpmColumn), (QStringList{"", "120.5", ""}));
     QCOMPARE(w.column(M::missingColumn), (QStringList{"", "2", ""}));
     QCOMPARE(w.cell(0, M::presetColumn, Qt::ToolTipRole),
-             QStringLiteral("Dust\nBlackbox preset: Dusty Breaks\n/Volumes/BLACKBOX/Presets/Dusty Breaks"));
-    QCOMPARE(w.cell(1, M::presetColumn, Qt::ToolTipRole), QStringLiteral("Glass Keys\n/Volumes/BLACKBOX/Presets/Glass Keys"));
+             QStringLiteral("Dust\nBlackbox preset: Dusty Breaks\n") +
+                 QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Dusty Breaks")));
+    QCOMPARE(w.cell(1, M::presetColumn, Qt::ToolTipRole),
+             QStringLiteral("Glass Keys\n") + QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Glass Keys")));
     QCOMPARE(w.cell(0, M::statusColumn, Qt::ToolTipRole), QString());
     QCOMPARE(w.cell(1, M::statusColumn, Qt::ToolTipRole),
              QStringLiteral("2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again."));
@@ -289,7 +298,7 @@ class WindowTest : public QObject {
       return result;
     };
     const auto rowPoint = [&](int row) { return w.table()->visualRect(w.table()->model()->index(row, 1)).center(); };
-    QCOMPARE(texts(rowPoint(0)), (QStringList{"Open in Live", "Show in Folder", "Rename\u2026", "Remove from list"}));
+    QCOMPARE(texts(rowPoint(0)), (QStringList{"Open in Live", revealText(runningDesktop()), "Rename\u2026", "Remove from list"}));
     w.select({2});
     QCOMPARE(texts(rowPoint(2)), (QStringList{"Rename\u2026", "Remove from list"}));
     w.select({0, 1, 2});
@@ -330,7 +339,7 @@ class WindowTest : public QObject {
     QTRY_COMPARE(w.window.size(), size);
     auto* button = w.child<PathButton>("folderButton");
     QTest::qWait(50);  // the layout follows the new path through posted events
-    const QString shown = OutputFolder::displayForm(path, QDir::homePath());
+    const QString shown = QDir::toNativeSeparators(OutputFolder::displayForm(path, QDir::homePath()));
     const QString text = button->text();
     QCOMPARE(button->path(), shown);
     QCOMPARE(text.contains(QChar(0x2026)), elided);
@@ -441,8 +450,15 @@ class WindowTest : public QObject {
     QCOMPARE(revealText(Desktop::macos), QStringLiteral("Show in Finder"));
     QCOMPARE(revealText(Desktop::windows), QStringLiteral("Show in Explorer"));
     QCOMPARE(revealText(Desktop::other), QStringLiteral("Show in Folder"));
+#ifdef Q_OS_WIN
+    QCOMPARE(runningDesktop(), Desktop::windows);
+#elif defined(Q_OS_MACOS)
+    QCOMPARE(runningDesktop(), Desktop::macos);
+#else
+    QCOMPARE(runningDesktop(), Desktop::other);
+#endif
     Window w;  // this desktop, in the footer and the context menu (checked above)
-    QCOMPARE(w.button("showButton")->text(), QStringLiteral("Show in Folder"));
+    QCOMPARE(w.button("showButton")->text(), revealText(runningDesktop()));
   }
 
   void headerClicksSortTheListAndKeepTheSelection() {
@@ -500,14 +516,12 @@ class WindowTest : public QObject {
 #endif
     PresetTree tree;
     const QString kit = tree.preset(QStringLiteral("Kit"));
-    const QString converter = tree.file(
-        QStringLiteral("bin/tesselconv"),
+    const QString converter = standInConverter(tree,
         "#!/bin/sh\n"
         "echo '{\"name\":\"Kit\",\"status\":\"converting\"}'\n"
         "sleep 0.3\n"
         "echo '{\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
         "\"scenes\":4,\"tempo\":\"120\"}'\n");
-    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
     Window w({}, converter);
     w.converter.add({kit});
     w.window.setOutputChooser([] { return true; });
@@ -531,11 +545,10 @@ class WindowTest : public QObject {
     QSKIP("the stand-in converter is a POSIX shell script");
 #endif
     PresetTree tree;
-    const QString converter = tree.file(QStringLiteral("bin/tesselconv"),
+    const QString converter = standInConverter(tree,
                                         "#!/bin/sh\n"
                                         "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
                                         "kill -SEGV $$\n");
-    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
     Window w({}, converter);
     w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
     w.window.setOutputChooser([] { return true; });
@@ -679,7 +692,7 @@ class WindowTest : public QObject {
     QVERIFY(menu);
     QStringList texts;
     for (QAction* action : menu->actions()) texts.append(action->text());
-    QCOMPARE(texts, (QStringList{"Open in Live", "Show in Folder", "Rename\u2026", "Remove from list"}));
+    QCOMPARE(texts, (QStringList{"Open in Live", revealText(runningDesktop()), "Rename\u2026", "Remove from list"}));
     menu->close();
   }
 
@@ -748,7 +761,7 @@ class WindowTest : public QObject {
     } else {
       std::unique_ptr<QMenu> menu(
           w.window.table()->contextMenuAt(w.table()->visualRect(w.table()->model()->index(0, 1)).center()));
-      menu->actions().at(1)->trigger();  // Show in Folder
+      menu->actions().at(1)->trigger();  // Show in Folder / Explorer
     }
     QCOMPARE(w.converter.notice().value_or(QString()), QDir::toNativeSeparators(notice));
     QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
@@ -909,13 +922,15 @@ class WindowTest : public QObject {
   // While converting, the convert button is Stop: the converter is asked to end, the preset being
   // converted fails with "Stopped", and the rows not reached stay ready.
   void stopEndsARunFromTheWindow() {
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in converter is a POSIX shell script");
+#endif
     PresetTree tree;
-    const QString converter = tree.file(QStringLiteral("bin/tesselconv"),
+    const QString converter = standInConverter(tree,
                                         "#!/bin/sh\n"
                                         "trap 'kill $!; exit 143' TERM\n"
                                         "echo '{\"index\":0,\"name\":\"One\",\"status\":\"converting\"}'\n"
                                         "sleep 30 & wait $!\n");
-    QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
     Window w({}, converter);
     w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
     w.window.setOutputChooser([] { return true; });

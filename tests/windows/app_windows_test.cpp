@@ -37,12 +37,16 @@ class WindowsPathsTest : public QObject {
     QTemporaryDir scratch;
     const QString log = scratch.filePath(QStringLiteral("explorer.log"));
     qputenv("TESSEL_FAKE_PROGRAM_LOG", QDir::toNativeSeparators(log).toUtf8());
-    revealInFileManager(QStringLiteral("C:/Users/Public/Demo Kit Project/Demo Kit.als"));
+    QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("Demo Kit Project"))));
+    QFile set(scratch.filePath(QStringLiteral("Demo Kit Project/Demo Kit.als")));
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.close();
+    QVERIFY(revealInFileManager(set.fileName()));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 30000);
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(),
-             QStringLiteral(R"(explorer.exe /select, "C:\Users\Public\Demo Kit Project\Demo Kit.als")"));
+    QCOMPARE(QString::fromUtf8(file.readAll()).simplified(),  // Qt puts two spaces after the program
+             QStringLiteral("explorer.exe /select, \"%1\"").arg(QDir::toNativeSeparators(set.fileName())));
   }
 
   void converterBesideTheProgramConvertsTheExample() {

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Starts the real Tessel.exe under Wine on an Xvfb display (Qt's windows platform plugin) and
 saves the screen in the app's states: empty (no preset), ready (the example preset given as its
-argument), output-dialog (Return asks where to save), converting (just after Return accepts the
-folder) and done.
+argument), output-dialog (Return asks where to save), converting (the first screen after a fresh
+folder inside the prefix is typed in and accepted) and done.
 
 Usage: windows_app_screenshots.py TESSEL_EXE PRESET_FOLDER OUT_FOLDER
 Wine's prefix and the Qt DLLs' folder (WINEPATH) come from the environment."""
+import os
 import subprocess
 import sys
 import tempfile
@@ -33,7 +34,8 @@ def stop(app: subprocess.Popen) -> None:
 def main() -> int:
     tessel, preset, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     out.mkdir(parents=True, exist_ok=True)
-    with tempfile.TemporaryDirectory() as fbdir:
+    drive_c = Path(os.environ["WINEPREFIX"]) / "drive_c"
+    with tempfile.TemporaryDirectory() as fbdir, tempfile.TemporaryDirectory(prefix="tessel-sets-", dir=drive_c) as sets:
         display = Display(Path(fbdir))
         try:
             blank = display.screen()
@@ -49,10 +51,12 @@ def main() -> int:
             display.press("Tessel", "Return")
             display.settle(ready)
             display.save(out / "output-dialog.png")
+            # Ending with "\\" opens the folder in the dialog, with no completion list over it.
+            display.type(DIALOG_TITLE, "C:\\" + Path(sets).name + "\\")
+            time.sleep(1)
             dialog = display.screen()
             display.press(DIALOG_TITLE, "Return")
-            time.sleep(0.3)
-            display.save(out / "converting.png")
+            display.save(out / "converting.png", display.change(dialog))
             display.settle(dialog)
             display.save(out / "done.png")
             stop(app)
