@@ -19,9 +19,17 @@ from wine_desktop import WINE, Display, windows_path
 DIALOG_TITLE = "Choose where Tessel saves the Live sets."
 
 
+def forget_settings(display: Display) -> None:
+    """Removes what an earlier run of the app stored in the prefix (its output folder), so every
+    run starts as a first one."""
+    subprocess.run([WINE, "reg", "delete", r"HKCU\Software\Tessel", "/f"], env=display.environment(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def start(display: Display, tessel: Path, *arguments: str) -> subprocess.Popen:
     environment = display.environment()
-    environment.pop("QT_QPA_PLATFORM", None)  # the platform a Windows user gets
+    for name in ("QT_QPA_PLATFORM", "WINEQT_QPA_PLATFORM"):  # the platform a Windows user gets
+        environment.pop(name, None)
     return subprocess.Popen([WINE, windows_path(tessel), *arguments], env=environment,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -38,6 +46,7 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as fbdir, tempfile.TemporaryDirectory(prefix="tessel-sets-", dir=drive_c) as sets:
         display = Display(Path(fbdir))
         try:
+            forget_settings(display)
             blank = display.screen()
             app = start(display, tessel)
             display.settle(blank)
