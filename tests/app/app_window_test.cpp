@@ -71,6 +71,11 @@ struct Window {
     return found;
   }
   QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+  // Clicks Convert with the output folder confirmed, as if the folder dialog was accepted.
+  void convert() {
+    window.setOutputChooser([] { return true; });
+    button("convertButton")->click();
+  }
   QTableView* table() const { return child<QTableView>("table"); }
   QString cell(int row, int column, int role = Qt::DisplayRole) const {
     return table()->model()->index(row, column).data(role).toString();
@@ -504,8 +509,7 @@ class WindowTest : public QObject {
     QCOMPARE(w.converter.readyCount(), 3);
     QCOMPARE(w.converter.notice(), std::nullopt);
     // Confirming goes on to the runner, which finds no converter beside the test.
-    w.window.setOutputChooser([] { return true; });
-    w.button("convertButton")->click();
+    w.convert();
     QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("The converter is missing from the app."));
     QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
   }
@@ -524,9 +528,8 @@ class WindowTest : public QObject {
         "\"scenes\":4,\"tempo\":\"120\"}'\n");
     Window w({}, converter);
     w.converter.add({kit});
-    w.window.setOutputChooser([] { return true; });
     QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.button("convertButton")->click();
+    w.convert();
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
@@ -551,9 +554,8 @@ class WindowTest : public QObject {
                                         "kill -SEGV $$\n");
     Window w({}, converter);
     w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
-    w.window.setOutputChooser([] { return true; });
     QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.button("convertButton")->click();
+    w.convert();
     QVERIFY(finished.wait(10000));
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Failed"}));
     QCOMPARE(w.cell(1, Converter::statusColumn, Qt::ToolTipRole),
@@ -933,9 +935,8 @@ class WindowTest : public QObject {
                                         "sleep 30 & wait $!\n");
     Window w({}, converter);
     w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
-    w.window.setOutputChooser([] { return true; });
     QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.button("convertButton")->click();
+    w.convert();
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
     QVERIFY(w.button("convertButton")->isEnabled());
