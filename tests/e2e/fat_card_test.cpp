@@ -128,6 +128,22 @@ TEST(FatCard, ConvertsOntoTheCardAndAgainAfterItWasMountedAgain) {
   EXPECT_EQ(read_file(project / "Kit.als"), "saved by Live");
 }
 
+// FAT takes Kick.wav and kick.wav for one file: two different samples so named, copied from a
+// disk that tells them apart onto the card, fail the preset instead of one replacing the other.
+TEST(FatCard, SamplesWhoseNamesDifferOnlyInCaseNeverReplaceEachOther) {
+  FatCard card;
+  SKIP_WITHOUT_FAT(card);
+  const fs::path kit = card.host() / "Kit";
+  write_file(kit / "Kick.wav", testing::tiny_wav(4));
+  write_file(kit / "kick.wav", testing::tiny_wav(9));
+  write_file(kit / "preset.xml", preset_xml(sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, "./kick.wav")));
+  const testing::ProcessRun run = run_tesselconv(card.host(), {"Kit", (card.root() / "out").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("copying kick.wav: "), std::string::npos) << run.err;
+  EXPECT_TRUE(read_file(card.root() / "out/Kick.wav") == testing::tiny_wav(4)) << "the first copy stays as it was";
+  EXPECT_FALSE(fs::exists(card.root() / "out/Kit.als"));
+}
+
 TEST(FatCard, AProjectMovedBetweenTheCardAndAnotherDiskIsStillRecognised) {
   FatCard card;
   SKIP_WITHOUT_FAT(card);
