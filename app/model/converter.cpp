@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/preset_discovery.h"
+#include "model/quoted.h"
 #include "model/text_compare.h"
 
 namespace tessel::app {
@@ -24,8 +25,6 @@ QString trimBlanks(const QString& text) {
   while (end > begin && isBlankOrTab(text[end - 1])) --end;
   return text.mid(begin, end - begin);
 }
-
-QString quoted(const QString& text) { return QStringLiteral("\u201c%1\u201d").arg(text); }
 
 bool isNumberColumn(int column) { return column >= Converter::padsColumn && column <= Converter::missingColumn; }
 

@@ -34,7 +34,9 @@ struct Row {
 
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
-  // Returns the name of the project folder the converter makes: the title, with "/" and ":" made "-".
+  // Returns the name of the project folder, as far as the list compares them: the title, with "/"
+  // and ":" made "-". The converter makes more characters safe and refuses two presets of a run
+  // whose folder names then meet.
   QString projectName() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;

@@ -233,8 +233,7 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
       const QList<LiveApp>& apps = live_.apps();
       if (apps.size() >= 2) {
         QMenu* versions = menu->addMenu(QStringLiteral("Open in Live"));
-        for (const LiveApp& app : apps)
-          versions->addAction(versionMenuLabel(app), this, [this, set, app] { Q_EMIT openRequested(set, app); });
+        addVersionActions(versions, apps, this, [this, set](const LiveApp& app) { Q_EMIT openRequested(set, app); });
       } else {
         QAction* open = menu->addAction(QStringLiteral("Open in Live"), this,
                                         [this, set] { Q_EMIT openRequested(set, std::nullopt); });

@@ -32,12 +32,15 @@ QPixmap roundedLogo(qreal devicePixelRatio) {
 }
 
 // The accent fill (white on it reaches 4.5:1), with the focus ring the other buttons get from the style.
-const char* kProminentStyle =
-    "QPushButton { background: #0a64d0; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
-    "QPushButton:focus { border: 2px solid #4aa3ff; padding: 2px 10px; }"
-    "QPushButton:hover { background: #1a6fd6; }"
-    "QPushButton:pressed { background: #0858b8; }"
-    "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }";
+QString prominentStyle() {
+  return QStringLiteral(
+             "QPushButton { background: %1; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
+             "QPushButton:focus { border: 2px solid %2; padding: 2px 10px; }"
+             "QPushButton:hover { background: #1a6fd6; }"
+             "QPushButton:pressed { background: #0858b8; }"
+             "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }")
+      .arg(accentFill().name(), accent().name());
+}
 
 }  // namespace
 
@@ -65,7 +68,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   add_->setObjectName(QStringLiteral("addButton"));
   convert_ = new QPushButton(this);
   convert_->setObjectName(QStringLiteral("convertButton"));
-  convert_->setStyleSheet(QString::fromLatin1(kProminentStyle));
+  convert_->setStyleSheet(prominentStyle());
   convert_->setDefault(true);
   connect(add_, &QPushButton::clicked, this, &HeaderBar::addRequested);
   add_->setAccessibleName(QStringLiteral("Add presets"));

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
+#include "model/quoted.h"
 #include "model/summary.h"
 #include "ui/choose_output.h"
 #include "ui/conversion_table.h"
@@ -22,6 +23,7 @@
 #include "ui/empty_state.h"
 #include "ui/footer_bar.h"
 #include "ui/header_bar.h"
+#include "ui/open_in_live_button.h"
 #include "ui/rename_dialog.h"
 
 namespace tessel::app {
@@ -34,8 +36,6 @@ QStringList localPaths(const QMimeData* data) {
     if (url.isLocalFile()) paths.append(url.toLocalFile());
   return paths;
 }
-
-QString quoted(const QString& text) { return QStringLiteral("\u201c%1\u201d").arg(text); }
 
 }  // namespace
 
@@ -214,11 +214,10 @@ void MainWindow::offerVersions() {
   openCurrent_->setMenu(nullptr);
   if (apps.size() < 2) return;
   auto* versions = new QMenu(openCurrent_);
-  for (const LiveApp& app : apps)
-    versions->addAction(versionMenuLabel(app), this, [this, app] {
-      const QVariant out = table_->currentIndex().siblingAtColumn(Converter::openColumn).data(Converter::outRole);
-      if (out.isValid()) openInLive(out.toString(), app);
-    });
+  addVersionActions(versions, apps, this, [this](const LiveApp& app) {
+    const QVariant out = table_->currentIndex().siblingAtColumn(Converter::openColumn).data(Converter::outRole);
+    if (out.isValid()) openInLive(out.toString(), app);
+  });
   openCurrent_->setMenu(versions);
 }
 

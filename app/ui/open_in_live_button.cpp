@@ -21,8 +21,7 @@ OpenInLiveButton::OpenInLiveButton(const QList<LiveApp>& apps, QWidget* parent) 
   connect(this, &QToolButton::clicked, this, [this] { Q_EMIT openRequested(std::nullopt); });
   if (apps.size() < 2) return;
   auto* menu = new QMenu(this);
-  for (const LiveApp& app : apps)
-    menu->addAction(versionMenuLabel(app), this, [this, app] { Q_EMIT openRequested(app); });
+  addVersionActions(menu, apps, this, [this](const LiveApp& app) { Q_EMIT openRequested(app); });
   setMenu(menu);
   setPopupMode(QToolButton::MenuButtonPopup);
 }

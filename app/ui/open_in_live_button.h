@@ -3,12 +3,21 @@
 #pragma once
 
 #include <QList>
+#include <QMenu>
 #include <QToolButton>
 #include <optional>
 
 #include "live/live_app.h"
+#include "live/live_apps.h"
 
 namespace tessel::app {
+
+// Adds to `menu` one action per installed Live in `apps` (newest first), each calling
+// `open(app)` in the context of `receiver`.
+template <typename Open>
+void addVersionActions(QMenu* menu, const QList<LiveApp>& apps, const QObject* receiver, Open open) {
+  for (const LiveApp& app : apps) menu->addAction(versionMenuLabel(app), receiver, [open, app] { open(app); });
+}
 
 class OpenInLiveButton : public QToolButton {
   Q_OBJECT
