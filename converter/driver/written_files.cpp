@@ -79,18 +79,19 @@ bool read_line_version1(Fields& line, std::string& relative, WrittenFile& file) 
   std::uint64_t inode = 0;
   if (!line.number(inode) || !line.number(file.size) || !line.number(file.modified_nanoseconds)) return false;
   file.modified_nanoseconds *= kSecond;
-  file.whole_seconds = true;
   return line.text(relative, '\n');
 }
 
 // Returns true when the modification time `now` is the time `file` recorded as this file
-// system keeps it: the same nanosecond, or, where it keeps whole seconds only (FAT keeps two),
-// within that.
+// system keeps it: the same nanosecond; within the second, for a time recorded in whole seconds
+// (as older records kept them, and as they stay when saved again); or, where the file system
+// keeps whole seconds only (FAT keeps two), within that.
 bool same_time(const WrittenFile& file, std::int64_t now) {
-  if (file.whole_seconds) return now / kSecond == file.modified_nanoseconds / kSecond;
-  const std::int64_t apart = now > file.modified_nanoseconds ? now - file.modified_nanoseconds
-                                                              : file.modified_nanoseconds - now;
-  return apart == 0 || (now % kSecond == 0 && apart < 2 * kSecond);
+  const std::int64_t recorded = file.modified_nanoseconds;
+  if (now == recorded) return true;
+  if (recorded % kSecond == 0 && now / kSecond == recorded / kSecond) return true;
+  const std::int64_t apart = now > recorded ? now - recorded : recorded - now;
+  return now % kSecond == 0 && apart < 2 * kSecond;
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) 
 
 void WrittenFiles::add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum,
                        std::optional<SourceStamp> source) {
-  files_.insert_or_assign(relative, WrittenFile{status.size, status.modified_nanoseconds, false, checksum, std::move(source)});
+  files_.insert_or_assign(relative, WrittenFile{status.size, status.modified_nanoseconds, checksum, std::move(source)});
   changed_ = true;
 }
 

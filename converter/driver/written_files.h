@@ -40,7 +40,6 @@ struct SourceStamp {
 struct WrittenFile {
   std::uint64_t size = 0;
   std::int64_t modified_nanoseconds = 0;
-  bool whole_seconds = false;                 // an older record kept the time in seconds
   std::optional<std::uint32_t> checksum;      // of the content, kept for the set
   std::optional<SourceStamp> source;          // kept for a sample copy
 };

@@ -1,0 +1,46 @@
+// The record of the files a conversion wrote: what it recognises after being read and saved again.
+#include "driver/written_files.h"
+
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files/file_status.h"
+#include "files/folder.h"
+#include "support/files.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::write_file;
+
+// An older record kept times in whole seconds; an entry of it that nothing refreshes must still
+// fit its file once the record has been saved again in the current form.
+TEST(WrittenFiles, ATimeRecordedInWholeSecondsStillFitsAfterTheRecordIsSavedAgain) {
+  testing::TempDir dir;
+  const fs::path kick = dir / "Kick.wav";
+  write_file(kick, "RIFF");
+  // A time between two seconds, as ext4 and NTFS keep them.
+  const auto second = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(kick));
+  fs::last_write_time(kick, second + std::chrono::milliseconds(500));
+  const Result<FileStatus> status = file_status(kick);
+  ASSERT_TRUE(status) << status.error();
+  ASSERT_NE(status->modified_nanoseconds % 1'000'000'000, 0);
+
+  const std::int64_t seconds = status->modified_nanoseconds / 1'000'000'000;
+  write_file(dir / std::string(kWrittenFilesName),
+             "tessel written files 1\n7 4 " + std::to_string(seconds) + " 8 Kick.wav\n");
+  const Result<Folder> info = Folder::open(dir.path());
+  ASSERT_TRUE(info) << info.error();
+  WrittenFiles record = WrittenFiles::load(*info);
+  EXPECT_TRUE(record.wrote("Kick.wav", *status));
+
+  record.add("Other.wav", *status);  // something changed, so the record is written again
+  ASSERT_TRUE(record.save(*info));
+  EXPECT_TRUE(WrittenFiles::load(*info).wrote("Kick.wav", *status));
+}
+
+}  // namespace
+}  // namespace tessel
