@@ -2,11 +2,11 @@
 #include "driver/copy_samples.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "common/ascii.h"
 #include "document/xml_chars.h"
 #include "files/path_text.h"
 #include "files/file_error.h"
@@ -106,11 +106,8 @@ std::string place_on_card(const fs::path& source, const fs::path& card_root) {
 // converter's own files (the set `set_name`, anything in Ableton Project Info, a temporary file),
 // or the empty text. Letters are compared without case, as case-insensitive file systems do.
 std::string_view reserved_destination(const std::vector<std::string>& components, std::string_view set_name) {
-  const auto same = [](std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
-  };
-  if (same(components.front(), kProjectInfoName)) return "is in Ableton Project Info, which holds the project's own files";
-  if (components.size() == 1 && same(components.front(), set_name)) return "is the project's set file";
+  if (equals_ignoring_ascii_case(components.front(), kProjectInfoName)) return "is in Ableton Project Info, which holds the project's own files";
+  if (components.size() == 1 && equals_ignoring_ascii_case(components.front(), set_name)) return "is the project's set file";
   if (std::ranges::any_of(components, is_temporary_name)) return "has the name of a temporary file of tesselconv";
   return {};
 }
@@ -129,7 +126,11 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
     const fs::path named = name.starts_with('/') ? card_root / path_from_utf8(without_leading_slashes(name))
                                                  : preset_folder / path_from_utf8(name);
     const std::optional<fs::path> source = on_card(named, card_root);
-    const Result<FileStatus> status = source ? file_status(*source) : fail(std::string());
+    if (!source) {
+      missing.push_back(name);
+      continue;
+    }
+    const Result<FileStatus> status = file_status(*source);
     std::vector<std::string> components = destination_components(name);
     if (!status || status->kind != FileKind::regular || components.empty()) {
       missing.push_back(name);

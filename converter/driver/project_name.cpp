@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "common/ascii.h"
 
 namespace tessel {
 namespace {
@@ -15,15 +16,12 @@ bool forbidden(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 // Returns true when `stem` (the name before its first dot) names a Windows device.
 bool is_device_name(std::string_view stem) {
   while (stem.ends_with(' ')) stem.remove_suffix(1);
-  const auto upper = [](std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const std::string name = upper(stem);
-  constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-  if (std::ranges::find(kPlain, name) != kPlain.end()) return true;
-  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+  constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
+  if (std::ranges::any_of(kPlain, [stem](std::string_view device) { return equals_ignoring_ascii_case(stem, device); }))
+    return true;
+  return stem.size() == 4 &&
+         (starts_with_ignoring_ascii_case(stem, "com") || starts_with_ignoring_ascii_case(stem, "lpt")) &&
+         stem[3] >= '1' && stem[3] <= '9';
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Temporary file names: making them, and telling this converter's and stale ones apart.
-#include <cctype>
 #include <charconv>
 #include <climits>
 
+#include "common/ascii.h"
 #include "files/temporary.h"
 
 namespace tessel {
@@ -27,10 +27,7 @@ std::uint64_t owner_of(std::string_view name) {
 }  // namespace
 
 bool is_temporary_name(std::string_view name) {
-  if (name.size() < kPrefix.size()) return false;
-  for (std::size_t i = 0; i < kPrefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return false;
-  return true;
+  return starts_with_ignoring_ascii_case(name, kPrefix);
 }
 
 std::string temporary_name(unsigned attempt) {

@@ -9,16 +9,11 @@
 #include <limits>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "preset/white_space.h"
 
 namespace tessel {
 namespace {
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-  return std::ranges::equal(text, lower_word, [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -85,9 +80,9 @@ std::optional<double> parse_real(std::string_view text) {
   }
   const double sign = negative ? -1.0 : 1.0;
   if (const std::optional<double> whole = small_whole_number(text)) return sign * *whole;
-  if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity"))
+  if (equals_ignoring_ascii_case(text, "inf") || equals_ignoring_ascii_case(text, "infinity"))
     return sign * std::numeric_limits<double>::infinity();
-  if (equals_ignoring_case(text, "nan")) return sign * std::numeric_limits<double>::quiet_NaN();
+  if (equals_ignoring_ascii_case(text, "nan")) return sign * std::numeric_limits<double>::quiet_NaN();
   if (!is_unsigned_decimal(text)) return std::nullopt;
   double value = 0;
   const auto [end, error] = fast_float::from_chars(text.data(), text.data() + text.size(), value);
