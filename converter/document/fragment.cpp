@@ -55,24 +55,13 @@ Fragment Fragment::copy_beside(Element source) {
   return fragment;
 }
 
-Element Fragment::place(Element parent, Element before) {
-  const bool same_document = !own_ && node_.root() == parent.root();
-  Element placed;
-  if (same_document) {
-    placed = before ? parent.insert_move_before(node_, before) : parent.append_move(node_);
-    node_ = Element();  // placed: nothing is left to discard
-  } else {
-    placed = before ? parent.insert_copy_before(node_, before) : parent.append_copy(node_);
-  }
+Element Fragment::append_to(Element parent) {
+  if (own_ || node_.root() != parent.root()) return parent.append_copy(node_);
+  const Element placed = parent.append_move(node_);
+  node_ = Element();  // placed: nothing is left to discard
   return placed;
 }
 
-Element insert_fragment(Element parent, std::size_t index, Fragment fragment) {
-  Element before = parent.first_child();
-  for (std::size_t i = 0; i < index && before; ++i) before = before.next_sibling();
-  return fragment.place(parent, before);
-}
-
-Element append_fragment(Element parent, Fragment fragment) { return fragment.place(parent, Element()); }
+Element append_fragment(Element parent, Fragment fragment) { return fragment.append_to(parent); }
 
 }  // namespace tessel

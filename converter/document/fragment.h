@@ -35,10 +35,9 @@ class Fragment {
   explicit operator bool() const { return !node_.empty(); }
 
  private:
-  friend Element insert_fragment(Element parent, std::size_t index, Fragment fragment);
   friend Element append_fragment(Element parent, Fragment fragment);
-  // Puts the subtree into `parent` before `before` (at the end when empty); returns it.
-  Element place(Element parent, Element before);
+  // Puts the subtree after the children of `parent`; returns it.
+  Element append_to(Element parent);
   // Drops the subtree unless it has been placed.
   void discard();
 
@@ -46,11 +45,8 @@ class Fragment {
   Element node_;
 };
 
-// Places `fragment` before child `index` of `parent` (at the end when index is past the last
-// child), moving it when it lives in the same document and copying it otherwise; returns it.
-Element insert_fragment(Element parent, std::size_t index, Fragment fragment);
-
-// Places `fragment` after the children of `parent`; returns it.
+// Places `fragment` after the children of `parent`, moving it when it lives in the same document
+// and copying it otherwise; returns it.
 Element append_fragment(Element parent, Fragment fragment);
 
 }  // namespace tessel

@@ -70,8 +70,6 @@ void strip_blank_text(Element element) {
   });
 }
 
-Element first_element(Element element) { return first_child_element(element); }
-
 void clear_children(Element element) { element.remove_children(); }
 
 Element append_copy(Element parent, Element child) { return parent.append_copy(child); }

@@ -38,9 +38,6 @@ void set_float_events(Element element, std::string_view text);
 // Removes every text node that is blank after trimming, at every depth.
 void strip_blank_text(Element element);
 
-// Returns the first child of `element` that is an element, or an empty element.
-Element first_element(Element element);
-
 // Removes all children of `element`.
 void clear_children(Element element);
 
