@@ -171,17 +171,19 @@ void note_positions_outside(PadIndex index, const PadSettings& pad, const Measur
   const auto sample = samples.find(pad.sample);
   if (sample == samples.end() || !sample->second.measure || !sample->second.measure->info.frame_count) return;
   const auto frames = static_cast<std::int64_t>(*sample->second.measure->info.frame_count);
-  const std::string where = path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) +
-                            " frames; kept as it stands";
+  // Built only for a note: almost every pad has none.
+  const auto where = [&] {
+    return path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) + " frames; kept as it stands";
+  };
   const auto outside = [&](std::int64_t position) { return position < 0 || position > frames; };
   const auto note = [&](std::string_view what, std::int64_t position) {
-    if (outside(position)) notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where});
+    if (outside(position)) notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where()});
   };
   note("sample start", pad.sample_start);
   if (pad.cell_mode == CellMode::slice) {
     const auto count = std::ranges::count_if(pad.slices, outside);
     if (count != 0) {
-      notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where});
+      notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where()});
     }
   } else if (pad.loop_mode >= 1) {
     note("loop start", pad.loop_start);
