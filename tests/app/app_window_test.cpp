@@ -138,6 +138,20 @@ QString standInConverter(PresetTree& tree, const char* script) {
   return converter;
 }
 
+// A window that listed the `presets` and started converting them with the stand-in converter
+// `script`; `finished` records the end of the run.
+struct StandInRun {
+  StandInRun(const char* script, const QStringList& presets) : w({}, standInConverter(tree, script)) {
+    QStringList folders;
+    for (const QString& preset : presets) folders.append(tree.preset(preset));
+    w.converter.add(folders);
+    w.convert();
+  }
+  PresetTree tree;
+  Window w;
+  QSignalSpy finished{&w.runner, &ConversionRunner::finished};
+};
+
 const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
                                    "removeButton", "showButton",    "clearButton"};
 
@@ -518,24 +532,20 @@ class WindowTest : public QObject {
 #ifdef Q_OS_WIN
     QSKIP("the stand-in converter is a POSIX shell script");
 #endif
-    PresetTree tree;
-    const QString kit = tree.preset(QStringLiteral("Kit"));
-    const QString converter = standInConverter(tree,
+    StandInRun run(
         "#!/bin/sh\n"
         "echo '{\"name\":\"Kit\",\"status\":\"converting\"}'\n"
         "sleep 0.3\n"
         "echo '{\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
-        "\"scenes\":4,\"tempo\":\"120\"}'\n");
-    Window w({}, converter);
-    w.converter.add({kit});
-    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.convert();
+        "\"scenes\":4,\"tempo\":\"120\"}'\n",
+        {"Kit"});
+    Window& w = run.w;
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
-    QVERIFY(finished.wait(10000));
+    QVERIFY(run.finished.wait(10000));
     QCOMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converted"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 preset: 1 converted"));
     QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
@@ -547,16 +557,13 @@ class WindowTest : public QObject {
 #ifdef Q_OS_WIN
     QSKIP("the stand-in converter is a POSIX shell script");
 #endif
-    PresetTree tree;
-    const QString converter = standInConverter(tree,
-                                        "#!/bin/sh\n"
-                                        "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
-                                        "kill -SEGV $$\n");
-    Window w({}, converter);
-    w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
-    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.convert();
-    QVERIFY(finished.wait(10000));
+    StandInRun run(
+        "#!/bin/sh\n"
+        "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
+        "kill -SEGV $$\n",
+        {"One", "Two"});
+    Window& w = run.w;
+    QVERIFY(run.finished.wait(10000));
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Failed"}));
     QCOMPARE(w.cell(1, Converter::statusColumn, Qt::ToolTipRole),
              QStringLiteral("The converter stopped unexpectedly (signal 11)."));
@@ -927,16 +934,13 @@ class WindowTest : public QObject {
 #ifdef Q_OS_WIN
     QSKIP("the stand-in converter is a POSIX shell script");
 #endif
-    PresetTree tree;
-    const QString converter = standInConverter(tree,
-                                        "#!/bin/sh\n"
-                                        "trap 'kill $!; exit 143' TERM\n"
-                                        "echo '{\"index\":0,\"name\":\"One\",\"status\":\"converting\"}'\n"
-                                        "sleep 30 & wait $!\n");
-    Window w({}, converter);
-    w.converter.add({tree.preset(QStringLiteral("One")), tree.preset(QStringLiteral("Two"))});
-    QSignalSpy finished(&w.runner, &ConversionRunner::finished);
-    w.convert();
+    StandInRun run(
+        "#!/bin/sh\n"
+        "trap 'kill $!; exit 143' TERM\n"
+        "echo '{\"index\":0,\"name\":\"One\",\"status\":\"converting\"}'\n"
+        "sleep 30 & wait $!\n",
+        {"One", "Two"});
+    Window& w = run.w;
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
     QVERIFY(w.button("convertButton")->isEnabled());
@@ -945,7 +949,7 @@ class WindowTest : public QObject {
     w.button("convertButton")->click();
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
-    QVERIFY(finished.wait(10000));
+    QVERIFY(run.finished.wait(10000));
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Ready"}));
     QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), QStringLiteral("Stopped"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
