@@ -9,12 +9,12 @@
 #include <string>
 
 #include "common/memory.h"
+#include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/gzip.h"
 #include "liveset/build_live_set.h"
-#include "samples/measured_samples.h"
-#include "document/xml_writer.h"
 #include "preset/reader.h"
+#include "samples/measured_samples.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void BM_ReadPreset(benchmark::State& state) {
 
 void BM_CopySamples(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, "Bench.als", p.written));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, "Bench.als", p.written));
 }
 
 void BM_BuildLiveSet(benchmark::State& state) {

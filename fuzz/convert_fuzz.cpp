@@ -25,13 +25,11 @@ void write(const fs::path& path, std::string_view bytes) {
 
 // A mono 16-bit WAV of `frames` frames at `rate` Hz.
 std::string wav(std::uint32_t frames, std::uint32_t rate) {
-  const auto u32 = [](std::uint32_t v) {
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  };
+  const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   const std::string samples(frames * 2, '\x11');
-  return "RIFF" + u32(36 + frames * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(frames * 2) + samples;
+  return "RIFF" + u32(36 + frames * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) +
+         u16(2) + u16(16) + "data" + u32(frames * 2) + samples;
 }
 
 // The card the preset lives on, made once per process.

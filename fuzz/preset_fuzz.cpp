@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const tessel::NoteSequence& sequence : preset->sequences) {
     sum += read_all(sequence.params);
     for (const tessel::NoteEvent& event : sequence.events) {
-      for (const std::int64_t value : {event.channel.value_or(0), event.start_ticks, event.length_ticks, event.pitch,
-                                       event.velocity}) {
+      for (const std::int64_t value :
+           {event.channel.value_or(0), event.start_ticks, event.length_ticks, event.pitch, event.velocity}) {
         sum += static_cast<std::uint64_t>(value);
       }
     }

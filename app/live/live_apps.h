@@ -3,8 +3,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QThread>
 #include <QString>
+#include <QThread>
 #include <memory>
 #include <optional>
 

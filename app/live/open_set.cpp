@@ -11,9 +11,12 @@ namespace tessel::app {
 
 QString revealText(Desktop desktop) {
   switch (desktop) {
-    case Desktop::macos: return QStringLiteral("Show in Finder");
-    case Desktop::windows: return QStringLiteral("Show in Explorer");
-    case Desktop::other: return QStringLiteral("Show in Folder");
+    case Desktop::macos:
+      return QStringLiteral("Show in Finder");
+    case Desktop::windows:
+      return QStringLiteral("Show in Explorer");
+    case Desktop::other:
+      return QStringLiteral("Show in Folder");
   }
   return QStringLiteral("Show in Folder");
 }

@@ -34,13 +34,20 @@ Converter::Converter(QObject* parent) : QAbstractTableModel(parent) {}
 
 std::optional<SortField> Converter::sortField(int column) {
   switch (column) {
-    case statusColumn: return SortField::status;
-    case presetColumn: return SortField::title;
-    case padsColumn: return SortField::pads;
-    case scenesColumn: return SortField::scenes;
-    case bpmColumn: return SortField::bpm;
-    case missingColumn: return SortField::missing;
-    default: return std::nullopt;
+    case statusColumn:
+      return SortField::status;
+    case presetColumn:
+      return SortField::title;
+    case padsColumn:
+      return SortField::pads;
+    case scenesColumn:
+      return SortField::scenes;
+    case bpmColumn:
+      return SortField::bpm;
+    case missingColumn:
+      return SortField::missing;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -53,35 +60,51 @@ QVariant Converter::data(const QModelIndex& index, int role) const {
   const Row& row = rows_[index.row()];
   const int column = index.column();
   switch (role) {
-    case Qt::DisplayRole: return display(row, column);
-    case Qt::ToolTipRole: return toolTip(row, column);
+    case Qt::DisplayRole:
+      return display(row, column);
+    case Qt::ToolTipRole:
+      return toolTip(row, column);
     case Qt::AccessibleTextRole:
       return column == openColumn && row.out ? QVariant(QStringLiteral("Open in Live")) : display(row, column);
-    case Qt::AccessibleDescriptionRole: return description(row, column);
+    case Qt::AccessibleDescriptionRole:
+      return description(row, column);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue((isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    case statusRole: return int(row.status);
-    case idRole: return row.id;
-    case outRole: return row.out ? QVariant(*row.out) : QVariant();
-    case helpRole: return row.helpText();
-    case notesRole: return row.noteLines();
+    case statusRole:
+      return int(row.status);
+    case idRole:
+      return row.id;
+    case outRole:
+      return row.out ? QVariant(*row.out) : QVariant();
+    case helpRole:
+      return row.helpText();
+    case notesRole:
+      return row.noteLines();
     case toneRole:
       if (column == statusColumn) return int(row.status);
       if (column == missingColumn) return int(Status::missing);
       return {};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 QVariant Converter::display(const Row& row, int column) const {
   switch (column) {
-    case statusColumn: return row.statusText();
-    case presetColumn: return row.title();
-    case padsColumn: return row.out ? QVariant(QString::number(row.pads)) : QVariant();
-    case scenesColumn: return row.out ? QVariant(QString::number(row.scenes)) : QVariant();
-    case bpmColumn: return row.tempo;
-    case missingColumn: return row.missing > 0 ? QVariant(QString::number(row.missing)) : QVariant();
-    default: return {};
+    case statusColumn:
+      return row.statusText();
+    case presetColumn:
+      return row.title();
+    case padsColumn:
+      return row.out ? QVariant(QString::number(row.pads)) : QVariant();
+    case scenesColumn:
+      return row.out ? QVariant(QString::number(row.scenes)) : QVariant();
+    case bpmColumn:
+      return row.tempo;
+    case missingColumn:
+      return row.missing > 0 ? QVariant(QString::number(row.missing)) : QVariant();
+    default:
+      return {};
   }
 }
 
@@ -101,11 +124,14 @@ QVariant Converter::toolTip(const Row& row, int column) const {
 
 QVariant Converter::description(const Row& row, int column) const {
   switch (column) {
-    case statusColumn: return toolTip(row, column).toString();
-    case presetColumn: return toolTip(row, column).toString().section(u'\n', 1);
+    case statusColumn:
+      return toolTip(row, column).toString();
+    case presetColumn:
+      return toolTip(row, column).toString().section(u'\n', 1);
     case openColumn:
       return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
-    default: return QString();
+    default:
+      return QString();
   }
 }
 
@@ -116,13 +142,20 @@ QVariant Converter::headerData(int section, Qt::Orientation orientation, int rol
   if (role == Qt::AccessibleTextRole && section == openColumn) return QStringLiteral("Open in Live");
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   switch (section) {
-    case statusColumn: return QStringLiteral("Status");
-    case presetColumn: return QStringLiteral("Preset");
-    case padsColumn: return QStringLiteral("Pads");
-    case scenesColumn: return QStringLiteral("Scenes");
-    case bpmColumn: return QStringLiteral("BPM");
-    case missingColumn: return QStringLiteral("Missing");
-    default: return QString();
+    case statusColumn:
+      return QStringLiteral("Status");
+    case presetColumn:
+      return QStringLiteral("Preset");
+    case padsColumn:
+      return QStringLiteral("Pads");
+    case scenesColumn:
+      return QStringLiteral("Scenes");
+    case bpmColumn:
+      return QStringLiteral("BPM");
+    case missingColumn:
+      return QStringLiteral("Missing");
+    default:
+      return QString();
   }
 }
 
@@ -132,9 +165,7 @@ qsizetype Converter::indexOf(const QString& id) const {
   return -1;
 }
 
-int Converter::readyCount() const {
-  return static_cast<int>(std::ranges::count(rows_, Status::ready, &Row::status));
-}
+int Converter::readyCount() const { return static_cast<int>(std::ranges::count(rows_, Status::ready, &Row::status)); }
 
 int Converter::convertibleCount() const {
   return static_cast<int>(std::ranges::count_if(rows_, [](const Row& row) { return isConvertible(row.status); }));
@@ -216,7 +247,8 @@ void Converter::sortBy(const QList<SortKey>& keys) {
   for (const QModelIndex& index : before) beforeIds.append(rows_[index.row()].id);
   sortRows(rows_, keys);
   QModelIndexList after;
-  for (qsizetype i = 0; i < before.size(); ++i) after.append(this->index(int(indexOf(beforeIds[i])), before[i].column()));
+  for (qsizetype i = 0; i < before.size(); ++i)
+    after.append(this->index(int(indexOf(beforeIds[i])), before[i].column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -21,7 +21,16 @@ class Converter : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { statusColumn, presetColumn, padsColumn, scenesColumn, bpmColumn, missingColumn, openColumn, columnCount_ };
+  enum Column {
+    statusColumn,
+    presetColumn,
+    padsColumn,
+    scenesColumn,
+    bpmColumn,
+    missingColumn,
+    openColumn,
+    columnCount_
+  };
   enum Role {
     statusRole = Qt::UserRole,  // int(Status)
     idRole,                     // the row's id

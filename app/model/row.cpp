@@ -55,7 +55,8 @@ QString Row::helpText() const {
 
 QStringList Row::noteLines() const {
   QStringList lines;
-  for (const Note& note : notes) lines.append(note.pad.isEmpty() ? note.text : note.pad + QStringLiteral(": ") + note.text);
+  for (const Note& note : notes)
+    lines.append(note.pad.isEmpty() ? note.text : note.pad + QStringLiteral(": ") + note.text);
   return lines;
 }
 

@@ -30,7 +30,7 @@ struct Row {
   QString tempo;               // tempo text exactly as reported
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
-  QList<Note> notes;           // what did not carry over, in the converter's order
+  QList<Note> notes;  // what did not carry over, in the converter's order
 
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;

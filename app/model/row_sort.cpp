@@ -17,12 +17,18 @@ int compareValues(const T& a, const T& b) {
 
 int compareRows(const Row& a, const Row& b, SortField field) {
   switch (field) {
-    case SortField::status: return compareValues(a.statusRank(), b.statusRank());
-    case SortField::title: return compareText(a.title(), b.title());
-    case SortField::pads: return compareValues(a.pads, b.pads);
-    case SortField::scenes: return compareValues(a.scenes, b.scenes);
-    case SortField::bpm: return compareValues(a.bpm(), b.bpm());
-    case SortField::missing: return compareValues(a.missing, b.missing);
+    case SortField::status:
+      return compareValues(a.statusRank(), b.statusRank());
+    case SortField::title:
+      return compareText(a.title(), b.title());
+    case SortField::pads:
+      return compareValues(a.pads, b.pads);
+    case SortField::scenes:
+      return compareValues(a.scenes, b.scenes);
+    case SortField::bpm:
+      return compareValues(a.bpm(), b.bpm());
+    case SortField::missing:
+      return compareValues(a.missing, b.missing);
   }
   return 0;
 }

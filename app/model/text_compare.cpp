@@ -10,9 +10,7 @@ bool textEqual(const QString& a, const QString& b) {
   return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-bool sameFolderName(const QString& a, const QString& b) {
-  return textEqual(a.toCaseFolded(), b.toCaseFolded());
-}
+bool sameFolderName(const QString& a, const QString& b) { return textEqual(a.toCaseFolded(), b.toCaseFolded()); }
 
 int compareText(const QString& a, const QString& b) {
   // UTF-16 code unit order differs from code point order above U+D7FF, so compare UCS-4.

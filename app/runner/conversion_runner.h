@@ -72,8 +72,8 @@ class ConversionRunner : public QObject {
   int stopGrace_ = 5000;
   bool stopping_ = false;
   LineSplitter lines_;
-  QStringList runIds_;      // the rows of the current run, in the order given to the converter
-  QSet<QString> pending_;   // the rows of the run the converter has not started on yet
+  QStringList runIds_;     // the rows of the current run, in the order given to the converter
+  QSet<QString> pending_;  // the rows of the run the converter has not started on yet
 };
 
 }  // namespace tessel::app

@@ -16,9 +16,10 @@
 namespace tessel::app {
 
 QString aboutText() {
-  return QStringLiteral("<p><b>Tessel %1</b></p>"
-                        "<p>Turns Blackbox presets into Ableton Live sets.</p>"
-                        "<p>The conversion is done by tesselconv, which comes with the app.</p>")
+  return QStringLiteral(
+             "<p><b>Tessel %1</b></p>"
+             "<p>Turns Blackbox presets into Ableton Live sets.</p>"
+             "<p>The conversion is done by tesselconv, which comes with the app.</p>")
       .arg(QString::fromLatin1(kVersion));
 }
 

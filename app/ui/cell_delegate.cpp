@@ -23,8 +23,7 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem cell = option;
   initStyleOption(&cell, index);
-  const ShapedText shaped =
-      digits_ == Digits::tabular ? shapeTabular(cell.font, cell.text) : ShapedText{};
+  const ShapedText shaped = digits_ == Digits::tabular ? shapeTabular(cell.font, cell.text) : ShapedText{};
   if (shaped.glyphs.glyphIndexes().isEmpty()) {
     QStyledItemDelegate::paint(painter, option, index);
     return;
@@ -39,8 +38,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
   const QFontMetricsF metrics(cell.font);
   const qreal margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const qreal left = cell.displayAlignment & Qt::AlignRight ? textRect.right() + 1 - margin - shaped.width
-                                                            : textRect.left() + margin;
+  const qreal left =
+      cell.displayAlignment & Qt::AlignRight ? textRect.right() + 1 - margin - shaped.width : textRect.left() + margin;
   const qreal baseline = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
   const bool selected = cell.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;

@@ -11,8 +11,7 @@ class CellDelegate : public QStyledItemDelegate {
 
  public:
   enum class Digits { asTheFontHasThem, tabular };
-  explicit CellDelegate(Digits digits, QObject* parent = nullptr)
-      : QStyledItemDelegate(parent), digits_(digits) {}
+  explicit CellDelegate(Digits digits, QObject* parent = nullptr) : QStyledItemDelegate(parent), digits_(digits) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

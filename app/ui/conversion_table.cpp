@@ -118,7 +118,8 @@ void ConversionTable::setUpColumns() {
 
 QSet<QString> ConversionTable::selectedIds() const {
   QSet<QString> ids;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) ids.insert(index.data(Converter::idRole).toString());
+  for (const QModelIndex& index : selectionModel()->selectedRows())
+    ids.insert(index.data(Converter::idRole).toString());
   return ids;
 }
 
@@ -166,7 +167,8 @@ void ConversionTable::syncSpinner() {
 void ConversionTable::fitStatusColumn() {
   // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
   int width = 140;
-  for (int r = 0; r < converter_.rowCount(); ++r) width = std::max(width, sizeHintForIndex(converter_.index(r, 0)).width());
+  for (int r = 0; r < converter_.rowCount(); ++r)
+    width = std::max(width, sizeHintForIndex(converter_.index(r, 0)).width());
   if (horizontalHeader()->sectionSize(Converter::statusColumn) != width)
     horizontalHeader()->resizeSection(Converter::statusColumn, width);
 }
@@ -277,8 +279,8 @@ void ConversionTable::keyPressEvent(QKeyEvent* event) {
     removeSelected();
     return event->accept();
   }
-  const bool menuKey = event->key() == Qt::Key_Menu ||
-                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  const bool menuKey =
+      event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (menuKey) {
     QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     contextMenuEvent(&keyboard);

@@ -31,7 +31,8 @@ QString DetailsPane::textFor(const QModelIndex& index) {
   const QString status = index.siblingAtColumn(Converter::statusColumn).data().toString();
   QStringList lines{preset.data().toString() + QStringLiteral(" \u2014 ") + status};
   if (const QString help = preset.data(Converter::helpRole).toString(); !help.isEmpty()) lines.append(help);
-  for (const QString& note : preset.data(Converter::notesRole).toStringList()) lines.append(QStringLiteral("\u2022 ") + note);
+  for (const QString& note : preset.data(Converter::notesRole).toStringList())
+    lines.append(QStringLiteral("\u2022 ") + note);
   return lines.join(u'\n');
 }
 

@@ -72,7 +72,8 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   convert_->setDefault(true);
   connect(add_, &QPushButton::clicked, this, &HeaderBar::addRequested);
   add_->setAccessibleName(QStringLiteral("Add presets"));
-  add_->setAccessibleDescription(QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
+  add_->setAccessibleDescription(
+      QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
   subtitle_->setAccessibleName(QStringLiteral("Summary"));
   connect(convert_, &QPushButton::clicked, this, [this] { Q_EMIT(running_ ? stopRequested() : convertRequested()); });
 

@@ -175,7 +175,7 @@ void MainWindow::connectList() {
 void MainWindow::showHeader() {
   const bool running = converter_.running();
   const auto [current, total] = converter_.progress();
-  const QString subtitle = running && total > 0        ? HeaderBar::progressText(current, total)
+  const QString subtitle = running && total > 0          ? HeaderBar::progressText(current, total)
                            : converter_.rows().isEmpty() ? QStringLiteral("Blackbox presets to Ableton Live sets")
                                                          : summary(converter_.rows());
   header_->show(subtitle, converter_.convertibleCount(), running, running && runner_.stopping());
@@ -235,7 +235,8 @@ void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>
 
 void MainWindow::reveal(const QString& path) {
   if (revealInFileManager(path)) return;
-  converter_.setNotice(QStringLiteral("Could not show %1 in the file manager.").arg(quoted(QDir::toNativeSeparators(path))));
+  converter_.setNotice(
+      QStringLiteral("Could not show %1 in the file manager.").arg(quoted(QDir::toNativeSeparators(path))));
 }
 
 void MainWindow::convertAsking() {

@@ -6,7 +6,6 @@
 #include <QStyleFactory>
 #include <QToolTip>
 
-
 namespace tessel::app {
 
 QColor panelGrey() { return QColor::fromRgbF(0.29f, 0.29f, 0.31f); }
@@ -26,11 +25,16 @@ QColor dimText() { return white(0.7); }
 
 QColor statusColor(Status status) {
   switch (status) {
-    case Status::ready: return white(0.8);
-    case Status::converting: return white(0.65);
-    case Status::done: return systemGreen();
-    case Status::missing: return systemOrange();
-    case Status::failed: return systemRed();
+    case Status::ready:
+      return white(0.8);
+    case Status::converting:
+      return white(0.65);
+    case Status::done:
+      return systemGreen();
+    case Status::missing:
+      return systemOrange();
+    case Status::failed:
+      return systemRed();
   }
   return white(0.8);
 }
@@ -38,14 +42,22 @@ QColor statusColor(Status status) {
 QFont textFont(TextStyle style) {
   QFont font = QApplication::font();
   switch (style) {
-    case TextStyle::body: font.setPixelSize(13); break;
+    case TextStyle::body:
+      font.setPixelSize(13);
+      break;
     case TextStyle::headline:
       font.setPixelSize(13);
       font.setBold(true);
       break;
-    case TextStyle::caption: font.setPixelSize(11); break;
-    case TextStyle::title3: font.setPixelSize(16); break;
-    case TextStyle::callout: font.setPixelSize(12); break;
+    case TextStyle::caption:
+      font.setPixelSize(11);
+      break;
+    case TextStyle::title3:
+      font.setPixelSize(16);
+      break;
+    case TextStyle::callout:
+      font.setPixelSize(12);
+      break;
   }
   return font;
 }

@@ -25,13 +25,14 @@ using namespace tessel::app;
 namespace {
 
 // The window-only states: a list state with something on top of it or focused in it.
-const QStringList kWindowStates{QStringLiteral("drop"),    QStringLiteral("rename"),       QStringLiteral("output-dialog"),
-                                QStringLiteral("details"), QStringLiteral("stop"),         QStringLiteral("focus-row"),
-                                QStringLiteral("focus-button")};
+const QStringList kWindowStates{
+    QStringLiteral("drop"), QStringLiteral("rename"),    QStringLiteral("output-dialog"), QStringLiteral("details"),
+    QStringLiteral("stop"), QStringLiteral("focus-row"), QStringLiteral("focus-button")};
 
 // Returns the list state behind screenshot `name`.
 QString listStateOf(const QString& name) {
-  if (name == QStringLiteral("drop") || name == QStringLiteral("output-dialog") || name == QStringLiteral("focus-button"))
+  if (name == QStringLiteral("drop") || name == QStringLiteral("output-dialog") ||
+      name == QStringLiteral("focus-button"))
     return QStringLiteral("ready");
   if (name == QStringLiteral("rename")) return QStringLiteral("missing");
   if (name == QStringLiteral("details") || name == QStringLiteral("focus-row")) return QStringLiteral("failed");
@@ -49,12 +50,14 @@ void stageWindow(const QString& name, MainWindow& window, Converter& converter) 
   };
   if (name == QStringLiteral("drop")) window.setDropTargeted(true);
   if (name == QStringLiteral("rename")) window.startRename(converter.rows()[1].id);
-  if (name == QStringLiteral("details") || name == QStringLiteral("notes")) select(name == QStringLiteral("notes") ? 0 : 2);
+  if (name == QStringLiteral("details") || name == QStringLiteral("notes"))
+    select(name == QStringLiteral("notes") ? 0 : 2);
   if (name == QStringLiteral("focus-row")) {
     table->setFocus(Qt::TabFocusReason);
     table->selectionModel()->setCurrentIndex(converter.index(1, 0), QItemSelectionModel::NoUpdate);
   }
-  if (name == QStringLiteral("focus-button")) window.findChild<QPushButton*>(QStringLiteral("convertButton"))->setFocus(Qt::TabFocusReason);
+  if (name == QStringLiteral("focus-button"))
+    window.findChild<QPushButton*>(QStringLiteral("convertButton"))->setFocus(Qt::TabFocusReason);
 }
 
 // Renders the window in state `name` at `size` into `outPath`; returns the exit status.

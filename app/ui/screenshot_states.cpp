@@ -41,7 +41,7 @@ Row withNotes(Row row) {
 }  // namespace
 
 QStringList screenshotStates() {
-  return {QStringLiteral("empty"), QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
+  return {QStringLiteral("empty"),   QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
           QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry"), QStringLiteral("notes")};
 }
 

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "model/converter.h"
 #include "model/status.h"
 #include "ui/palette.h"
-#include "model/converter.h"
 #include "ui/spinner.h"
 
 namespace tessel::app {

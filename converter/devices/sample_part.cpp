@@ -43,9 +43,8 @@ Result<SamplePart> build_sample_part(Element sample_part_template, const Measure
   const Element part = copy.root();
   clear_children(element_at(part, paths::sample_part::slice_points));
 
-  const std::int64_t end = zone.sample_length != 0
-                               ? saturating_add(zone.sample_start, zone.sample_length)
-                               : std::int64_t(info->frame_count.value_or(0));
+  const std::int64_t end = zone.sample_length != 0 ? saturating_add(zone.sample_start, zone.sample_length)
+                                                   : std::int64_t(info->frame_count.value_or(0));
   set_value(part, paths::sample_part::name, Value(sample_name(sample.path)));
   set_value(part, paths::sample_part::root_key, Value(zone.root_key));
   set_value(part, paths::sample_part::sample_start, Value(zone.sample_start));

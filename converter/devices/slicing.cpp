@@ -20,14 +20,12 @@ void warp_to_beats(Element part, std::int64_t frames, std::uint32_t rate, std::i
 }  // namespace
 
 Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
-                                   const MeasuredSample& sample,
-                                   const std::filesystem::path& project_folder) {
+                                   const MeasuredSample& sample, const std::filesystem::path& project_folder) {
   if (!sample.measure) return fail(sample.measure.error());
   const SampleInfo* info = &sample.measure->info;
   const std::vector<std::int64_t>& slices = pad.slices;
   const std::int64_t first = slices.front();
-  const std::int64_t end =
-      info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);
+  const std::int64_t end = info->frame_count ? std::int64_t(*info->frame_count) : saturating_add(slices.back(), 1);
 
   SampleZone zone;
   zone.root_key = pad.root_key;
@@ -44,9 +42,9 @@ Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templa
   set_value(part, paths::sample_part::slicing_style, Value(3));
   const Element manual = element_at(part, paths::sample_part::manual_slice_points);
   for (const std::int64_t position : slices) {
-    append_element(manual, "SlicePoint",
-                   {{"TimeInSeconds", Value(double(position) / rate)}, {"Rank", Value(0)},
-                    {"NormalizedEnergy", Value(1)}});
+    append_element(
+        manual, "SlicePoint",
+        {{"TimeInSeconds", Value(double(position) / rate)}, {"Rank", Value(0)}, {"NormalizedEnergy", Value(1)}});
   }
   return std::move(built->part);
 }

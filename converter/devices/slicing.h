@@ -17,7 +17,6 @@ namespace tessel {
 // Returns the sliced Simpler's one part for the pad's slices (not empty) and sets the device's
 // playback mode.
 Result<Fragment> build_sliced_part(Element device, const DeviceTemplates& templates, const PadSettings& pad,
-                                   const MeasuredSample& sample,
-                                   const std::filesystem::path& project_folder);
+                                   const MeasuredSample& sample, const std::filesystem::path& project_folder);
 
 }  // namespace tessel

@@ -13,19 +13,19 @@ namespace tessel {
 
 // The kinds of template element the builders edit, as named in template_paths.def.
 enum class Pattern {
-  device,        // the Simpler and the Sampler
-  sample_part,   // a MultiSamplePart
-  sample_ref,    // the SampleRef of a sample part or of the audio clip
-  clip,          // every session clip
+  device,       // the Simpler and the Sampler
+  sample_part,  // a MultiSamplePart
+  sample_ref,   // the SampleRef of a sample part or of the audio clip
+  clip,         // every session clip
   audio_clip,
   midi_clip,
-  track,         // the MIDI and the audio track
-  send_holder,   // each TrackSendHolder of a track
-  clip_slot,     // the first ClipSlot of each slot list of a track
+  track,        // the MIDI and the audio track
+  send_holder,  // each TrackSendHolder of a track
+  clip_slot,    // the first ClipSlot of each slot list of a track
   scene,
   live_set,
   master_track,
-  delay,         // each Delay device on a return track
+  delay,  // each Delay device on a return track
 };
 
 // One line of template_paths.def.
@@ -58,8 +58,8 @@ struct TemplatePath {
 };
 
 namespace paths {
-#define TEMPLATE_PATH(pattern_name, name, text) \
-  namespace pattern_name {                      \
+#define TEMPLATE_PATH(pattern_name, name, text)                    \
+  namespace pattern_name {                                         \
   inline constexpr TemplatePath name{Pattern::pattern_name, text}; \
   }
 #include "document/template_paths.def"

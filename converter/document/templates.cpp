@@ -7,7 +7,8 @@
 namespace tessel {
 
 Result<void> parse_template(std::string_view bytes, pugi::xml_document& doc) {
-  const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) return fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
   strip_blank_text(doc.document_element());
   return {};

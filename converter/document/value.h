@@ -17,8 +17,7 @@ class Value {
   Value(const std::string& text) : text_(text) {}
   Value(double real);
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  Value(I integer) : text_(std::to_string(integer)) {}
+  requires(!std::same_as<I, bool>) Value(I integer) : text_(std::to_string(integer)) {}
   Value(bool) = delete;
 
   // Returns "true" or "false".

@@ -11,7 +11,8 @@ Element find_path(Element element, std::string_view path) {
   std::size_t begin = 0;
   while (current) {
     const std::size_t end = path.find('/', begin);
-    const std::string_view segment = path.substr(begin, end == std::string_view::npos ? path.size() - begin : end - begin);
+    const std::string_view segment =
+        path.substr(begin, end == std::string_view::npos ? path.size() - begin : end - begin);
     current = segment.empty() ? Element() : first_child_element(current, segment);
     if (end == std::string_view::npos) break;
     begin = end + 1;
@@ -53,9 +54,7 @@ void set_float_events(Element element, std::string_view text) {
 
 namespace {
 
-bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
 }  // namespace
 

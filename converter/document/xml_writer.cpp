@@ -31,14 +31,29 @@ void append_escaped(std::string& out, const char* text, bool in_attribute) {
     while (!kNeedsCare[static_cast<unsigned char>(*text)]) ++text;
     out.append(run, text);
     switch (*text) {
-      case '\0': return;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += in_attribute ? "&quot;" : "\""; break;
-      case '\'': out += in_attribute ? "&apos;" : "'"; break;
-      case '\n': out += in_attribute ? "&#xA;" : "\n"; break;
-      case '\r': out += in_attribute ? "&#xD;" : "\r"; break;
+      case '\0':
+        return;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += in_attribute ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += in_attribute ? "&apos;" : "'";
+        break;
+      case '\n':
+        out += in_attribute ? "&#xA;" : "\n";
+        break;
+      case '\r':
+        out += in_attribute ? "&#xD;" : "\r";
+        break;
       default: {
         // A character is at most four bytes; the view stops at the text's end.
         const std::string_view rest(text, strnlen(text, 4));

@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "common/utf8.h"
-#include "files/file_error.h"
-#include "files/path_text.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
 #include "driver/project_name.h"
+#include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
+#include "files/path_text.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -55,8 +55,7 @@ std::string summary_text(const ConversionSummary& summary) {
           "  tempo: " + summary.tempo + "\n";
   if (summary.dropped_notes != 0)
     text += "  " + std::to_string(summary.dropped_notes) + " notes target an empty pad (ignored)\n";
-  if (!summary.missing_samples.empty())
-    text += "  missing samples: " + joined(summary.missing_samples) + "\n";
+  if (!summary.missing_samples.empty()) text += "  missing samples: " + joined(summary.missing_samples) + "\n";
   if (!summary.silent_tracks.empty()) text += "  silent tracks: " + joined(summary.silent_tracks) + "\n";
   for (const ConversionNote& note : summary.notes) text += "  " + note_line(note) + "\n";
   return text;
@@ -136,8 +135,7 @@ int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!is_valid_utf8(args[i])) {
-      emit(err, "tesselconv: argument " + std::to_string(i + 1) + " is not valid UTF-8: " +
-                    lossy_utf8(args[i]) + "\n");
+      emit(err, "tesselconv: argument " + std::to_string(i + 1) + " is not valid UTF-8: " + lossy_utf8(args[i]) + "\n");
       return 2;
     }
   }

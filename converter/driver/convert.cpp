@@ -4,16 +4,16 @@
 #include <cerrno>
 #include <chrono>
 
-#include "files/file_error.h"
-#include "files/path_text.h"
 #include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
 #include "driver/project_name.h"
 #include "driver/written_files.h"
+#include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
+#include "files/path_text.h"
 #include "files/read_file.h"
 #include "liveset/build_live_set.h"
 #include "preset/limits.h"
@@ -62,8 +62,10 @@ Result<void> refuse_unrecorded_set(const fs::path& requested, const std::string&
 Result<Project> open_project(const fs::path& requested, const std::string& set_name) {
   // An empty path names no folder; joined with a name it would mean the current folder.
   if (requested.empty()) return fail("empty output folder: " + system_error_text(ENOENT));
-  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused) return fail(std::move(refused.error()));
-  if (Result<void> created = create_folders(requested / kProjectInfo); !created) return fail(std::move(created.error()));
+  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused)
+    return fail(std::move(refused.error()));
+  if (Result<void> created = create_folders(requested / kProjectInfo); !created)
+    return fail(std::move(created.error()));
   Result<fs::path> path = real_path(requested);
   if (!path) return fail(std::move(path.error()));
   Result<Folder> folder = Folder::open(*path);
@@ -73,7 +75,8 @@ Result<Project> open_project(const fs::path& requested, const std::string& set_n
   Result<std::optional<FileLock>> lock = info->lock(kLockFileName, kLockPatience);
   if (!lock) return fail(std::move(lock.error()));
   if (!*lock)
-    return fail(path_text(*path) + ": another conversion is writing into this project folder; try again when it has finished");
+    return fail(path_text(*path) +
+                ": another conversion is writing into this project folder; try again when it has finished");
   folder->remove_stale_temporaries();
   info->remove_stale_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
@@ -122,8 +125,8 @@ Result<void> write_set_file(Project& project, const std::string& name, std::stri
     if (!existing->as_written) project.written.add(name, existing->status, checksum);
     return {};
   }
-  const Result<FileStatus> set_file = project.folder.write_atomically(
-      name, bytes, existing ? std::optional(existing->status) : std::nullopt);
+  const Result<FileStatus> set_file =
+      project.folder.write_atomically(name, bytes, existing ? std::optional(existing->status) : std::nullopt);
   if (!set_file) return fail(set_file.error());
   project.written.add(name, *set_file, checksum);
   return {};
@@ -136,8 +139,7 @@ Result<std::string> set_file_bytes(const LiveSetBuild& build) {
 
 }  // namespace
 
-Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
-                                         const std::optional<fs::path>& output_folder,
+Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const std::optional<fs::path>& output_folder,
                                          const std::optional<std::string>& name_override) {
   const Result<fs::path> folder = real_path(preset_folder);
   if (!folder) return fail(folder.error());
@@ -148,8 +150,8 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder,
   if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
   if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
   const std::string set_name = name + ".als";
-  Result<Project> project =
-      open_project(output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
+  Result<Project> project = open_project(
+      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
   if (!project) return fail(std::move(project.error()));
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(existing.error());

@@ -8,10 +8,10 @@
 
 #include "common/ascii.h"
 #include "document/xml_chars.h"
-#include "files/path_text.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
+#include "files/path_text.h"
 #include "files/read_file.h"
 #include "files/temporary.h"
 
@@ -76,9 +76,9 @@ struct PlannedCopy {
   std::vector<std::string> names;       // every sample name that leads here
   fs::path source;                      // real, on the card
   FileStatus source_status;
-  SourceStamp stamp;                    // the source as the record keeps it
-  bool needed = true;                   // false when the destination already holds the content
-  std::optional<FileStatus> replaces;   // the recorded copy the new one replaces, if any
+  SourceStamp stamp;                   // the source as the record keeps it
+  bool needed = true;                  // false when the destination already holds the content
+  std::optional<FileStatus> replaces;  // the recorded copy the new one replaces, if any
 };
 
 // Returns the real path of `source` when it lies on the card (below `card_root`), or nothing:
@@ -106,8 +106,10 @@ std::string place_on_card(const fs::path& source, const fs::path& card_root) {
 // converter's own files (the set `set_name`, anything in Ableton Project Info, a temporary file),
 // or the empty text. Letters are compared without case, as case-insensitive file systems do.
 std::string_view reserved_destination(const std::vector<std::string>& components, std::string_view set_name) {
-  if (equals_ignoring_ascii_case(components.front(), kProjectInfoName)) return "is in Ableton Project Info, which holds the project's own files";
-  if (components.size() == 1 && equals_ignoring_ascii_case(components.front(), set_name)) return "is the project's set file";
+  if (equals_ignoring_ascii_case(components.front(), kProjectInfoName))
+    return "is in Ableton Project Info, which holds the project's own files";
+  if (components.size() == 1 && equals_ignoring_ascii_case(components.front(), set_name))
+    return "is the project's set file";
   if (std::ranges::any_of(components, is_temporary_name)) return "has the name of a temporary file of tesselconv";
   return {};
 }
@@ -145,8 +147,9 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
       return fail("copying " + name + ": " + file_error(project_folder / path_from_utf8(relative), reserved));
     PlannedCopy& copy = plan[relative];
     if (!copy.names.empty() && copy.source_status.id != status->id)
-      return fail("copying " + name + ": " +
-                  file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
+      return fail(
+          "copying " + name + ": " +
+          file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
     copy.components = std::move(components);
     copy.names.push_back(name);
     copy.source = *source;

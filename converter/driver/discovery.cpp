@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "files/path_text.h"
 #include "driver/project_name.h"
 #include "files/file_status.h"
 #include "files/folder.h"
+#include "files/path_text.h"
 #include "preset/model.h"
 #include "preset/white_space.h"
 
@@ -53,8 +53,10 @@ std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
   }
   const fs::path root = path_from_utf8(location);
   std::vector<fs::path> folders;
-  if (is_preset_folder(root)) folders.push_back(root);
-  else if (folders = presets_inside(root); folders.empty()) folders = presets_inside(root / "Presets");
+  if (is_preset_folder(root))
+    folders.push_back(root);
+  else if (folders = presets_inside(root); folders.empty())
+    folders = presets_inside(root / "Presets");
 
   std::vector<DiscoveredPreset> presets;
   for (fs::path& folder : folders) presets.push_back({std::move(folder), std::nullopt});

@@ -40,13 +40,27 @@ std::string json_string(std::string_view text) {
   std::string out = "\"";
   for (char c : valid) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           out += "\\u00";
@@ -61,8 +75,8 @@ std::string json_string(std::string_view text) {
 }
 
 std::string converting_line(std::size_t index, std::string_view name) {
-  return R"({"index":)" + std::to_string(index) + R"(,"name":)" + json_string(name) +
-         R"(,"status":"converting"})" + "\n";
+  return R"({"index":)" + std::to_string(index) + R"(,"name":)" + json_string(name) + R"(,"status":"converting"})" +
+         "\n";
 }
 
 std::string failure_line(std::size_t index, std::string_view name, std::string_view error) {
@@ -71,17 +85,12 @@ std::string failure_line(std::size_t index, std::string_view name, std::string_v
 }
 
 std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary) {
-  return R"({"dropped":)" + std::to_string(summary.dropped_notes) +
-         R"(,"index":)" + std::to_string(index) +
-         R"(,"missing":)" + std::to_string(summary.missing_samples.size()) +
-         R"(,"missing_files":)" + json_list(summary.missing_samples) +
-         R"(,"name":)" + json_string(name) +
-         R"(,"no_sound":)" + json_list(summary.silent_tracks) +
-         R"(,"notes":)" + json_notes(summary.notes) +
-         R"(,"ok":true,"out":)" + json_string(path_text(summary.set_path)) +
-         R"(,"pads":)" + std::to_string(summary.pad_count) +
-         R"(,"scenes":)" + std::to_string(summary.scenes) +
-         R"(,"tempo":)" + json_string(summary.tempo) + "}\n";
+  return R"({"dropped":)" + std::to_string(summary.dropped_notes) + R"(,"index":)" + std::to_string(index) +
+         R"(,"missing":)" + std::to_string(summary.missing_samples.size()) + R"(,"missing_files":)" +
+         json_list(summary.missing_samples) + R"(,"name":)" + json_string(name) + R"(,"no_sound":)" +
+         json_list(summary.silent_tracks) + R"(,"notes":)" + json_notes(summary.notes) + R"(,"ok":true,"out":)" +
+         json_string(path_text(summary.set_path)) + R"(,"pads":)" + std::to_string(summary.pad_count) +
+         R"(,"scenes":)" + std::to_string(summary.scenes) + R"(,"tempo":)" + json_string(summary.tempo) + "}\n";
 }
 
 std::string nothing_found_line() { return R"({"error":)" + json_string(kNothingFound) + "}\n"; }

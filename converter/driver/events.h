@@ -8,8 +8,7 @@
 
 namespace tessel {
 
-inline constexpr std::string_view kNothingFound =
-    "No Blackbox preset found (drop a folder that contains preset.xml).";
+inline constexpr std::string_view kNothingFound = "No Blackbox preset found (drop a folder that contains preset.xml).";
 
 // Returns `text` as a JSON string literal with the converter's escapes; invalid UTF-8
 // sequences become U+FFFD.

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view kForbidden = "/\\:*?\"<>|";
 
-bool forbidden(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || kForbidden.find(c) != std::string_view::npos; }
+bool forbidden(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || kForbidden.find(c) != std::string_view::npos;
+}
 
 // Returns true when `stem` (the name before its first dot) names a Windows device.
 bool is_device_name(std::string_view stem) {

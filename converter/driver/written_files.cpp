@@ -96,9 +96,7 @@ bool same_time(const WrittenFile& file, std::int64_t now) {
 
 }  // namespace
 
-std::uint32_t content_checksum(std::string_view bytes) {
-  return libdeflate_crc32(0, bytes.data(), bytes.size());
-}
+std::uint32_t content_checksum(std::string_view bytes) { return libdeflate_crc32(0, bytes.data(), bytes.size()); }
 
 WrittenFiles WrittenFiles::load(const Folder& info) {
   WrittenFiles record;

@@ -40,8 +40,8 @@ struct SourceStamp {
 struct WrittenFile {
   std::uint64_t size = 0;
   std::int64_t modified_nanoseconds = 0;
-  std::optional<std::uint32_t> checksum;      // of the content, kept for the set
-  std::optional<SourceStamp> source;          // kept for a sample copy
+  std::optional<std::uint32_t> checksum;  // of the content, kept for the set
+  std::optional<SourceStamp> source;      // kept for a sample copy
 };
 
 class WrittenFiles {

@@ -24,8 +24,8 @@ struct FileStatus {
   FileId id;
   FileKind kind = FileKind::other;
   std::uint64_t size = 0;
-  std::uint32_t permissions = 0;       // the nine rwx bits
-  std::int64_t modified_seconds = 0;   // since 1970-01-01 UTC, fractions dropped
+  std::uint32_t permissions = 0;          // the nine rwx bits
+  std::int64_t modified_seconds = 0;      // since 1970-01-01 UTC, fractions dropped
   std::int64_t modified_nanoseconds = 0;  // the same instant to the nanosecond the system keeps
   // For a regular file on a file system whose files are made up by the kernel as they are read
   // (proc, sysfs, …): that file system's name. Such a file's size says nothing of what it reads.

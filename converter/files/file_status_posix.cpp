@@ -27,12 +27,14 @@ struct PseudoFileSystem {
 // File systems whose "regular files" the kernel makes up on reading: their sizes mean nothing
 // and some read without end.
 constexpr PseudoFileSystem kPseudoFileSystems[] = {
-    {PROC_SUPER_MAGIC, "proc"},       {SYSFS_MAGIC, "sysfs"},         {DEBUGFS_MAGIC, "debugfs"},
-    {TRACEFS_MAGIC, "tracefs"},       {SECURITYFS_MAGIC, "securityfs"}, {CGROUP_SUPER_MAGIC, "cgroup"},
-    {CGROUP2_SUPER_MAGIC, "cgroup2"}, {BPF_FS_MAGIC, "bpf"},          {PSTOREFS_MAGIC, "pstore"},
-    {EFIVARFS_MAGIC, "efivarfs"},     {DEVPTS_SUPER_MAGIC, "devpts"}, {NSFS_MAGIC, "nsfs"},
-    {SELINUX_MAGIC, "selinuxfs"},     {0x62656570, "configfs"},       {0x65735543, "fusectl"},
-    {BINFMTFS_MAGIC, "binfmt_misc"},
+    {PROC_SUPER_MAGIC, "proc"},       {SYSFS_MAGIC, "sysfs"},
+    {DEBUGFS_MAGIC, "debugfs"},       {TRACEFS_MAGIC, "tracefs"},
+    {SECURITYFS_MAGIC, "securityfs"}, {CGROUP_SUPER_MAGIC, "cgroup"},
+    {CGROUP2_SUPER_MAGIC, "cgroup2"}, {BPF_FS_MAGIC, "bpf"},
+    {PSTOREFS_MAGIC, "pstore"},       {EFIVARFS_MAGIC, "efivarfs"},
+    {DEVPTS_SUPER_MAGIC, "devpts"},   {NSFS_MAGIC, "nsfs"},
+    {SELINUX_MAGIC, "selinuxfs"},     {0x62656570, "configfs"},
+    {0x65735543, "fusectl"},          {BINFMTFS_MAGIC, "binfmt_misc"},
 };
 
 std::string_view pseudo_name(const struct statfs& fs) {
@@ -58,9 +60,12 @@ Result<const char*> c_path(const std::filesystem::path& path) {
 FileStatus status_of(const struct stat& status, std::string_view pseudo) {
   FileStatus result;
   result.id = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
-  if (S_ISREG(status.st_mode)) result.kind = FileKind::regular;
-  else if (S_ISDIR(status.st_mode)) result.kind = FileKind::folder;
-  else if (S_ISLNK(status.st_mode)) result.kind = FileKind::link;
+  if (S_ISREG(status.st_mode))
+    result.kind = FileKind::regular;
+  else if (S_ISDIR(status.st_mode))
+    result.kind = FileKind::folder;
+  else if (S_ISLNK(status.st_mode))
+    result.kind = FileKind::link;
   result.size = status.st_size < 0 ? 0 : std::uint64_t(status.st_size);
   result.permissions = std::uint32_t(status.st_mode & 0777);
   result.modified_seconds = status.st_mtime < 0 ? 0 : std::int64_t(status.st_mtime);
@@ -69,7 +74,8 @@ FileStatus status_of(const struct stat& status, std::string_view pseudo) {
 #else
   const struct timespec& modified = status.st_mtim;
 #endif
-  if (modified.tv_sec >= 0) result.modified_nanoseconds = std::int64_t(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec;
+  if (modified.tv_sec >= 0)
+    result.modified_nanoseconds = std::int64_t(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec;
   result.pseudo_file_system = pseudo;
   return result;
 }

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "files/path_text.h"
 #include "files/file_error.h"
+#include "files/path_text.h"
 #include "files/status_windows.h"
 
 namespace tessel {
@@ -41,8 +41,7 @@ bool is_device_name(std::string_view name) {
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   std::ranges::transform(stem, stem.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' &&
-         stem[3] <= '9';
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
 }
 
 }  // namespace
@@ -56,10 +55,10 @@ Result<const wchar_t*> wide_path(const fs::path& path) {
 Result<fs::path> entry_path(const fs::path& folder, std::string_view name) {
   const fs::path path = folder / path_from_utf8(name);
   constexpr std::string_view kRefused = "<>:\"/\\|?*";
-  const bool plain = !name.empty() && name != "." && name != ".." && !is_device_name(name) &&
-                     std::ranges::none_of(name, [&](char c) {
-                       return static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos;
-                     });
+  const bool plain =
+      !name.empty() && name != "." && name != ".." && !is_device_name(name) && std::ranges::none_of(name, [&](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos;
+      });
   if (!plain) return fail(file_error(path, int(ERROR_INVALID_NAME)));
   return path;
 }
@@ -108,8 +107,8 @@ Result<FileStatus> file_status(const std::filesystem::path& path) {
 Result<std::optional<FileStatus>> entry_status(const std::filesystem::path& path) {
   const Result<const wchar_t*> name = windows::wide_path(path);
   if (!name) return fail(name.error());
-  const windows::Handle file = windows::open_handle(
-      *name, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  const windows::Handle file =
+      windows::open_handle(*name, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   if (!file) {
     const DWORD error = ::GetLastError();
     if (windows::is_not_found(error)) return std::nullopt;

@@ -88,8 +88,8 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
     }
     if (n == 0) return 0;
     if (errno == EINTR) continue;
-    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                             errno == EOPNOTSUPP || errno == EPERM;
+    const bool unsupported =
+        errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM;
     if (!unsupported) return errno;
     break;
   }
@@ -105,7 +105,6 @@ Result<std::string> entry_name(const fs::path& path, std::string_view name) {
     return fail(file_error(path, "file name contained an unexpected NUL byte"));
   return std::string(name);
 }
-
 
 // Returns true when `error` says the system or the file system does not offer the call asked for.
 bool unsupported(int error) { return error == ENOSYS || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP; }
@@ -169,7 +168,8 @@ Result<Folder> Folder::child(std::string_view name, bool create) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
-  if (create && ::mkdirat(int(handle_), leaf->c_str(), 0777) != 0 && errno != EEXIST) return fail(file_error(path, errno));
+  if (create && ::mkdirat(int(handle_), leaf->c_str(), 0777) != 0 && errno != EEXIST)
+    return fail(file_error(path, errno));
   const int fd = ::openat(int(handle_), leaf->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return fail(file_error(path, errno));
   return Folder(path, fd);

@@ -75,8 +75,8 @@ class Temporary {
       path_ = folder / temporary_name(attempt);
       pending_.emplace(path_);
       // Shared for deleting, so the console handler can remove it while it is open (Ctrl+C).
-      file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
       if (file_) return;
       error_ = ::GetLastError();
       if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) break;
@@ -264,8 +264,10 @@ Result<fs::path> real_path(const fs::path& path) {
     if (fits) break;
   }
   // The system answers in its long-path form: \\?\C:\… or \\?\UNC\server\share\….
-  if (resolved.starts_with(L"\\\\?\\UNC\\")) resolved.replace(0, 8, L"\\\\");
-  else if (resolved.starts_with(L"\\\\?\\")) resolved.erase(0, 4);
+  if (resolved.starts_with(L"\\\\?\\UNC\\"))
+    resolved.replace(0, 8, L"\\\\");
+  else if (resolved.starts_with(L"\\\\?\\"))
+    resolved.erase(0, 4);
   return fs::path(std::move(resolved));
 }
 

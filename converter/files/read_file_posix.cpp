@@ -43,8 +43,7 @@ Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buff
   return total;
 }
 
-Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes,
-                                    std::string_view shown) {
+Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes, std::string_view shown) {
   const std::filesystem::path& label = shown.empty() ? path : std::filesystem::path(shown);
   const auto relabel = [&](int error) { return fail(file_error(label, error)); };
   const Result<const char*> name = posix::c_path(path);

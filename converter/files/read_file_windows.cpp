@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/path_text.h"
 #include "files/file_error.h"
+#include "files/path_text.h"
 #include "files/read_file.h"
 #include "files/status_windows.h"
 
@@ -47,9 +47,7 @@ Result<ReadFile> ReadFile::open(const std::filesystem::path& path) {
 
 ReadFile::~ReadFile() { windows::Handle owned(windows::from_integer(handle_)); }
 
-Result<FileStatus> ReadFile::status() const {
-  return windows::status_of(windows::from_integer(handle_), path_, false);
-}
+Result<FileStatus> ReadFile::status() const { return windows::status_of(windows::from_integer(handle_), path_, false); }
 
 Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buffer) const {
   const std::optional<std::size_t> got = read_fully(windows::from_integer(handle_), buffer, offset);
@@ -57,8 +55,7 @@ Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buff
   return *got;
 }
 
-Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes,
-                                    std::string_view shown) {
+Result<std::string> read_small_file(const std::filesystem::path& path, std::size_t max_bytes, std::string_view shown) {
   const std::filesystem::path label = shown.empty() ? path : path_from_utf8(shown);
   const Result<const wchar_t*> name = windows::wide_path(path);
   if (!name) return fail(file_error(label, "file name contained an unexpected NUL byte"));

@@ -26,9 +26,7 @@ std::uint64_t owner_of(std::string_view name) {
 
 }  // namespace
 
-bool is_temporary_name(std::string_view name) {
-  return starts_with_ignoring_ascii_case(name, kPrefix);
-}
+bool is_temporary_name(std::string_view name) { return starts_with_ignoring_ascii_case(name, kPrefix); }
 
 std::string temporary_name(unsigned attempt) {
   return std::string(kPrefix) + std::to_string(current_process_id()) + "-" + std::to_string(attempt);

@@ -10,9 +10,9 @@
 #include "clips/midi_clip.h"
 #include "devices/delay.h"
 #include "devices/instrument.h"
-#include "files/path_text.h"
 #include "document/ids.h"
 #include "document/template_paths.h"
+#include "files/path_text.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
 #include "preset/limits.h"
@@ -86,8 +86,7 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const PadSett
   if (is_clip_pad(settings) && sample == b.samples.end()) return std::nullopt;
   Result<Fragment> clip =
       is_clip_pad(settings)
-          ? build_audio_clip(b.audio_clip.copy(b.next_pointee_id), settings, sample->second, b.project_folder,
-                             b.tempo)
+          ? build_audio_clip(b.audio_clip.copy(b.next_pointee_id), settings, sample->second, b.project_folder, b.tempo)
           : write_midi_clip(b.midi_clip.copy(b.next_pointee_id), notes->second, record.name);
   if (!clip) return fail(clip.error());
   return std::optional<Fragment>(std::move(*clip));
@@ -124,8 +123,8 @@ Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bo
 
 Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSettings& pad, const std::string& name) {
   const bool clip_pad = is_clip_pad(pad);
-  const bool playable = clip_pad ? is_present(b.samples, pad.sample)
-                                 : pad.multisample() || is_present(b.samples, pad.sample);
+  const bool playable =
+      clip_pad ? is_present(b.samples, pad.sample) : pad.multisample() || is_present(b.samples, pad.sample);
   if (clip_pad || !playable) {
     if (!playable) b.silent_tracks.push_back(name);
     return {};
@@ -157,8 +156,9 @@ void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const Measu
     const auto sample = samples.find(std::string(name));
     if (sample == samples.end() || !sample->second.measure || sample->second.measure->info.frame_count) continue;
     const std::string file = path_text(sample->second.path.filename());
-    notes.push_back({index, file + (sample->second.measure->info.wav ? " holds no audio data that can be measured"
-                                                                      : " is not a WAV file") +
+    notes.push_back({index, file +
+                                (sample->second.measure->info.wav ? " holds no audio data that can be measured"
+                                                                  : " is not a WAV file") +
                                 "; its length is taken as unknown"});
   }
 }
@@ -173,11 +173,13 @@ void note_positions_outside(PadIndex index, const PadSettings& pad, const Measur
   const auto frames = static_cast<std::int64_t>(*sample->second.measure->info.frame_count);
   // Built only for a note: almost every pad has none.
   const auto where = [&] {
-    return path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) + " frames; kept as it stands";
+    return path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) +
+           " frames; kept as it stands";
   };
   const auto outside = [&](std::int64_t position) { return position < 0 || position > frames; };
   const auto note = [&](std::string_view what, std::int64_t position) {
-    if (outside(position)) notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where()});
+    if (outside(position))
+      notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where()});
   };
   note("sample start", pad.sample_start);
   if (pad.cell_mode == CellMode::slice) {
@@ -260,7 +262,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   const SongSettings& song = settings.song;
   Build b{.settings = settings.pads,
           .project_folder = project_folder,
-                  .samples = samples,
+          .samples = samples,
           .devices = t.devices,
           .audio_clip = t.audio_clip,
           .midi_clip = t.midi_clip,

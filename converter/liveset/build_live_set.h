@@ -10,8 +10,8 @@
 #include "common/result.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
-#include "preset/model.h"
 #include "preset/conversion_notes.h"
+#include "preset/model.h"
 #include "samples/measured_samples.h"
 
 namespace tessel {

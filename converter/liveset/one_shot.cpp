@@ -7,7 +7,6 @@
 #include <compare>
 #include <optional>
 
-
 namespace tessel {
 namespace {
 
@@ -57,7 +56,7 @@ void lengthen(NoteClip& clip, const PadSettings& pad, double len) {
 
 // Returns the measured length in frames and the rate of a copied sample, or nothing.
 std::optional<std::pair<std::uint64_t, std::uint32_t>> measured(const MeasuredSamples& samples,
-                                                                 const std::string& name) {
+                                                                const std::string& name) {
   const auto sample = samples.find(name);
   if (sample == samples.end() || !sample->second.measure) return std::nullopt;
   const SampleInfo& info = sample->second.measure->info;
@@ -84,7 +83,6 @@ double played_seconds(const PadSettings& settings, const MeasuredSamples& sample
   const std::int64_t played = length >= 1 ? std::min(rest, length) : rest;
   return std::max(seconds, double(played) / m->second);
 }
-
 
 }  // namespace
 

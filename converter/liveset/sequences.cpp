@@ -29,10 +29,10 @@ struct PadNotes {
 // One sequence decoded: the notes of each pad it plays and its clip length.
 struct DecodedSequence {
   const SequenceSettings* source = nullptr;
-  std::vector<PadNotes> targets;  // in the order of each pad's first note
-  double length = 0;              // beats
-  std::uint64_t dropped = 0;      // note events aimed at no existing pad
-  std::uint64_t other_events = 0; // events that are not notes
+  std::vector<PadNotes> targets;   // in the order of each pad's first note
+  double length = 0;               // beats
+  std::uint64_t dropped = 0;       // note events aimed at no existing pad
+  std::uint64_t other_events = 0;  // events that are not notes
 };
 
 // One sequence's share of a pad's clip in a scene.
@@ -66,9 +66,7 @@ double apply_swing(double start, double offset) {
 }
 
 // A sliced pad plays its first slice from key 36; other pads play unshifted at their root key.
-std::int64_t fallback_pitch(const PadSettings& pad) {
-  return pad.cell_mode == CellMode::slice ? 36 : pad.root_key;
-}
+std::int64_t fallback_pitch(const PadSettings& pad) { return pad.cell_mode == CellMode::slice ? 36 : pad.root_key; }
 
 // Returns the pad an event is aimed at: the sequence's own pad, or channel 256 + n for pad n.
 std::optional<PadIndex> event_target(const NoteEvent& event, const SequenceSettings& sequence) {
@@ -120,15 +118,16 @@ struct SkippedParts {
   }
 
   void note(ConversionNotes& notes) const {
-    if (sequences != 0) notes.push_back({std::nullopt, counted(sequences, "sequence") + " for a pad that does not exist skipped"});
+    if (sequences != 0)
+      notes.push_back({std::nullopt, counted(sequences, "sequence") + " for a pad that does not exist skipped"});
     if (events != 0) notes.push_back({std::nullopt, counted(events, "sequence event") + " other than notes skipped"});
   }
 };
 
 std::string too_long(const Entry& entry, PadIndex pad, double beats, const PlanLimits& limits) {
   return describe(*entry.source) + ": clip for pad " + pad_label(pad) + " would last " + format_real(beats) +
-         " beats, more than " +
-         format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat) + " beats";
+         " beats, more than " + format_real(static_cast<double>(limits.max_clip_64ths) / kSixtyFourthsPerBeat) +
+         " beats";
 }
 
 // Returns each entry's length in 64ths of a beat, or an error when one exceeds the limit.
@@ -153,8 +152,7 @@ Result<std::int64_t> common_length(PadIndex pad, const std::vector<Entry>& entri
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const std::int64_t factor = common / std::gcd(common, lengths[k]);
     if (factor > limits.max_clip_64ths / lengths[k]) {
-      const double beats =
-          static_cast<double>(factor) * static_cast<double>(lengths[k]) / kSixtyFourthsPerBeat;
+      const double beats = static_cast<double>(factor) * static_cast<double>(lengths[k]) / kSixtyFourthsPerBeat;
       return fail(too_long(entries[k], pad, beats, limits));
     }
     common = factor * lengths[k];
@@ -215,16 +213,15 @@ Result<NoteClip> merge_entries(PadIndex pad, const std::vector<Entry>& entries, 
 std::string scene_name(std::int64_t sublayer) {
   if (sublayer == 0) return "Main";
   // Sub-layer n is variation n + 1; computed unsigned so the largest sub-layer cannot overflow.
-  return "Variation " + (sublayer >= -1 ? std::to_string(static_cast<std::uint64_t>(sublayer) + 1)
-                                        : std::to_string(sublayer + 1));
+  return "Variation " +
+         (sublayer >= -1 ? std::to_string(static_cast<std::uint64_t>(sublayer) + 1) : std::to_string(sublayer + 1));
 }
 
 using Placed = std::pair<GridPosition, const DecodedSequence*>;
 
 // Returns the sequences a variation plays, ascending by grid position: its own sequence where a
 // position has one, the main sequence elsewhere. Both inputs are ascending by position.
-std::vector<const DecodedSequence*> taken_sequences(const std::vector<Placed>& own,
-                                                    const std::vector<Placed>& mains) {
+std::vector<const DecodedSequence*> taken_sequences(const std::vector<Placed>& own, const std::vector<Placed>& mains) {
   std::vector<const DecodedSequence*> taken;
   auto main = mains.begin();
   for (const auto& [position, decoded] : own) {
@@ -237,8 +234,7 @@ std::vector<const DecodedSequence*> taken_sequences(const std::vector<Placed>& o
 }
 
 // Returns the record of one variation, or nothing when it plays no note.
-Result<std::optional<SceneClips>> build_scene(std::int64_t sublayer,
-                                              const std::vector<const DecodedSequence*>& taken,
+Result<std::optional<SceneClips>> build_scene(std::int64_t sublayer, const std::vector<const DecodedSequence*>& taken,
                                               Budget& budget) {
   std::map<PadIndex, std::vector<Entry>> entries;
   for (const DecodedSequence* decoded : taken) {
@@ -296,6 +292,5 @@ Result<DecodedScenes> decode_sequences(const std::map<PadIndex, PadSettings>& pa
   }
   return result;
 }
-
 
 }  // namespace tessel

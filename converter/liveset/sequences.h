@@ -23,7 +23,7 @@ struct SceneClips {
 struct DecodedScenes {
   std::vector<SceneClips> scenes;  // ascending sub-layer
   std::uint64_t dropped_notes = 0;
-  ConversionNotes notes;           // sequences and events that play nothing
+  ConversionNotes notes;  // sequences and events that play nothing
 };
 
 // Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.

@@ -24,7 +24,7 @@ struct Asset {
 };
 
 struct Pad {
-  std::string sample;  // normalised sample name; "/" for a cell without filename
+  std::string sample;                      // normalised sample name; "/" for a cell without filename
   std::vector<std::int64_t> slice_points;  // document order
   std::vector<Asset> assets;               // non-empty for a multisample pad
   ParamMap params;

@@ -57,8 +57,8 @@ bool decimal_overflows(std::string_view text) {
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   const std::size_t first = mantissa.find_first_of("123456789");
   // Position of the leading non-zero digit: 1 for units, 0 for tenths, -1 for hundredths …
-  const std::int64_t position = first < point ? static_cast<std::int64_t>(point - first)
-                                              : -static_cast<std::int64_t>(first - point - 1);
+  const std::int64_t position =
+      first < point ? static_cast<std::int64_t>(point - first) : -static_cast<std::int64_t>(first - point - 1);
   std::int64_t exponent = 0;
   if (exponent_at != std::string_view::npos) {
     std::string_view digits = text.substr(exponent_at + 1);

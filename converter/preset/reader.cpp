@@ -33,7 +33,8 @@ std::string_view local_name(pugi::xml_attribute attribute) {
 ParamMap attributes_of(pugi::xml_node element) {
   std::vector<ParamMap::Entry> entries;
   entries.reserve(static_cast<std::size_t>(std::ranges::distance(element.attributes())));
-  for (pugi::xml_attribute attribute : element.attributes()) entries.emplace_back(local_name(attribute), attribute.value());
+  for (pugi::xml_attribute attribute : element.attributes())
+    entries.emplace_back(local_name(attribute), attribute.value());
   return ParamMap(std::move(entries));
 }
 
@@ -75,21 +76,18 @@ struct PresetBuilder {
   }
 
   void add_asset(Cell cell) {
-    const PadIndex index =
-        pad_index(param_int(cell.params, "asssrcrow", 0), param_int(cell.params, "asssrccol", 0));
-    zones[index].push_back(Asset{normalize_sample_name(param_text(cell.attributes, "filename")),
-                                 std::move(cell.params)});
+    const PadIndex index = pad_index(param_int(cell.params, "asssrcrow", 0), param_int(cell.params, "asssrccol", 0));
+    zones[index].push_back(
+        Asset{normalize_sample_name(param_text(cell.attributes, "filename")), std::move(cell.params)});
   }
 
   void add_sample_pad(Cell cell) {
     Pad pad;
     pad.sample = normalize_sample_name(param_text(cell.attributes, "filename"));
     if (const pugi::xml_node slices = first_child_element(cell.element, "slices"))
-      for (const ParamMap& slice : child_attributes(slices))
-        pad.slice_points.push_back(param_int(slice, "pos", 0));
+      for (const ParamMap& slice : child_attributes(slices)) pad.slice_points.push_back(param_int(slice, "pos", 0));
     pad.params = std::move(cell.params);
-    const PadIndex index =
-        pad_index(param_int(cell.attributes, "row", 0), param_int(cell.attributes, "column", 0));
+    const PadIndex index = pad_index(param_int(cell.attributes, "row", 0), param_int(cell.attributes, "column", 0));
     preset.pads.insert_or_assign(index, std::move(pad));
   }
 
@@ -108,19 +106,24 @@ struct PresetBuilder {
 
   void add_cell(pugi::xml_node element) {
     Cell cell{element, attributes_of(element), {}};
-    if (const pugi::xml_node params = first_child_element(element, "params"))
-      cell.params = attributes_of(params);
+    if (const pugi::xml_node params = first_child_element(element, "params")) cell.params = attributes_of(params);
     const std::string type = param_text(cell.attributes, "type");
     const auto on_layer = [&](std::string_view layer) {
       const auto it = cell.attributes.find("layer");
       return it != cell.attributes.end() && it->second == layer;
     };
-    if (type == "song") add_globals(cell.params, "");
-    else if (type == "delay" || type == "reverb") add_globals(cell.params, type + ".");
-    else if (type == "asset") add_asset(std::move(cell));
-    else if (type == "sample" && on_layer("0")) add_sample_pad(std::move(cell));
-    else if (type == "noteseq" && on_layer("1")) add_sequence(std::move(cell));
-    else ++preset.skipped.unknown;
+    if (type == "song")
+      add_globals(cell.params, "");
+    else if (type == "delay" || type == "reverb")
+      add_globals(cell.params, type + ".");
+    else if (type == "asset")
+      add_asset(std::move(cell));
+    else if (type == "sample" && on_layer("0"))
+      add_sample_pad(std::move(cell));
+    else if (type == "noteseq" && on_layer("1"))
+      add_sequence(std::move(cell));
+    else
+      ++preset.skipped.unknown;
   }
 
   Preset finish() && {
@@ -131,9 +134,8 @@ struct PresetBuilder {
       else
         preset.skipped.zones_without_pad += assets.size();
     }
-    std::ranges::stable_sort(preset.sequences, {}, [](const NoteSequence& s) {
-      return std::tuple(s.row, s.column, s.seqsublayer);
-    });
+    std::ranges::stable_sort(preset.sequences, {},
+                             [](const NoteSequence& s) { return std::tuple(s.row, s.column, s.seqsublayer); });
     return std::move(preset);
   }
 };
@@ -171,8 +173,7 @@ std::string normalize_sample_name(std::string_view filename) {
   std::ranges::replace(name, '\\', '/');
   if (name.starts_with("./")) return name.substr(2);
   std::string card_name = "/";
-  if (const std::size_t first = name.find_first_not_of('/'); first != std::string::npos)
-    card_name.append(name, first);
+  if (const std::size_t first = name.find_first_not_of('/'); first != std::string::npos) card_name.append(name, first);
   return card_name;
 }
 

@@ -45,9 +45,7 @@ double RowReader::value(const SettingRow& row) const {
   return to_live(row, stored);
 }
 
-bool RowReader::flag(const SettingRow& row) const {
-  return value(row) != 0;
-}
+bool RowReader::flag(const SettingRow& row) const { return value(row) != 0; }
 
 std::int64_t RowReader::whole_within_live(const SettingRow& row) const {
   const std::int64_t stored = whole(row);
@@ -55,9 +53,7 @@ std::int64_t RowReader::whole_within_live(const SettingRow& row) const {
   return stored;
 }
 
-void RowReader::note(std::string text) const {
-  notes_.push_back({pad_, std::move(text)});
-}
+void RowReader::note(std::string text) const { notes_.push_back({pad_, std::move(text)}); }
 
 double RowReader::other(const SettingRow& row) const {
   const auto it = params_.find(row.name);
@@ -90,13 +86,12 @@ std::int64_t RowReader::unreadable(const SettingRow& row, std::string_view text)
 
 double RowReader::out_of_bounds(const SettingRow& row, double stored, const std::string& text) const {
   const bool low = !(stored > row.min);
-  const double kept = row.out_of_bounds == OutOfBounds::fallback ? row.fallback
-                      : low                                     ? row.min
-                                                                : row.max;
-  const std::string bound = low ? (row.above_min ? "not above " : "below ") + shown(row.min) : "above " + shown(row.max);
+  const double kept = row.out_of_bounds == OutOfBounds::fallback ? row.fallback : low ? row.min : row.max;
+  const std::string bound =
+      low ? (row.above_min ? "not above " : "below ") + shown(row.min) : "above " + shown(row.max);
   // A default is shown as the set takes it (a root key of 0 plays at 60).
-  const std::string result = row.out_of_bounds == OutOfBounds::fallback && row.to_live ? live_text(row, row.to_live(kept))
-                                                                                      : shown(kept);
+  const std::string result =
+      row.out_of_bounds == OutOfBounds::fallback && row.to_live ? live_text(row, row.to_live(kept)) : shown(kept);
   note(std::string(row.label) + " " + text + " is " + bound + "; set to " + result);
   return kept;
 }

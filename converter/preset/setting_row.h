@@ -38,15 +38,15 @@ struct SettingRow {
   std::string_view name;   // attribute name in preset.xml
   std::string_view label;  // what the notes call it
   SettingKind kind;
-  double fallback;         // the value of an absent or unreadable text, in the preset's unit
+  double fallback;  // the value of an absent or unreadable text, in the preset's unit
   double min = kLowest, max = kHighest;
   OutOfBounds out_of_bounds = OutOfBounds::clamp;
-  bool above_min = false;  // `min` itself is out of bounds too
+  bool above_min = false;               // `min` itself is out of bounds too
   double (*to_live)(double) = nullptr;  // none: the value as read
   double live_min = kLowest, live_max = kHighest;
-  std::string_view live_unit = "";      // the Live value's unit in the notes, e.g. " dB"
-  double note_scale = 1;                // the notes show Live values times this (100 for "%")
-  bool hold_live = true;                // false: a Live value outside its bounds is noted and kept
+  std::string_view live_unit = "";                 // the Live value's unit in the notes, e.g. " dB"
+  double note_scale = 1;                           // the notes show Live values times this (100 for "%")
+  bool hold_live = true;                           // false: a Live value outside its bounds is noted and kept
   std::span<const std::string_view> choices = {};  // choice: the texts, by value
 };
 

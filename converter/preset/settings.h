@@ -22,14 +22,14 @@ namespace tessel {
 enum class CellMode { sample, clip, slice };
 
 // The levels and offsets the templates and the builders must agree on.
-inline constexpr double kDefaultTempo = 120;                // BPM
-inline constexpr double kMinTempo = 20, kMaxTempo = 999;    // what Live accepts
-inline constexpr double kDefaultSwing = 50;                 // straight
-inline constexpr double kMinGain = 0.0003162277571;         // −70 dB: Live's lowest send and sustain level
-inline constexpr double kPadGainOffsetDb = -12;             // a pad's 0 dB plays at −12 dB in the set
-inline constexpr double kMaxVolumeDb = 36;                  // Live's loudest device and clip volume
-inline constexpr std::int64_t kDefaultRootKey = 60;         // for a rootnote below 1
-inline constexpr std::size_t kMaxSlices = 64;               // a Simpler's slices
+inline constexpr double kDefaultTempo = 120;              // BPM
+inline constexpr double kMinTempo = 20, kMaxTempo = 999;  // what Live accepts
+inline constexpr double kDefaultSwing = 50;               // straight
+inline constexpr double kMinGain = 0.0003162277571;       // −70 dB: Live's lowest send and sustain level
+inline constexpr double kPadGainOffsetDb = -12;           // a pad's 0 dB plays at −12 dB in the set
+inline constexpr double kMaxVolumeDb = 36;                // Live's loudest device and clip volume
+inline constexpr std::int64_t kDefaultRootKey = 60;       // for a rootnote below 1
+inline constexpr std::size_t kMaxSlices = 64;             // a Simpler's slices
 
 // Returns `tempo` when it is a positive finite number of beats per minute, else the default, so
 // that no time computed from it can become infinite or NaN.
@@ -37,8 +37,8 @@ inline double usable_tempo(double tempo) { return std::isfinite(tempo) && tempo 
 
 // One multisample zone, as stored: the Sampler decides which ranges are usable.
 struct ZoneSettings {
-  std::string sample;           // normalised sample name
-  std::int64_t root_note = 0;   // 0: no root note given
+  std::string sample;          // normalised sample name
+  std::int64_t root_note = 0;  // 0: no root note given
   std::int64_t key_min = 0, key_max = 127;
   std::int64_t vel_min = 0, vel_max = 127;
 };
@@ -46,29 +46,29 @@ struct ZoneSettings {
 // One pad's settings. Controls are in Live's units; positions and lengths keep the stored frames,
 // as each consumer clamps them against the measured sample.
 struct PadSettings {
-  std::string sample;               // normalised sample name; "/" for a cell without filename
+  std::string sample;  // normalised sample name; "/" for a cell without filename
   CellMode cell_mode = CellMode::sample;
-  std::vector<ZoneSettings> zones;  // the multisample zones, in document order; empty for one sample
-  std::vector<std::int64_t> slices; // the slice positions ascending, each once, at most kMaxSlices
-  std::int64_t trigger_type = 0;    // samtrigtype: 0 plays through
-  std::int64_t loop_mode = 0;       // loopmodes: 0 off, 1 forward, 2 and up back and forth
-  std::int64_t loop_start = 0;      // frames
-  std::int64_t loop_end = 0;        // frames; below 1 keeps the template's end
+  std::vector<ZoneSettings> zones;          // the multisample zones, in document order; empty for one sample
+  std::vector<std::int64_t> slices;         // the slice positions ascending, each once, at most kMaxSlices
+  std::int64_t trigger_type = 0;            // samtrigtype: 0 plays through
+  std::int64_t loop_mode = 0;               // loopmodes: 0 off, 1 forward, 2 and up back and forth
+  std::int64_t loop_start = 0;              // frames
+  std::int64_t loop_end = 0;                // frames; below 1 keeps the template's end
   std::int64_t root_key = kDefaultRootKey;  // rootnote, 60 when below 1
-  std::int64_t sample_start = 0;    // samstart, frames
-  std::int64_t sample_length = 0;   // samlen, frames; 0 to the end
-  std::int64_t beat_count = 0;      // beatcount; below 1 not given
-  std::int64_t pitch = 0;           // thousandths of a semitone
-  double volume_db = kPadGainOffsetDb;  // gaindb − 12 dB, at most +36 dB
-  double pan = 0;                   // −1 (left) … 1 (right)
-  double reverb_send = 0;           // fx2send as a send level, 0 … 1
-  double delay_send = 0;            // fx1send as a send level, 0 … 1
-  double attack_ms = 0;             // envattack on its cubic curve, 0 … 9000 ms
-  double decay_ms = 0;              // envdecay, 0 … 38000 ms
-  double sustain = 1;               // envsus as a level, 0 … 1
-  double release_ms = 304;          // envrel, 0 … 38000 ms
-  double filter = 0;                // dualfilcutoff: −1 (low-pass) … 0 (off) … 1 (high-pass)
-  double resonance = 0.5;           // res, 0 … 1
+  std::int64_t sample_start = 0;            // samstart, frames
+  std::int64_t sample_length = 0;           // samlen, frames; 0 to the end
+  std::int64_t beat_count = 0;              // beatcount; below 1 not given
+  std::int64_t pitch = 0;                   // thousandths of a semitone
+  double volume_db = kPadGainOffsetDb;      // gaindb − 12 dB, at most +36 dB
+  double pan = 0;                           // −1 (left) … 1 (right)
+  double reverb_send = 0;                   // fx2send as a send level, 0 … 1
+  double delay_send = 0;                    // fx1send as a send level, 0 … 1
+  double attack_ms = 0;                     // envattack on its cubic curve, 0 … 9000 ms
+  double decay_ms = 0;                      // envdecay, 0 … 38000 ms
+  double sustain = 1;                       // envsus as a level, 0 … 1
+  double release_ms = 304;                  // envrel, 0 … 38000 ms
+  double filter = 0;                        // dualfilcutoff: −1 (low-pass) … 0 (off) … 1 (high-pass)
+  double resonance = 0.5;                   // res, 0 … 1
 
   bool multisample() const { return !zones.empty(); }
 };
@@ -77,20 +77,20 @@ struct PadSettings {
 struct SequenceSettings {
   std::optional<PadIndex> pad;  // present when column < 4
   std::int64_t row = 0, column = 0, sublayer = 0;
-  double step_beats = 0.25;     // notesteplen, in beats
-  std::int64_t step_count = 16; // notestepcount, at least 1
-  bool ticks_per_beat = false;  // seqstepmode "0": ticks count 960 per beat, not per step
+  double step_beats = 0.25;      // notesteplen, in beats
+  std::int64_t step_count = 16;  // notestepcount, at least 1
+  bool ticks_per_beat = false;   // seqstepmode "0": ticks count 960 per beat, not per step
   std::span<const NoteEvent> events;
 };
 
 // The preset's delay cell.
 struct DelaySettings {
-  bool present = false;          // the preset has a delay cell with feedback
-  double feedback = 0;           // 0 … 0.95
+  bool present = false;  // the preset has a delay cell with feedback
+  double feedback = 0;   // 0 … 0.95
   bool ping_pong = false;
   bool beat_sync = true;
-  std::int64_t time_index = 6;   // delaymustime, 0 … 11
-  double cutoff = 0;             // −1 … 1, as the pad filter
+  std::int64_t time_index = 6;  // delaymustime, 0 … 11
+  double cutoff = 0;            // −1 … 1, as the pad filter
   bool filter_on = false;
 };
 
@@ -104,8 +104,8 @@ struct SongSettings {
 // Everything the set is built from, and what did not carry over as it stands.
 struct PresetSettings {
   SongSettings song;
-  std::map<PadIndex, PadSettings> pads;    // ascending index
-  std::vector<SequenceSettings> sequences; // the Preset's order
+  std::map<PadIndex, PadSettings> pads;     // ascending index
+  std::vector<SequenceSettings> sequences;  // the Preset's order
   ConversionNotes notes;
 };
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "common/result.h"
-#include "samples/sample_file.h"
 #include "samples/copied_samples.h"
+#include "samples/sample_file.h"
 
 namespace tessel {
 
 // What the set needs to know of one sample file.
 struct SampleMeasure {
-  SampleInfo info;           // frame count and rate from the WAV header
+  SampleInfo info;            // frame count and rate from the WAV header
   std::int64_t modified = 0;  // modification time, whole seconds since 1970 (0 for earlier)
 };
 

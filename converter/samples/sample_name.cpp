@@ -1,6 +1,6 @@
 // The display name of a sample: its file name without the last extension.
-#include "files/path_text.h"
 #include "samples/sample_name.h"
+#include "files/path_text.h"
 
 namespace tessel {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "files/path_text.h"
 #include "document/template_paths.h"
+#include "files/path_text.h"
 #include "samples/sample_ref.h"
 
 namespace tessel {
@@ -12,8 +12,7 @@ namespace {
 
 // Returns `sample` relative to `folder` as "/"-joined text, or nothing when it does not lie
 // below the folder. Compares whole components, so "/a/bc" is not below "/a/b".
-std::optional<std::string> relative_below(const std::filesystem::path& sample,
-                                          const std::filesystem::path& folder) {
+std::optional<std::string> relative_below(const std::filesystem::path& sample, const std::filesystem::path& folder) {
   auto s = sample.begin();
   for (const auto& component : folder) {
     if (component.empty()) continue;  // a trailing separator

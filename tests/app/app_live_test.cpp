@@ -6,8 +6,8 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <atomic>
 #include <QtTest>
+#include <atomic>
 
 #include "live/installed_lives.h"
 #include "live/live_apps.h"
@@ -38,7 +38,9 @@ QStringList versionsOf(const QList<LiveApp>& apps) {
   return result;
 }
 
-LiveApp app(const QString& name, const QString& version) { return {"/Applications/" + name + ".app", name, version, 12}; }
+LiveApp app(const QString& name, const QString& version) {
+  return {"/Applications/" + name + ".app", name, version, 12};
+}
 
 }  // namespace
 
@@ -50,13 +52,20 @@ class LiveTest : public QObject {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("runs by value") << "11.3.10" << "11.3.4" << 1;
-    QTest::newRow("major first") << "12.0" << "11.3.13" << 1;
-    QTest::newRow("equal") << "12.1.5" << "12.1.5" << 0;
-    QTest::newRow("leading zeros") << "12.01" << "12.1" << 0;
-    QTest::newRow("shorter is less") << "12.0" << "12.0b5" << -1;
-    QTest::newRow("letters by code point") << "12.0b5" << "12.0a9" << 1;
-    QTest::newRow("case sensitive") << "12.0B" << "12.0b" << -1;
+    QTest::newRow("runs by value") << "11.3.10"
+                                   << "11.3.4" << 1;
+    QTest::newRow("major first") << "12.0"
+                                 << "11.3.13" << 1;
+    QTest::newRow("equal") << "12.1.5"
+                           << "12.1.5" << 0;
+    QTest::newRow("leading zeros") << "12.01"
+                                   << "12.1" << 0;
+    QTest::newRow("shorter is less") << "12.0"
+                                     << "12.0b5" << -1;
+    QTest::newRow("letters by code point") << "12.0b5"
+                                           << "12.0a9" << 1;
+    QTest::newRow("case sensitive") << "12.0B"
+                                    << "12.0b" << -1;
   }
   void versionsCompareDigitRunsByValue() {
     QFETCH(QString, a);
@@ -68,9 +77,14 @@ class LiveTest : public QObject {
 
   void onlyLive11AndLaterNewestFirst() {
     FakeEnumerator live;
-    live.byId[QStringLiteral("com.ableton.live")] = {"/A/Ableton Live 10 Suite.app", "/A/Ableton Live 11 Suite.app",
-                                                     "/A/Ableton Live 12 Suite.app", "/A/Ableton Live 11 Lite.app",
-                                                     "/A/Broken.app", "/A/Blank.app", "/A/Odd.app", "/A/Wide.app"};
+    live.byId[QStringLiteral("com.ableton.live")] = {"/A/Ableton Live 10 Suite.app",
+                                                     "/A/Ableton Live 11 Suite.app",
+                                                     "/A/Ableton Live 12 Suite.app",
+                                                     "/A/Ableton Live 11 Lite.app",
+                                                     "/A/Broken.app",
+                                                     "/A/Blank.app",
+                                                     "/A/Odd.app",
+                                                     "/A/Wide.app"};
     live.byId[QStringLiteral("com.ableton.live.beta")] = {"/A/Ableton Live 12 Beta.app"};
     live.versions = {{"/A/Ableton Live 10 Suite.app", "10.1.43"},
                      {"/A/Ableton Live 11 Suite.app", "11.3.4"},
@@ -168,8 +182,9 @@ class LiveTest : public QObject {
       return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const auto xml = [](const char* id, const char* version) {
-      return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-                        "  <key>CFBundleIdentifier</key><string>") +
+      return QByteArray(
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+                 "  <key>CFBundleIdentifier</key><string>") +
              id + "</string>\n  <key>CFBundleShortVersionString</key><string>" + version +
              "</string>\n</dict></plist>\n";
     };
@@ -230,11 +245,10 @@ class LiveTest : public QObject {
     program(QStringLiteral("Ableton/Live 12 Suite/Ableton Live 12 Suite.exe"));  // not in Program
     program(QStringLiteral("Ableton/Shared/Program/Ableton Live 13.exe"));       // not a Live folder
     const QString root = dir.path();
-    QCOMPARE(scanProgramData(root),
-             (QStringList{root + "/Ableton/Live 10 Suite/Program/Ableton Live 10 Suite.exe",
-                          root + "/Ableton/Live 11 Suite/Program/Ableton Live 11 Suite.exe",
-                          root + "/Ableton/Live 12 Beta/Program/Ableton Live 12 Beta.exe",
-                          root + "/Ableton/Live 12 Suite/Program/Ableton Live 12 Suite.exe"}));
+    QCOMPARE(scanProgramData(root), (QStringList{root + "/Ableton/Live 10 Suite/Program/Ableton Live 10 Suite.exe",
+                                                 root + "/Ableton/Live 11 Suite/Program/Ableton Live 11 Suite.exe",
+                                                 root + "/Ableton/Live 12 Beta/Program/Ableton Live 12 Beta.exe",
+                                                 root + "/Ableton/Live 12 Suite/Program/Ableton Live 12 Suite.exe"}));
 
     // The version resource where it can be read (here: the Suite's), otherwise the program's name.
     ProgramDataEnumerator live(root, [](const QString& program) -> std::optional<QString> {
@@ -244,17 +258,21 @@ class LiveTest : public QObject {
     QVERIFY(live.applications(QStringLiteral("com.ableton.live.beta")).isEmpty());
     QStringList found;
     for (const LiveApp& app : findLiveApps(live)) found.append(app.name + u' ' + app.version);
-    QCOMPARE(found, (QStringList{"Ableton Live 12 Suite 12.1.5", "Ableton Live 12 Beta 12",
-                                 "Ableton Live 11 Suite 11"}));
+    QCOMPARE(found,
+             (QStringList{"Ableton Live 12 Suite 12.1.5", "Ableton Live 12 Beta 12", "Ableton Live 11 Suite 11"}));
   }
 
   void programNamesTellTheirVersion_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("version");  // "-" for none
-    QTest::newRow("suite") << "C:/ProgramData/Ableton/Live 12 Suite/Program/Ableton Live 12 Suite.exe" << "12";
-    QTest::newRow("dotted") << "Ableton Live 11.3 Lite.exe" << "11.3";
-    QTest::newRow("no number") << "Ableton Live Suite.exe" << "-";
-    QTest::newRow("number glued to a word") << "Ableton Live 12b.exe" << "-";
+    QTest::newRow("suite") << "C:/ProgramData/Ableton/Live 12 Suite/Program/Ableton Live 12 Suite.exe"
+                           << "12";
+    QTest::newRow("dotted") << "Ableton Live 11.3 Lite.exe"
+                            << "11.3";
+    QTest::newRow("no number") << "Ableton Live Suite.exe"
+                               << "-";
+    QTest::newRow("number glued to a word") << "Ableton Live 12b.exe"
+                                            << "-";
   }
   void programNamesTellTheirVersion() {
     QFETCH(QString, program);

@@ -87,18 +87,16 @@ class ModelTest : public QObject {
     QTest::newRow("preset folder itself wins over its children")
         << QStringList{"Kit", "Kit/Inner", "Kit/Presets/Deep"} << QStringList{} << "Kit" << QStringList{"Kit"};
 #ifdef Q_OS_WIN  // where a and A name one folder
-    QTest::newRow("card root, by code point")
-        << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/C"} << QStringList{} << "Card"
-        << QStringList{"B", "C", "a"};
+    QTest::newRow("card root, by code point") << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/C"}
+                                              << QStringList{} << "Card" << QStringList{"B", "C", "a"};
 #else
-    QTest::newRow("card root, by code point")
-        << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/A"} << QStringList{} << "Card"
-        << QStringList{"A", "B", "a"};
+    QTest::newRow("card root, by code point") << QStringList{"Card/Presets/B", "Card/Presets/a", "Card/Presets/A"}
+                                              << QStringList{} << "Card" << QStringList{"A", "B", "a"};
 #endif
     QTest::newRow("direct children hide Presets")
         << QStringList{"Folder/One", "Folder/Presets/Two"} << QStringList{} << "Folder" << QStringList{"One"};
-    QTest::newRow("hidden entries count") << QStringList{"Box/.hidden"} << QStringList{} << "Box"
-                                          << QStringList{".hidden"};
+    QTest::newRow("hidden entries count")
+        << QStringList{"Box/.hidden"} << QStringList{} << "Box" << QStringList{".hidden"};
     QTest::newRow("two levels down is too deep")
         << QStringList{"Deep/Sub/Kit"} << QStringList{} << "Deep" << QStringList{};
     QTest::newRow("a plain file") << QStringList{} << QStringList{"notes.txt"} << "notes.txt" << QStringList{};
@@ -130,7 +128,8 @@ class ModelTest : public QObject {
     tree.folder(QStringLiteral("Linked"));
     QVERIFY(QFile::link(real, tree.root() + QStringLiteral("/Linked/preset.xml")));
     tree.folder(QStringLiteral("Dangling"));
-    QVERIFY(QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
+    QVERIFY(
+        QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
     QCOMPARE(findPresets(tree.root() + QStringLiteral("/Linked")).size(), 1);
     QCOMPARE(findPresets(tree.root() + QStringLiteral("/Dangling")).size(), 0);
   }
@@ -145,8 +144,9 @@ class ModelTest : public QObject {
     QSignalSpy inserted(&converter, &Converter::rowsInserted);
 
     converter.add({empty});
-    QCOMPARE(converter.notice(), std::optional<QString>(
-                                     QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).")));
+    QCOMPARE(
+        converter.notice(),
+        std::optional<QString>(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).")));
     QVERIFY(converter.rows().isEmpty());
 
     converter.add({kit, empty, tree.root() + QStringLiteral("/Card2")});  // namesake arrives in the same call
@@ -187,7 +187,8 @@ class ModelTest : public QObject {
 
   void removeKeepsTheOrderOfTheRest() {
     Converter converter;
-    for (const char* id : {"a", "b", "c", "d", "e"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    for (const char* id : {"a", "b", "c", "d", "e"})
+      converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
     QSignalSpy removed(&converter, &Converter::rowsAboutToBeRemoved);
     converter.remove({QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("zzz")});
     QCOMPARE(ids(converter), (QStringList{"a", "c"}));
@@ -200,12 +201,18 @@ class ModelTest : public QObject {
     QTest::addColumn<bool>("converted");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("name");
-    QTest::newRow("blanks trimmed, converted row reset") << true << "  Night Drive\t" << "Night Drive";
-    QTest::newRow("no-break spaces trimmed") << false << "\u00a0Night\u00a0" << "Night";
-    QTest::newRow("line breaks stay") << false << "Night\n" << "Night\n";
-    QTest::newRow("own folder name clears") << true << " Kit " << "";
-    QTest::newRow("empty clears") << false << "" << "";
-    QTest::newRow("blanks only clear") << false << "   " << "";
+    QTest::newRow("blanks trimmed, converted row reset") << true << "  Night Drive\t"
+                                                         << "Night Drive";
+    QTest::newRow("no-break spaces trimmed") << false << "\u00a0Night\u00a0"
+                                             << "Night";
+    QTest::newRow("line breaks stay") << false << "Night\n"
+                                      << "Night\n";
+    QTest::newRow("own folder name clears") << true << " Kit "
+                                            << "";
+    QTest::newRow("empty clears") << false << ""
+                                  << "";
+    QTest::newRow("blanks only clear") << false << "   "
+                                       << "";
   }
   void renameStoresTrimmedNameAndRequeues() {
     QFETCH(bool, converted);
@@ -316,16 +323,24 @@ class ModelTest : public QObject {
     QTest::addColumn<QString>("description");  // of the status cell
     QTest::addColumn<QString>("presetTip");
     const QString kitPath = QDir::toNativeSeparators(QStringLiteral("/cards/Kit"));
-    QTest::newRow("ready") << int(Status::ready) << "" << 0 << "" << "Ready" << "" << "Kit\n" + kitPath;
-    QTest::newRow("converted with one note")
-        << int(Status::done) << "" << 1 << "" << "Converted \u00b7 1 note" << "A3: gain capped" << "Kit\n" + kitPath;
+    QTest::newRow("ready") << int(Status::ready) << "" << 0 << ""
+                           << "Ready"
+                           << ""
+                           << "Kit\n" + kitPath;
+    QTest::newRow("converted with one note") << int(Status::done) << "" << 1 << ""
+                                             << "Converted \u00b7 1 note"
+                                             << "A3: gain capped"
+                                             << "Kit\n" + kitPath;
     QTest::newRow("missing samples with two notes, renamed")
-        << int(Status::missing) << "Night" << 2 << "" << "Missing samples \u00b7 2 notes"
+        << int(Status::missing) << "Night" << 2 << ""
+        << "Missing samples \u00b7 2 notes"
         << "2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again.\n"
            "A3: gain capped\nreverb dropped"
         << "Night\nBlackbox preset: Kit\n" + kitPath;
-    QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found" << "Failed"
-                            << "preset.xml not found" << "Kit\n" + kitPath;
+    QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found"
+                            << "Failed"
+                            << "preset.xml not found"
+                            << "Kit\n" + kitPath;
   }
   void cellsTellTheRowInFull() {
     QFETCH(int, status);
@@ -342,7 +357,8 @@ class ModelTest : public QObject {
       row.silent = 1;
     }
     if (!error.isEmpty()) row.error = error;
-    const QList<Note> all{{QStringLiteral("A3"), QStringLiteral("gain capped")}, {{}, QStringLiteral("reverb dropped")}};
+    const QList<Note> all{{QStringLiteral("A3"), QStringLiteral("gain capped")},
+                          {{}, QStringLiteral("reverb dropped")}};
     row.notes = all.mid(0, notes);
     Converter converter;
     converter.storeRow(row);
@@ -377,18 +393,21 @@ class ModelTest : public QObject {
     QCOMPARE(converter.rows()[0].status, accepted ? Status::ready : Status::missing);
     QCOMPARE(converter.notice().has_value(), !accepted);
     if (!accepted)
-      QVERIFY2(converter.notice()->startsWith(QStringLiteral("\u201cKit\u201d is not renamed: another preset in the list is saved as")),
+      QVERIFY2(converter.notice()->startsWith(
+                   QStringLiteral("\u201cKit\u201d is not renamed: another preset in the list is saved as")),
                qPrintable(*converter.notice()));
   }
 
   void rowsWhoseProjectsWouldCollideFailBeforeConverting() {
     Converter converter;
-    for (const char* id : {"Kit", "Loops", "kit", "KIT"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    for (const char* id : {"Kit", "Loops", "kit", "KIT"})
+      converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
     const QStringList kept = converter.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"});
     QCOMPARE(kept, (QStringList{"Kit", "Loops"}));
     QCOMPARE(converter.rows()[2].status, Status::failed);
     QCOMPARE(converter.rows()[2].error.value_or(QString()),
-             QStringLiteral("Another preset in the list is saved as \u201cKit\u201d (\u201cKit\u201d). Rename one of them."));
+             QStringLiteral(
+                 "Another preset in the list is saved as \u201cKit\u201d (\u201cKit\u201d). Rename one of them."));
     QCOMPARE(converter.rows()[3].status, Status::failed);
     QCOMPARE(converter.rows()[1].status, Status::ready);
   }
@@ -428,10 +447,14 @@ class ModelTest : public QObject {
   void outputFolderDisplayShortensTheHomeFolder_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("inside home") << "/home/ada/Music/Tessel" << "~/Music/Tessel";
-    QTest::newRow("home itself") << "/home/ada" << "~";
-    QTest::newRow("outside home") << "/Volumes/Sets" << "/Volumes/Sets";
-    QTest::newRow("prefix but not a folder of home") << "/home/adam/Sets" << "/home/adam/Sets";
+    QTest::newRow("inside home") << "/home/ada/Music/Tessel"
+                                 << "~/Music/Tessel";
+    QTest::newRow("home itself") << "/home/ada"
+                                 << "~";
+    QTest::newRow("outside home") << "/Volumes/Sets"
+                                  << "/Volumes/Sets";
+    QTest::newRow("prefix but not a folder of home") << "/home/adam/Sets"
+                                                     << "/home/adam/Sets";
   }
   void outputFolderDisplayShortensTheHomeFolder() {
     QFETCH(QString, path);

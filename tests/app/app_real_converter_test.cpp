@@ -11,8 +11,8 @@
 
 #include "model/converter.h"
 #include "model/preset_discovery.h"
-#include "runner/conversion_runner.h"
 #include "preset_tree.h"
+#include "runner/conversion_runner.h"
 #include "under_wine.h"
 
 using namespace tessel::app;
@@ -104,12 +104,21 @@ class RealConverterTest : public QObject {
     QVERIFY(QFile::link(tree.file(QStringLiteral("elsewhere.xml"), "<document/>"),
                         tree.root() + QStringLiteral("/Linked/preset.xml")));
     tree.folder(QStringLiteral("Dangling"));
-    QVERIFY(QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
+    QVERIFY(
+        QFile::link(tree.root() + QStringLiteral("/gone.xml"), tree.root() + QStringLiteral("/Dangling/preset.xml")));
     tree.folder(QStringLiteral("Too deep/One/Two"));
     tree.preset(QStringLiteral("Too deep/One/Two/Kit"));
     QTemporaryDir out;
-    const QStringList locations{"Card", "Card/Presets", "Mixed", "Itself", "Linked", "Dangling", "Too deep",
-                                "Card/Presets/Folder named preset", "Card/Presets/Plain file", "Nowhere"};
+    const QStringList locations{"Card",
+                                "Card/Presets",
+                                "Mixed",
+                                "Itself",
+                                "Linked",
+                                "Dangling",
+                                "Too deep",
+                                "Card/Presets/Folder named preset",
+                                "Card/Presets/Plain file",
+                                "Nowhere"};
     for (const QString& location : locations) {
       const QString path = tree.root() + u'/' + location;
       QStringList appFinds;

@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "model/converter.h"
+#include "preset_tree.h"
 #include "runner/conversion_runner.h"
 #include "runner/event.h"
 #include "runner/line_splitter.h"
-#include "preset_tree.h"
 
 using namespace tessel::app;
 
@@ -43,7 +43,8 @@ class FakeConverter {
 
 // A list holding one ready row "Kit" and a runner over `converterPath`.
 struct Fixture {
-  explicit Fixture(const QString& converterPath) : runner(converter, converterPath, [] { return QStringLiteral("/out"); }) {
+  explicit Fixture(const QString& converterPath)
+      : runner(converter, converterPath, [] { return QStringLiteral("/out"); }) {
     Row row;
     row.id = QStringLiteral("Kit");
     row.path = QStringLiteral("/cards/Kit");
@@ -111,21 +112,31 @@ class RunnerTest : public QObject {
     QTest::addColumn<QString>("error");  // "-" for absent
     const auto S = [](Status s) { return int(s); };
     QTest::newRow("converting resets the results")
-        << kConverting << S(Status::converting) << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "-";
+        << kConverting << S(Status::converting) << qint64(0) << qint64(0) << qint64(0) << ""
+        << "-"
+        << "-";
     QTest::newRow("result") << kDone << S(Status::done) << qint64(16) << qint64(0) << qint64(0) << "120"
-                            << "/o/Kit.als" << "-";
+                            << "/o/Kit.als"
+                            << "-";
     QTest::newRow("missing samples")
         << QByteArray(R"({"name":"Kit","ok":true,"missing":2,"no_sound":["A1","B2","C3"],"pads":"9"})")
-        << S(Status::missing) << qint64(0) << qint64(2) << qint64(3) << "" << "-" << "-";
+        << S(Status::missing) << qint64(0) << qint64(2) << qint64(3) << ""
+        << "-"
+        << "-";
     QTest::newRow("wrong types read as absent")
         << QByteArray(R"({"name":"Kit","ok":true,"pads":2.5,"tempo":120,"no_sound":["A1",4],"out":1})")
-        << S(Status::done) << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "-";
+        << S(Status::done) << qint64(0) << qint64(0) << qint64(0) << ""
+        << "-"
+        << "-";
     QTest::newRow("failure drops the earlier results")
-        << QByteArray(R"({"error":"preset.xml not found","name":"Kit","ok":false})") << S(Status::failed)
-        << qint64(0) << qint64(0) << qint64(0) << "" << "-" << "preset.xml not found";
+        << QByteArray(R"({"error":"preset.xml not found","name":"Kit","ok":false})") << S(Status::failed) << qint64(0)
+        << qint64(0) << qint64(0) << ""
+        << "-"
+        << "preset.xml not found";
     QTest::newRow("neither converting nor ok is a failure")
-        << QByteArray(R"({"name":"Kit","ok":"true"})") << S(Status::failed) << qint64(0) << qint64(0) << qint64(0)
-        << "" << "-" << "-";
+        << QByteArray(R"({"name":"Kit","ok":"true"})") << S(Status::failed) << qint64(0) << qint64(0) << qint64(0) << ""
+        << "-"
+        << "-";
   }
   void applyingEventsSetsTheRow() {
     QFETCH(QByteArray, event);
@@ -198,7 +209,8 @@ class RunnerTest : public QObject {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("without the key") << QByteArray() << QStringList{};
     QTest::newRow("pad and preset-wide notes")
-        << QByteArray(R"([{"pad":"A3","text":"gain +40 dB is above Live's +36 dB; set to +36 dB"},{"text":"reverb settings are not carried over"}])")
+        << QByteArray(
+               R"([{"pad":"A3","text":"gain +40 dB is above Live's +36 dB; set to +36 dB"},{"text":"reverb settings are not carried over"}])")
         << QStringList{"A3: gain +40 dB is above Live's +36 dB; set to +36 dB", "reverb settings are not carried over"};
     QTest::newRow("entries without a text are skipped")
         << QByteArray(R"([{"pad":"A1"},"loose",{"text":"kept","extra":1},{"pad":2,"text":"pad not text"}])")
@@ -257,7 +269,8 @@ class RunnerTest : public QObject {
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
+    QCOMPARE(arguments.readAll(),
+             QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
     const Row& clash = f.converter.rows()[f.converter.indexOf(QStringLiteral("KIT"))];
     QCOMPARE(clash.status, Status::failed);
     QVERIFY(clash.error.value_or(QString()).startsWith(QStringLiteral("Another preset in the list is saved as")));
@@ -280,11 +293,12 @@ class RunnerTest : public QObject {
     const QByteArray converting = "printf '%s\\n' '" + kConverting + "'\n";
     const QByteArray done = "printf '%s\\n' '" + kDone + "'\n";
     QTest::newRow("one event split across three reads")
-        << QByteArray("printf '{\"name\":\"Ki'; sleep 0.2; printf 't\",\"status\":'; sleep 0.2; "
-                      "printf '\"converting\"}\\n'")
+        << QByteArray(
+               "printf '{\"name\":\"Ki'; sleep 0.2; printf 't\",\"status\":'; sleep 0.2; "
+               "printf '\"converting\"}\\n'")
         << int(Status::failed) << 1;  // started, and the converter ended without its result
-    QTest::newRow("two events in one read") << QByteArray("printf '%s\\n%s\\n' '" + kConverting + "' '" + kDone + "'")
-                                            << int(Status::done) << 1;
+    QTest::newRow("two events in one read")
+        << QByteArray("printf '%s\\n%s\\n' '" + kConverting + "' '" + kDone + "'") << int(Status::done) << 1;
     QTest::newRow("garbage lines between events")
         << converting + "echo '[1,2]'; echo 42; echo; echo 'not json'\n" + done << int(Status::done) << 1;
     QTest::newRow("non-zero exit after every result keeps the results")
@@ -318,16 +332,15 @@ class RunnerTest : public QObject {
     QTest::addColumn<QString>("next");  // the same for Next
     const QString crashed = QStringLiteral("Failed: The converter stopped unexpectedly (signal 11).");
     QTest::newRow("crash") << QByteArray("kill -SEGV $$") << crashed << crashed;
-    QTest::newRow("killed") << QByteArray("kill -KILL $$")
-                            << "Failed: The converter stopped unexpectedly (signal 9)."
+    QTest::newRow("killed") << QByteArray("kill -KILL $$") << "Failed: The converter stopped unexpectedly (signal 9)."
                             << "Failed: The converter stopped unexpectedly (signal 9).";
     QTest::newRow("non-zero exit") << QByteArray("exit 3")
                                    << "Failed: The converter stopped unexpectedly (exit status 3)."
                                    << "Failed: The converter stopped unexpectedly (exit status 3).";
     // A clean exit that leaves Kit without a result: Kit fails, Next was never started and stays ready.
-    QTest::newRow("clean exit without a result") << QByteArray("exit 0")
-                                                 << "Failed: The converter ended without a result for this preset."
-                                                 << "Ready: ";
+    QTest::newRow("clean exit without a result")
+        << QByteArray("exit 0") << "Failed: The converter ended without a result for this preset."
+        << "Ready: ";
   }
   void aStoppedConverterFailsTheUnfinishedRows() {
     QFETCH(QByteArray, stop);
@@ -377,7 +390,8 @@ class RunnerTest : public QObject {
     QVERIFY(f.run());
     QCOMPARE(seen, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 0}}));
     // Both started and got no result: failed again, with the clean-exit text instead of the old error.
-    QCOMPARE(f.kit().error.value_or(QString()), QStringLiteral("The converter ended without a result for this preset."));
+    QCOMPARE(f.kit().error.value_or(QString()),
+             QStringLiteral("The converter ended without a result for this preset."));
   }
 
   // Kit is being converted when Stop comes; Next was never reached; Retry failed in an earlier run
@@ -388,8 +402,8 @@ class RunnerTest : public QObject {
     QTest::addColumn<bool>("killed");
     QTest::newRow("converter ends on SIGTERM, removing its temporary")
         << QByteArray("trap 'kill $!; rm -f \"$(dirname \"$0\")/.tessel-copy-1\"; exit 143' TERM") << 20000 << false;
-    QTest::newRow("converter ignoring SIGTERM is killed after the grace period") << QByteArray("trap '' TERM") << 300
-                                                                               << true;
+    QTest::newRow("converter ignoring SIGTERM is killed after the grace period")
+        << QByteArray("trap '' TERM") << 300 << true;
   }
   void stopEndsTheRunAndLeavesRowsNotReachedAsTheyWere() {
     QFETCH(QByteArray, onTerm);

@@ -5,36 +5,36 @@
 #include <QAccessibleActionInterface>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTimer>
-#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QRawFont>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "live/live_apps.h"
 #include "live/open_set.h"
+#include "preset_tree.h"
 #include "runner/event.h"
 #include "ui/choose_output.h"
+#include "ui/contrast.h"
+#include "ui/conversion_table.h"
+#include "ui/details_pane.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
-#include "ui/sort_header.h"
-#include "ui/tabular_text.h"
-#include "ui/contrast.h"
-#include "ui/conversion_table.h"
-#include "ui/details_pane.h"
 #include "ui/rename_dialog.h"
 #include "ui/screenshot_states.h"
-#include "preset_tree.h"
+#include "ui/sort_header.h"
+#include "ui/tabular_text.h"
 
 using namespace tessel::app;
 
@@ -57,7 +57,8 @@ struct Window {
   explicit Window(QHash<QString, QString> liveVersions = {}, const QString& converterPath = {})
       : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
         output(settings),
-        runner(converter, converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
+        runner(converter,
+               converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
                [this] { return output.outputRoot(); }),
         live(std::make_unique<FakeLive>(std::move(liveVersions))),
         window(converter, runner, output, live) {
@@ -169,14 +170,26 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("convertLabel");
     QTest::addColumn<QString>("controls");  // enabled flags of kControls, nothing selected
     QTest::addColumn<bool>("spinner");
-    QTest::newRow("empty") << "empty" << "Blackbox presets to Ableton Live sets" << "Convert\u2026" << "1010011"
-                           << false;
-    QTest::newRow("ready") << "ready" << "3 presets" << "Convert 3 presets\u2026" << "1110011" << false;
-    QTest::newRow("converting") << "converting" << "Converting 2 of 3\u2026" << "Stop" << "0100010" << true;
-    QTest::newRow("missing") << "missing" << "3 presets: 2 converted, 1 with missing samples" << "Convert\u2026"
+    QTest::newRow("empty") << "empty"
+                           << "Blackbox presets to Ableton Live sets"
+                           << "Convert\u2026"
+                           << "1010011" << false;
+    QTest::newRow("ready") << "ready"
+                           << "3 presets"
+                           << "Convert 3 presets\u2026"
+                           << "1110011" << false;
+    QTest::newRow("converting") << "converting"
+                                << "Converting 2 of 3\u2026"
+                                << "Stop"
+                                << "0100010" << true;
+    QTest::newRow("missing") << "missing"
+                             << "3 presets: 2 converted, 1 with missing samples"
+                             << "Convert\u2026"
                              << "1110011" << false;
-    QTest::newRow("failed") << "failed" << "3 presets: 1 converted, 1 with missing samples, 1 failed"
-                            << "Convert 2 presets\u2026" << "1110011" << false;
+    QTest::newRow("failed") << "failed"
+                            << "3 presets: 1 converted, 1 with missing samples, 1 failed"
+                            << "Convert 2 presets\u2026"
+                            << "1110011" << false;
   }
   void statesShowTheirTextsAndControls() {
     QFETCH(QString, state);
@@ -218,11 +231,12 @@ class WindowTest : public QObject {
     QFETCH(bool, enabled);
     Window w;
     stageState(state, w.converter);
-    if (renamed < 0) w.converter.storeRow([&] {  // the missing samples found, and the row converted
-      Row row = w.converter.rows()[1];
-      row.status = Status::done;
-      return row;
-    }());
+    if (renamed < 0)
+      w.converter.storeRow([&] {  // the missing samples found, and the row converted
+        Row row = w.converter.rows()[1];
+        row.status = Status::done;
+        return row;
+      }());
     for (int i = 0; i < renamed; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
     QCOMPARE(w.button("convertButton")->text(), label);
     QCOMPARE(w.button("convertButton")->isEnabled(), enabled);
@@ -243,7 +257,8 @@ class WindowTest : public QObject {
              QStringLiteral("Dust\nBlackbox preset: Dusty Breaks\n") +
                  QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Dusty Breaks")));
     QCOMPARE(w.cell(1, M::presetColumn, Qt::ToolTipRole),
-             QStringLiteral("Glass Keys\n") + QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Glass Keys")));
+             QStringLiteral("Glass Keys\n") +
+                 QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Glass Keys")));
     QCOMPARE(w.cell(0, M::statusColumn, Qt::ToolTipRole), QString());
     QCOMPARE(w.cell(1, M::statusColumn, Qt::ToolTipRole),
              QStringLiteral("2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again."));
@@ -317,7 +332,8 @@ class WindowTest : public QObject {
       return result;
     };
     const auto rowPoint = [&](int row) { return w.table()->visualRect(w.table()->model()->index(row, 1)).center(); };
-    QCOMPARE(texts(rowPoint(0)), (QStringList{"Open in Live", revealText(runningDesktop()), "Rename\u2026", "Remove from list"}));
+    QCOMPARE(texts(rowPoint(0)),
+             (QStringList{"Open in Live", revealText(runningDesktop()), "Rename\u2026", "Remove from list"}));
     w.select({2});
     QCOMPARE(texts(rowPoint(2)), (QStringList{"Rename\u2026", "Remove from list"}));
     w.select({0, 1, 2});
@@ -639,7 +655,7 @@ class WindowTest : public QObject {
     QString confirm;
     whenDialogShows([&](QFileDialog* dialog) {
       confirm = dialog->labelText(QFileDialog::Accept);
-      dialog->setDirectory(chosen);  // with nothing selected inside, the folder shown is the choice
+      dialog->setDirectory(chosen);             // with nothing selected inside, the folder shown is the choice
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() is protected
     });
     QVERIFY(chooseOutput(nullptr, output));
@@ -727,8 +743,8 @@ class WindowTest : public QObject {
     QTest::newRow("the set was moved away")
         << false << "Could not open \u201cDusty Breaks.als\u201d: the set is no longer where it was saved.";
     // Nothing here opens sets: no Live, and no desktop services on the offscreen platform.
-    QTest::newRow("nothing opens sets") << true
-                                        << "Could not open \u201cDusty Breaks.als\u201d: no Ableton Live 11 or later was found.";
+    QTest::newRow("nothing opens sets")
+        << true << "Could not open \u201cDusty Breaks.als\u201d: no Ableton Live 11 or later was found.";
   }
   void openingThatFailsSaysSo() {
     QFETCH(bool, setExists);
@@ -755,9 +771,11 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("notice");
     QTest::newRow("the footer's button, the folder not made yet")
-        << "footer" << "Could not open \u201c/no/such/folder\u201d: the folder does not exist yet or cannot be shown.";
+        << "footer"
+        << "Could not open \u201c/no/such/folder\u201d: the folder does not exist yet or cannot be shown.";
     QTest::newRow("a row's menu, the set moved away")
-        << "menu" << "Could not show \u201c/Music/Tessel/Dusty Breaks Project/Dusty Breaks.als\u201d in the file manager.";
+        << "menu"
+        << "Could not show \u201c/Music/Tessel/Dusty Breaks Project/Dusty Breaks.als\u201d in the file manager.";
   }
   void showingInTheFileManagerThatFailsSaysSo() {
     QFETCH(QString, from);
@@ -846,7 +864,8 @@ class WindowTest : public QObject {
     QTest::newRow("no row") << "notes" << -1 << "";
     QTest::newRow("notes, listed in full")
         << "notes" << 0
-        << "Dusty Breaks \u2014 Converted \u00b7 2 notes\n\u2022 A3: gain +40 dB is above Live's +36 dB; set to +36 dB\n"
+        << "Dusty Breaks \u2014 Converted \u00b7 2 notes\n\u2022 A3: gain +40 dB is above Live's +36 dB; set to +36 "
+           "dB\n"
            "\u2022 reverb settings are not carried over; the Reverb return keeps Live's defaults";
     QTest::newRow("missing samples, with what to do")
         << "notes" << 1
@@ -883,8 +902,9 @@ class WindowTest : public QObject {
     QFETCH(QColor, background);
     QFETCH(double, needed);
     const double ratio = contrastRatio(foreground, background);
-    QVERIFY2(ratio >= needed, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(foreground.name(QColor::HexArgb),
-                                                                             background.name(), QString::number(ratio, 'f', 2))));
+    QVERIFY2(ratio >= needed,
+             qPrintable(QStringLiteral("%1 on %2: %3:1")
+                            .arg(foreground.name(QColor::HexArgb), background.name(), QString::number(ratio, 'f', 2))));
   }
 
   void tooltipsFollowTheDarkPalette() {

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "liveset/build_live_set.h"
-#include "document/xml_writer.h"
-#include "support/mini_templates.h"
 #include "converter/builder_fixtures.h"
+#include "document/xml_writer.h"
+#include "liveset/build_live_set.h"
+#include "support/mini_templates.h"
 
 namespace tessel {
 namespace {
@@ -117,8 +117,8 @@ TEST_F(BuildLiveSet, TempoGoesToMixerAndItsEnvelopeOnly) {
   const struct {
     std::optional<const char*> globtempo;
     const char* written;
-  } cases[] = {{"98.5", "98.5"}, {std::nullopt, "120"}, {" 128", "120"}, {"nan", "120"},
-               {"inf", "120"},   {"-5", "120"},         {"0", "120"},     {"5", "20"}, {"5000", "999"}};
+  } cases[] = {{"98.5", "98.5"}, {std::nullopt, "120"}, {" 128", "120"}, {"nan", "120"}, {"inf", "120"},
+               {"-5", "120"},    {"0", "120"},          {"5", "20"},     {"5000", "999"}};
   for (const auto& c : cases) {
     Preset preset;
     preset.pads[0] = pad_with("/x.wav");
@@ -168,7 +168,8 @@ TEST_F(BuildLiveSet, TemplateFaultsGiveTheirTexts) {
 
 TEST_F(BuildLiveSet, EmptySlotListIsAnError) {
   auto& set = templates_.live_empty;
-  const auto list = set.find("<FreezeSequencer><ClipSlotList>") + std::string_view("<FreezeSequencer><ClipSlotList>").size();
+  const auto list =
+      set.find("<FreezeSequencer><ClipSlotList>") + std::string_view("<FreezeSequencer><ClipSlotList>").size();
   set.erase(list, set.find("</ClipSlotList></FreezeSequencer>", list) - list);
   Preset preset;
   preset.pads[0] = pad_with("/x.wav");

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "clips/audio_clip.h"
 #include "builder_fixtures.h"
+#include "clips/audio_clip.h"
 
 namespace tessel {
 namespace {
@@ -33,8 +33,8 @@ class AudioClipTest : public ::testing::Test {
   static std::string markers(Element clip) {
     std::string out;
     for (Element marker : find_path(clip, "WarpMarkers").children()) {
-      out += std::string(marker.attribute("Id").value()) + ":" + marker.attribute("SecTime").value() + "s=" +
-             marker.attribute("BeatTime").value() + " ";
+      out += std::string(marker.attribute("Id").value()) + ":" + marker.attribute("SecTime").value() +
+             "s=" + marker.attribute("BeatTime").value() + " ";
     }
     return out;
   }
@@ -55,19 +55,43 @@ TEST_F(AudioClipTest, BeatsWarpMapAndClipSpan) {
   } cases[] = {
       {"whole sample at 120 BPM", four_seconds, {}, 120, "0:0s=0 1:4s=8 ", "0", "8", "176400"},
       {"beat count given", four_seconds, {.beat_count = 4}, 120, "0:0s=0 1:4s=4 ", "0", "4", "176400"},
-      {"start and length scaled against the whole sample", four_seconds,
-       {.sample_start = 44100, .sample_length = 88200}, 120, "0:0s=0 1:4s=8 ", "2", "6", "176400"},
+      {"start and length scaled against the whole sample",
+       four_seconds,
+       {.sample_start = 44100, .sample_length = 88200},
+       120,
+       "0:0s=0 1:4s=8 ",
+       "2",
+       "6",
+       "176400"},
       {"0.4 beats raised to 1", wav(8820), {}, 120, "0:0s=0 1:0.2s=1 ", "0", "1", "8820"},
       {"2.5 beats round to 2", wav(55125), {}, 120, "0:0s=0 1:1.25s=2 ", "0", "2", "55125"},
       {"3.5 beats round to 4", wav(77175), {}, 120, "0:0s=0 1:1.75s=4 ", "0", "4", "77175"},
       {"other tempo and rate", wav(96000, 48000), {}, 90, "0:0s=0 1:2s=3 ", "0", "3", "96000"},
-      {"negative beat count counts as not given", four_seconds, {.beat_count = -3}, 120, "0:0s=0 1:4s=8 ", "0",
-       "8", "176400"},
-      {"not a WAV spans samstart + samlen at 44100 Hz", not_wav, {.sample_start = 100, .sample_length = 44100}, 120,
-       "0:0s=0 1:1.002267573696145s=2 ", "0.004524886877828055", "2", "44200"},
+      {"negative beat count counts as not given",
+       four_seconds,
+       {.beat_count = -3},
+       120,
+       "0:0s=0 1:4s=8 ",
+       "0",
+       "8",
+       "176400"},
+      {"not a WAV spans samstart + samlen at 44100 Hz",
+       not_wav,
+       {.sample_start = 100, .sample_length = 44100},
+       120,
+       "0:0s=0 1:1.002267573696145s=2 ",
+       "0.004524886877828055",
+       "2",
+       "44200"},
       {"empty data chunk: one beat", wav(0), {}, 120, "0:0s=0 1:0.5s=1 ", "0", "1", "0"},
-      {"empty data chunk with a beat count", wav(0), {.sample_start = 10, .beat_count = 4}, 120,
-       "0:0s=0 1:2s=4 ", "0", "4", "0"},
+      {"empty data chunk with a beat count",
+       wav(0),
+       {.sample_start = 10, .beat_count = 4},
+       120,
+       "0:0s=0 1:2s=4 ",
+       "0",
+       "4",
+       "0"},
       {"not a WAV without samlen: one beat", not_wav, {.sample_start = 500}, 60, "0:0s=0 1:1s=1 ", "0", "1", "0"},
   };
   for (const auto& c : cases) {
@@ -126,10 +150,10 @@ TEST_F(AudioClipTest, PitchAndGain) {
 
 TEST_F(AudioClipTest, AbsurdParametersStayFinite) {
   const auto sample = wav(44100);
-  for (const PadSettings& pad : std::vector<PadSettings>{
-           {.sample_start = kMax, .sample_length = kMax, .beat_count = kMax},
-           {.sample_start = kMin, .sample_length = kMin, .pitch = kMax},
-           {.sample_start = kMax, .sample_length = 1}}) {
+  for (const PadSettings& pad :
+       std::vector<PadSettings>{{.sample_start = kMax, .sample_length = kMax, .beat_count = kMax},
+                                {.sample_start = kMin, .sample_length = kMin, .pitch = kMax},
+                                {.sample_start = kMax, .sample_length = 1}}) {
     auto clip = build(sample, pad);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(testing::non_finite_values(clip->root()), std::vector<std::string>{});

@@ -57,13 +57,14 @@ TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
   };
   for (const auto& [path, value] : values) EXPECT_EQ(value_at(root, path), value) << path;
 
-  EXPECT_EQ(xml_of(find_path(root, "Notes/KeyTracks")),
-            R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
-            R"(<MidiNoteEvent Time="0" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="1"/>)"
-            R"(</Notes><MidiKey Value="60"/></KeyTrack><KeyTrack Id="1"><Notes>)"
-            R"(<MidiNoteEvent Time="0.5" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="2"/>)"
-            R"(<MidiNoteEvent Time="1" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="3"/>)"
-            R"(</Notes><MidiKey Value="64"/></KeyTrack></KeyTracks>)");
+  EXPECT_EQ(
+      xml_of(find_path(root, "Notes/KeyTracks")),
+      R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
+      R"(<MidiNoteEvent Time="0" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="1"/>)"
+      R"(</Notes><MidiKey Value="60"/></KeyTrack><KeyTrack Id="1"><Notes>)"
+      R"(<MidiNoteEvent Time="0.5" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="2"/>)"
+      R"(<MidiNoteEvent Time="1" Duration="0.25" Velocity="100" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="3"/>)"
+      R"(</Notes><MidiKey Value="64"/></KeyTrack></KeyTracks>)");
   EXPECT_EQ(attribute(root, "Id"), "7");
   EXPECT_EQ(attribute(root, "Time"), "0");
 }
@@ -71,12 +72,13 @@ TEST(WriteMidiClip, WritesLengthLoopNameAndKeyTracks) {
 TEST(WriteMidiClip, WritesNumbersAsTheyCome) {
   const NoteClip notes{.notes = {note(0.125, 200, 300, 1.5), note(2, -5, -1, 0.0000001)}, .length = 2.5};
   const Fragment clip = write_midi_clip(pattern(), notes, "Variation 2");
-  EXPECT_EQ(xml_of(find_path(clip.root(), "Notes/KeyTracks")),
-            R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
-            R"(<MidiNoteEvent Time="2" Duration="0.0000001" Velocity="-1" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="1"/>)"
-            R"(</Notes><MidiKey Value="-5"/></KeyTrack><KeyTrack Id="1"><Notes>)"
-            R"(<MidiNoteEvent Time="0.125" Duration="1.5" Velocity="300" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="2"/>)"
-            R"(</Notes><MidiKey Value="200"/></KeyTrack></KeyTracks>)");
+  EXPECT_EQ(
+      xml_of(find_path(clip.root(), "Notes/KeyTracks")),
+      R"(<KeyTracks><KeyTrack Id="0"><Notes>)"
+      R"(<MidiNoteEvent Time="2" Duration="0.0000001" Velocity="-1" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="1"/>)"
+      R"(</Notes><MidiKey Value="-5"/></KeyTrack><KeyTrack Id="1"><Notes>)"
+      R"(<MidiNoteEvent Time="0.125" Duration="1.5" Velocity="300" VelocityDeviation="0" OffVelocity="64" Probability="1" IsEnabled="true" NoteId="2"/>)"
+      R"(</Notes><MidiKey Value="200"/></KeyTrack></KeyTracks>)");
   EXPECT_EQ(value_at(clip.root(), "CurrentEnd"), "2.5");
 }
 

@@ -27,7 +27,8 @@ TEST(ElementWalk, VisitsElementsInDocumentOrderAndStopsWhereAsked) {
   const pugi::xml_node a = doc.document_element();
   EXPECT_EQ(visited_until(a, ""), (std::vector<std::string>{"a", "b", "c", "d", "e", "c"}));
   EXPECT_EQ(visited_until(a, "d"), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(std::string(walk_elements(a, [](pugi::xml_node e) { return std::string_view(e.name()) != "e"; }).name()), "e");
+  EXPECT_EQ(std::string(walk_elements(a, [](pugi::xml_node e) { return std::string_view(e.name()) != "e"; }).name()),
+            "e");
   EXPECT_FALSE(walk_elements(a, [](pugi::xml_node) { return true; }));
   // A walk from an inner element stays below it.
   EXPECT_EQ(visited_until(a.child("b"), ""), (std::vector<std::string>{"b", "c"}));
@@ -35,7 +36,8 @@ TEST(ElementWalk, VisitsElementsInDocumentOrderAndStopsWhereAsked) {
 
 TEST(ElementWalk, FirstChildElementPassesOverOtherNodes) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string("<b>t<?c pi?><!--c--><x/><c/></b>", pugi::parse_default | pugi::parse_pi | pugi::parse_comments));
+  ASSERT_TRUE(
+      doc.load_string("<b>t<?c pi?><!--c--><x/><c/></b>", pugi::parse_default | pugi::parse_pi | pugi::parse_comments));
   const pugi::xml_node b = doc.document_element();
   EXPECT_EQ(std::string(first_child_element(b).name()), "x");
   EXPECT_EQ(first_child_element(b, "c"), b.last_child());

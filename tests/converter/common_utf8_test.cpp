@@ -16,10 +16,16 @@ TEST(LossyUtf8, ConvertsUtf16AndReplacesUnpairedSurrogates) {
   } cases[] = {
       {u"Kit", "Kit"},
       {u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {u"\U0001F941", "\xF0\x9F\xA5\x81"},                               // a pair: one character
-      {std::u16string(u"a\xD83E"), "a\xEF\xBF\xBD"},                     // high surrogate at the end
-      {std::u16string(u"\xDD41" u"b"), "\xEF\xBF\xBD" "b"},              // low surrogate alone
-      {std::u16string(u"\xD83E" u"c"), "\xEF\xBF\xBD" "c"},              // high surrogate, no low after
+      {u"\U0001F941", "\xF0\x9F\xA5\x81"},            // a pair: one character
+      {std::u16string(u"a\xD83E"), "a\xEF\xBF\xBD"},  // high surrogate at the end
+      {std::u16string(u"\xDD41"
+                      u"b"),
+       "\xEF\xBF\xBD"
+       "b"},  // low surrogate alone
+      {std::u16string(u"\xD83E"
+                      u"c"),
+       "\xEF\xBF\xBD"
+       "c"},  // high surrogate, no low after
       {std::u16string(u"\xD83E\xD83E\xDD41"), "\xEF\xBF\xBD\xF0\x9F\xA5\x81"},
   };
   for (const auto& c : cases) EXPECT_EQ(lossy_utf8(c.units), c.utf8);

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "converter/builder_fixtures.h"
 #include "liveset/build_live_set.h"
 #include "preset/reader.h"
 #include "preset/settings.h"
 #include "support/mini_templates.h"
-#include "converter/builder_fixtures.h"
 
 namespace tessel {
 namespace {
@@ -63,9 +63,11 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
        "tempo 0 is not above 0; set to 120"},
       {"tempo unreadable", R"(<cell type="song"><params globtempo=" 128" /></cell>)" + pad_a1(""),
        "tempo \" 128\" is not a value the Blackbox writes; taken as 120"},
-      {"swing", R"(<cell type="song"><params swing="120" /></cell>)" + pad_a1(""), "swing 120 is above 100; set to 100"},
+      {"swing", R"(<cell type="song"><params swing="120" /></cell>)" + pad_a1(""),
+       "swing 120 is above 100; set to 100"},
       {"gain", pad_a1(R"(gaindb="52000")"), "A1: gain +40 dB is above Live's +36 dB; set to +36 dB"},
-      {"pitch", pad_a1(R"(pitch="-50400")"), "A1: pitch -50 semitones is below Live's -48 semitones; kept as it stands"},
+      {"pitch", pad_a1(R"(pitch="-50400")"),
+       "A1: pitch -50 semitones is below Live's -48 semitones; kept as it stands"},
       {"pan", pad_a1(R"(panpos="-1500")"), "A1: pan -1500 is below -1000; set to -1000"},
       {"reverb send", pad_a1(R"(fx2send="1001")"), "A1: reverb send 1001 is above 1000; set to 1000"},
       {"delay send", pad_a1(R"(fx1send="-1")"), "A1: delay send -1 is below 0; set to 0"},
@@ -77,23 +79,25 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
       {"resonance", pad_a1(R"(res="-5")"), "A1: resonance -5 is below 0; set to 0"},
       {"cell mode", pad_a1(R"(cellmode="3")"), "A1: cell mode \"3\" is not a value the Blackbox writes; taken as 0"},
       {"root key", pad_a1(R"(rootnote="-12")"), "A1: root key -12 is below 0; set to 60"},
-      {"zone key range", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params rootnote="60" keyrangetop="130" /></cell>)",
+      {"zone key range",
+       pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params rootnote="60" keyrangetop="130" /></cell>)",
        "A1: zone key range 0 to 130 is outside 0 to 127; held to it"},
-      {"zone key range laid out: none", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params keyrangetop="130" /></cell>)",
-       nullptr},
+      {"zone key range laid out: none",
+       pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params keyrangetop="130" /></cell>)", nullptr},
       {"zone velocity range",
        pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params velrangebottom="-1" /></cell>)",
        "A1: zone velocity range -1 to 127 is outside 0 to 127; held to it"},
-      {"slices past 64", [] {
+      {"slices past 64",
+       [] {
          std::string slices = "<slices>";
          for (int i = 0; i < 65; ++i) slices += "<slice pos=\"" + std::to_string(i * 100) + "\" />";
          return R"(<cell row="0" column="0" layer="0" type="sample" filename="./a.wav"><params cellmode="2" />)" +
                 slices + "</slices></cell>";
        }(),
        "A1: 65 slices; Simpler takes the first 64"},
-      {"step length", pad_a1("") +
-           R"(<cell row="0" column="0" layer="1" type="noteseq"><params notesteplen="20" />)"
-           R"(<sequence><event strtks="0" type="note" /></sequence></cell>)",
+      {"step length",
+       pad_a1("") + R"(<cell row="0" column="0" layer="1" type="noteseq"><params notesteplen="20" />)"
+                    R"(<sequence><event strtks="0" type="note" /></sequence></cell>)",
        "A1: step length 20 is above 14; set to 0.25 beats"},
       {"delay feedback", pad_a1("") + R"(<cell type="delay"><params feedback="990" /></cell>)",
        "delay feedback 99% is above Live's 95%; set to 95%"},
@@ -102,7 +106,8 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
       {"delay filter", pad_a1("") + R"(<cell type="delay"><params feedback="500" cutoff="-1001" /></cell>)",
        "delay filter -1001 is below -1000; set to -1000"},
       {"gain below Live's", pad_a1(R"(gaindb="-30000")"), "A1: gain -42 dB is below Live's -36 dB; set to -36 dB"},
-      {"one-shot attack", pad_a1(R"(envattack="700")") +
+      {"one-shot attack",
+       pad_a1(R"(envattack="700")") +
            R"(<cell row="0" column="0" layer="1" type="noteseq"><sequence><event type="note" /></sequence></cell>)",
        "A1: attack 3087 ms is longer than the one-shot fade-in's 2000 ms; set to 2000 ms"},
       {"sample start outside the sample", pad_a1(R"(samstart="50000")"),
@@ -116,15 +121,18 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
       {"reverb", pad_a1("") + R"(<cell type="reverb"><params decay="600" /></cell>)",
        "reverb settings are not carried over; the Reverb return keeps Live's defaults"},
       {"not a WAV", pad_a1("", "./t.aif"), "A1: t.aif is not a WAV file; its length is taken as unknown"},
-      {"unmeasurable WAV", pad_a1("", "./e.wav"), "A1: e.wav holds no audio data that can be measured; its length is taken as unknown"},
+      {"unmeasurable WAV", pad_a1("", "./e.wav"),
+       "A1: e.wav holds no audio data that can be measured; its length is taken as unknown"},
       {"unknown cells", pad_a1("") + R"(<cell type="sample" layer="2" /><cell type="fx" />)",
        "2 cells of an unknown kind skipped"},
       {"zones without a pad", pad_a1("") + R"(<cell type="asset" filename="./a.wav"><params asssrcrow="3" /></cell>)",
        "1 multisample zone without a sample pad skipped"},
-      {"sequences without a pad", pad_a1("") +
+      {"sequences without a pad",
+       pad_a1("") +
            R"(<cell row="2" column="0" layer="1" type="noteseq"><sequence><event strtks="0" type="note" /></sequence></cell>)",
        "1 sequence for a pad that does not exist skipped"},
-      {"events other than notes", pad_a1("") +
+      {"events other than notes",
+       pad_a1("") +
            R"(<cell row="0" column="0" layer="1" type="noteseq"><sequence><event type="cc" /><event type="cc" />)"
            R"(<event type="note" /></sequence></cell>)",
        "2 sequence events other than notes skipped"},
@@ -138,8 +146,9 @@ TEST(ConversionNotes, EachCaseGivesItsSentence) {
 TEST(ConversionNotes, WhatCarriesOverAsItStandsGivesNone) {
   // Every setting at a value the set takes as it is, including the Blackbox's "no root key" 0 and
   // a lowest velocity of 0.
-  EXPECT_EQ(notes_of(kSong + pad_a1(R"(cellmode="0" rootnote="0" gaindb="48000" panpos="1000" fx1send="1000" )"
-                                    R"(envattack="1000" envsus="0" dualfilcutoff="-1000" res="1000")") +
+  EXPECT_EQ(notes_of(kSong +
+                     pad_a1(R"(cellmode="0" rootnote="0" gaindb="48000" panpos="1000" fx1send="1000" )"
+                            R"(envattack="1000" envsus="0" dualfilcutoff="-1000" res="1000")") +
                      R"(<cell type="asset" filename="./a.wav"><params velrangebottom="0" keyrangetop="127" /></cell>)"
                      R"(<cell type="delay"><params feedback="950" delaymustime="11" /></cell>)"
                      R"(<cell row="0" column="0" layer="1" type="noteseq"><params notesteplen="14" />)"

@@ -3,19 +3,30 @@
 
 #include <cmath>
 
-#include "devices/delay.h"
 #include "builder_fixtures.h"
+#include "devices/delay.h"
 
 namespace tessel {
 namespace {
 
 using testing::value_at;
 
-constexpr const char* kParameters[] = {
-    "Feedback",          "DelayLine_PingPong",         "DelayLine_Link",         "Filter_On",
-    "Filter_Frequency",  "Filter_Bandwidth",           "DelayLine_SyncL",        "DelayLine_SyncR",
-    "DelayLine_SyncedSixteenthL", "DelayLine_SyncedSixteenthR", "DelayLine_OffsetL", "DelayLine_OffsetR",
-    "DelayLine_TimeL",   "DelayLine_TimeR",            "DelayLine_SimpleDelayTimeL", "DelayLine_SimpleDelayTimeR"};
+constexpr const char* kParameters[] = {"Feedback",
+                                       "DelayLine_PingPong",
+                                       "DelayLine_Link",
+                                       "Filter_On",
+                                       "Filter_Frequency",
+                                       "Filter_Bandwidth",
+                                       "DelayLine_SyncL",
+                                       "DelayLine_SyncR",
+                                       "DelayLine_SyncedSixteenthL",
+                                       "DelayLine_SyncedSixteenthR",
+                                       "DelayLine_OffsetL",
+                                       "DelayLine_OffsetR",
+                                       "DelayLine_TimeL",
+                                       "DelayLine_TimeR",
+                                       "DelayLine_SimpleDelayTimeL",
+                                       "DelayLine_SimpleDelayTimeR"};
 
 // A Delay device whose every parameter starts at "template".
 Fragment delay_device() {
@@ -53,22 +64,14 @@ TEST(Delay, FeedbackPingPongAndLink) {
 TEST(Delay, TimeTableSyncedOrFree) {
   const struct {
     std::int64_t index;
-    const char* step;   // nullptr: free time
+    const char* step;  // nullptr: free time
     const char* offset_or_seconds;
     const char* milliseconds;
   } cases[] = {
-      {0, nullptr, "0.03125", "31.25"},
-      {1, nullptr, "0.0625", "62.5"},
-      {2, "0", "0", nullptr},
-      {3, "0", "0.33333333333333326", nullptr},
-      {4, "1", "-0.25", nullptr},
-      {5, "1", "0", nullptr},
-      {6, "2", "-0.11111111111111116", nullptr},
-      {7, "2", "0", nullptr},
-      {8, "3", "0", nullptr},
-      {9, "4", "0.06666666666666665", nullptr},
-      {10, "6", "0", nullptr},
-      {11, "7", "0", nullptr},
+      {0, nullptr, "0.03125", "31.25"},          {1, nullptr, "0.0625", "62.5"}, {2, "0", "0", nullptr},
+      {3, "0", "0.33333333333333326", nullptr},  {4, "1", "-0.25", nullptr},     {5, "1", "0", nullptr},
+      {6, "2", "-0.11111111111111116", nullptr}, {7, "2", "0", nullptr},         {8, "3", "0", nullptr},
+      {9, "4", "0.06666666666666665", nullptr},  {10, "6", "0", nullptr},        {11, "7", "0", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);

@@ -2,8 +2,8 @@
 // velocity ranges and assets whose samples are missing.
 #include <gtest/gtest.h>
 
-#include "devices/instrument.h"
 #include "builder_fixtures.h"
+#include "devices/instrument.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -64,9 +64,9 @@ class SamplerTest : public ::testing::Test {
 };
 
 TEST_F(SamplerTest, AutomaticMappingSortsBySampleName) {
-  EXPECT_EQ(zones({{.sample = "c.wav"}, {.sample = "a.wav"}, {.sample = "b.wav"}}),
-            (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"b", "37", "37-37", "1-127"},
-                               {"c", "38", "38-127", "1-127"}}));
+  EXPECT_EQ(
+      zones({{.sample = "c.wav"}, {.sample = "a.wav"}, {.sample = "b.wav"}}),
+      (std::vector<Zone>{{"a", "36", "0-36", "1-127"}, {"b", "37", "37-37", "1-127"}, {"c", "38", "38-127", "1-127"}}));
   EXPECT_EQ(zones({{.sample = "b.wav", .key_min = 50}}), (std::vector<Zone>{{"b", "36", "0-127", "1-127"}}));
   // A name that is a prefix of another sorts first.
   EXPECT_EQ(zones({{.sample = "ab.wav"}, {.sample = "a.wav"}}),
@@ -79,11 +79,11 @@ TEST_F(SamplerTest, MissingSamplesUseUpTheirPosition) {
 }
 
 TEST_F(SamplerTest, ExplicitMappingWhenAnyAssetHasARootNote) {
-  EXPECT_EQ(zones({{.sample = "a.wav", .root_note = 60, .key_min = 55, .key_max = 65},
-                   {.sample = "b.wav"},
-                   {.sample = "c.wav", .root_note = -4, .key_min = -10, .key_max = 300}}),
-            (std::vector<Zone>{{"a", "60", "55-65", "1-127"}, {"b", "0", "0-127", "1-127"},
-                               {"c", "-4", "0-127", "1-127"}}));
+  EXPECT_EQ(
+      zones({{.sample = "a.wav", .root_note = 60, .key_min = 55, .key_max = 65},
+             {.sample = "b.wav"},
+             {.sample = "c.wav", .root_note = -4, .key_min = -10, .key_max = 300}}),
+      (std::vector<Zone>{{"a", "60", "55-65", "1-127"}, {"b", "0", "0-127", "1-127"}, {"c", "-4", "0-127", "1-127"}}));
 }
 
 TEST_F(SamplerTest, VelocitySelectionAndClamps) {
@@ -98,7 +98,8 @@ TEST_F(SamplerTest, NoDeviceWhenNoAssetSampleWasCopied) {
   const PadSettings pad{.sample = "a.wav", .zones = {{.sample = "gone.wav"}, {.sample = "also-gone.wav"}}};
   auto device = build_instrument(templates, pad, copied, project, false, next_id);
   ASSERT_TRUE(device) << device.error();
-  EXPECT_FALSE(*device);  EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
+  EXPECT_FALSE(*device);
+  EXPECT_EQ(next_id, 0) << "a device left out takes no pointee ids";
 }
 
 TEST_F(SamplerTest, AnAssetErrorEndsTheInstrument) {

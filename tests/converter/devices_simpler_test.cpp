@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "builder_fixtures.h"
 #include "devices/instrument.h"
 #include "devices/sample_part.h"
-#include "builder_fixtures.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -213,8 +213,11 @@ TEST_F(SimplerTest, ClassicEnvelope) {
     double release;
   } cases[] = {
       {{}, "0.1", "1", "1", 304},
-      {{.attack_ms = 9000, .decay_ms = 38000, .sustain = 0, .release_ms = 38000}, "9000", "38000",
-       "0.0003162277571", 38000},  // Live's shortest and quietest
+      {{.attack_ms = 9000, .decay_ms = 38000, .sustain = 0, .release_ms = 38000},
+       "9000",
+       "38000",
+       "0.0003162277571",
+       38000},  // Live's shortest and quietest
       {{.attack_ms = 0.05, .decay_ms = 0.5, .sustain = 0.25, .release_ms = 0}, "0.1", "1", "0.25", 1},
   };
   for (const auto& c : cases) {
@@ -263,8 +266,7 @@ TEST_F(SimplerTest, EachDeviceTakesTheNextPointeeIds) {
 
 TEST_F(SimplerTest, ErrorsEndTheBuild) {
   copied.emplace("missing.wav", testing::unmeasurable_sample(project / "Samples/missing.wav", "missing.wav: gone"));
-  auto unreadable =
-      build_instrument(templates, PadSettings{.sample = "missing.wav"}, copied, project, false, next_id);
+  auto unreadable = build_instrument(templates, PadSettings{.sample = "missing.wav"}, copied, project, false, next_id);
   EXPECT_EQ(unreadable.error(), "missing.wav: gone");
 
   auto outside = build_instrument(templates, kick(), copied, "/Music/Other", false, next_id);

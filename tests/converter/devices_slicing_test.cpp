@@ -1,8 +1,8 @@
 // The sliced Simpler: start and end from the slice positions, slice times and warping.
 #include <gtest/gtest.h>
 
-#include "devices/instrument.h"
 #include "builder_fixtures.h"
+#include "devices/instrument.h"
 #include "support/files.h"
 #include "support/wav.h"
 
@@ -57,8 +57,8 @@ class SlicingTest : public ::testing::Test {
 TEST_F(SlicingTest, SlicesStartTheSampleAndBecomeTimes) {
   const Fragment device = build("loop.wav", {100, 200, 300});
   const Element part = part_of(device);
-  EXPECT_EQ(slice_times(part), (std::vector<std::string>{"0.0022675736961451248", "0.0045351473922902496",
-                                                          "0.006802721088435374"}));
+  EXPECT_EQ(slice_times(part),
+            (std::vector<std::string>{"0.0022675736961451248", "0.0045351473922902496", "0.006802721088435374"}));
   EXPECT_EQ(value_at(part, "SampleStart"), "100");
   EXPECT_EQ(value_at(part, "SampleEnd"), "1000");
   EXPECT_EQ(value_at(part, "SlicingStyle"), "3");
@@ -82,13 +82,22 @@ TEST_F(SlicingTest, WarpsTheWholeSampleToTheBeatCount) {
     const char* end;
   } cases[] = {
       {"eight beats over four seconds", "four.wav", {22050}, 8, {"0s=0", "4s=8"}, "true", "176400"},
-      {"a late first slice does not move the marker", "four.wav", {44100, 88200}, 8, {"0s=0", "4s=8"}, "true",
+      {"a late first slice does not move the marker",
+       "four.wav",
+       {44100, 88200},
+       8,
+       {"0s=0", "4s=8"},
+       "true",
        "176400"},
       {"beatcount 0 leaves warping alone", "four.wav", {22050}, 0, {"0s=0", "0.5s=1"}, "false", "176400"},
-      {"a negative beatcount counts as not given", "four.wav", {22050}, -8, {"0s=0", "0.5s=1"}, "false",
-       "176400"},
-      {"not a WAV: ends after the last slice at 44100 Hz", "tone.aif", {10, 20}, 2,
-       {"0s=0", "0.0004761904761904762s=2"}, "true", "21"},
+      {"a negative beatcount counts as not given", "four.wav", {22050}, -8, {"0s=0", "0.5s=1"}, "false", "176400"},
+      {"not a WAV: ends after the last slice at 44100 Hz",
+       "tone.aif",
+       {10, 20},
+       2,
+       {"0s=0", "0.0004761904761904762s=2"},
+       "true",
+       "21"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,9 +130,9 @@ TEST_F(SlicingTest, SlicesOutsideSliceModeAreIgnored) {
 }
 
 TEST_F(SlicingTest, ExtremePositionsAndBeatCountsStayFinite) {
-  const Fragment device = build("tone.aif", {std::numeric_limits<std::int64_t>::min(),
-                                             std::numeric_limits<std::int64_t>::max()},
-                                {.beat_count = std::numeric_limits<std::int64_t>::max()});
+  const Fragment device =
+      build("tone.aif", {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()},
+            {.beat_count = std::numeric_limits<std::int64_t>::max()});
   const Element part = part_of(device);
   EXPECT_EQ(value_at(part, "SampleStart"), "-9223372036854775808");
   EXPECT_EQ(testing::non_finite_values(device.root()), std::vector<std::string>{});

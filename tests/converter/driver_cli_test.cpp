@@ -14,7 +14,8 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
   base.pad_count = 16;
   base.scenes = 3;
   base.tempo = "120.5";
-  const std::string head = testing::shown("/card/Presets/Kit Project/Kit.als") + "\n  pads: 16  scenes: 3  tempo: 120.5\n";
+  const std::string head =
+      testing::shown("/card/Presets/Kit Project/Kit.als") + "\n  pads: 16  scenes: 3  tempo: 120.5\n";
 
   struct Case {
     std::uint64_t dropped;
@@ -29,7 +30,10 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
       {0, {"/A.wav", "b.wav"}, {}, {}, "  missing samples: /A.wav, b.wav\n"},
       {0, {}, {"A1 A (missing sample)"}, {}, "  silent tracks: A1 A (missing sample)\n"},
       {0, {}, {}, {{std::nullopt, "reverb settings are not carried over"}}, "  reverb settings are not carried over\n"},
-      {1, {"/A.wav"}, {"B2 x (missing sample)", "C1 y"}, {{std::nullopt, "1 cell skipped"}, {14, "pan 2000"}},
+      {1,
+       {"/A.wav"},
+       {"B2 x (missing sample)", "C1 y"},
+       {{std::nullopt, "1 cell skipped"}, {14, "pan 2000"}},
        "  1 notes target an empty pad (ignored)\n  missing samples: /A.wav\n"
        "  silent tracks: B2 x (missing sample), C1 y\n  1 cell skipped\n  D3: pan 2000\n"},
   };

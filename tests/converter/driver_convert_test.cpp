@@ -30,11 +30,10 @@ struct KitCard {
   explicit KitCard(std::string_view song = R"(<cell type="song"><params globtempo="120.5"/></cell>)") {
     write_file(dir / "Samples/Kick.wav", testing::tiny_wav());
     write_file(kit / "Snare.wav", testing::tiny_wav(12));
-    write_file(kit / "preset.xml", testing::preset_xml(testing::sample_cell(0, 0, "\\Samples\\Kick.wav") +
-                                                       testing::sample_cell(0, 1, ".\\Snare.wav") +
-                                                       testing::sample_cell(3, 3, "Gone.wav") +
-                                                       testing::sample_cell(2, 0, ".\\Absent.wav") +
-                                                       std::string(song)));
+    write_file(kit / "preset.xml",
+               testing::preset_xml(testing::sample_cell(0, 0, "\\Samples\\Kick.wav") +
+                                   testing::sample_cell(0, 1, ".\\Snare.wav") + testing::sample_cell(3, 3, "Gone.wav") +
+                                   testing::sample_cell(2, 0, ".\\Absent.wav") + std::string(song)));
   }
 };
 
@@ -134,9 +133,12 @@ TEST(ConvertPreset, ReturnsTheFirstError) {
   fs::create_directories(dir / "linked-set");
   if (!testing::kWindows) fs::create_symlink(dir / "elsewhere.als", dir / "linked-set/Kit.als");
 
-  EXPECT_EQ(error_of(convert_preset(dir / "missing", std::nullopt, std::nullopt)), testing::not_found_error(dir / "missing"));
-  EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)), testing::not_found_error("preset.xml"));
-  EXPECT_TRUE(error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
+  EXPECT_EQ(error_of(convert_preset(dir / "missing", std::nullopt, std::nullopt)),
+            testing::not_found_error(dir / "missing"));
+  EXPECT_EQ(error_of(convert_preset(dir / "NoXml", std::nullopt, std::nullopt)),
+            testing::not_found_error("preset.xml"));
+  EXPECT_TRUE(
+      error_of(convert_preset(dir / "Broken", std::nullopt, std::nullopt)).starts_with("unreadable preset.xml: "));
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", dir / "a-file", std::nullopt)),
             testing::os_error(dir / "a-file/Ableton Project Info", ENOTDIR, 267));  // ERROR_DIRECTORY
   EXPECT_EQ(error_of(convert_preset(dir / "Kit", fs::path(), std::nullopt)),

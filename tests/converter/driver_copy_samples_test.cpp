@@ -86,7 +86,8 @@ TEST(CopySamples, KeepsEveryDestinationInsideTheProjectFolder) {
     fs::create_directories(card.preset / "a");
     fs::create_directories(card.root / "a");
     write_file(card.root / c.source, c.name);
-    const Result<SampleCopies> copies = copy_samples(preset_of({{0, pad_playing(c.name)}}), card.preset, card.project, "Kit.als", card.written);
+    const Result<SampleCopies> copies =
+        copy_samples(preset_of({{0, pad_playing(c.name)}}), card.preset, card.project, "Kit.als", card.written);
     ASSERT_TRUE(copies.has_value()) << copies.error();
     EXPECT_EQ(copies->copied, (CopiedSamples{{c.name, card.project / c.destination}})) << c.name;
     EXPECT_EQ(read_file(card.project / c.destination), c.name);
@@ -108,9 +109,8 @@ TEST(CopySamples, ReportsMissingNamesOnceInByteOrder) {
                                    {8, pad_playing(std::string("nul\0.wav", 8))}});
   const Result<SampleCopies> copies = copy_samples(preset, card.preset, card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
-  EXPECT_EQ(copies->missing_samples,
-            (std::vector<std::string>{"/", "/card.wav", "1.wav", "Alpha.wav", "dangling.wav", "folder.wav",
-                                      std::string("nul\0.wav", 8), "zeta.wav"}));
+  EXPECT_EQ(copies->missing_samples, (std::vector<std::string>{"/", "/card.wav", "1.wav", "Alpha.wav", "dangling.wav",
+                                                               "folder.wav", std::string("nul\0.wav", 8), "zeta.wav"}));
   EXPECT_TRUE(copies->copied.empty());
 }
 
@@ -120,8 +120,8 @@ TEST(CopySamples, CopiesZonesInsteadOfTheMultisamplePadsOwnSample) {
   write_file(card.preset / "z1.wav", "z1");
   Pad multi = pad_playing("own.wav");
   multi.assets = {Asset{"z1.wav", {}}, Asset{"z2.wav", {}}, Asset{"z1.wav", {}}};
-  const Result<SampleCopies> copies = copy_samples(preset_of({{0, multi}, {1, pad_playing("z1.wav")}}),
-                                                   card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset_of({{0, multi}, {1, pad_playing("z1.wav")}}), card.preset,
+                                                   card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   EXPECT_EQ(copies->copied, (CopiedSamples{{"z1.wav", card.project / "z1.wav"}}));
   EXPECT_EQ(copies->missing_samples, (std::vector<std::string>{"z2.wav"}));
@@ -134,7 +134,8 @@ TEST(CopySamples, CopiesTheTargetOfALinkWithItsPermissionBits) {
   write_file(card.root / "elsewhere/real.wav", "real content");
   fs::permissions(card.root / "elsewhere/real.wav", fs::perms(0640));
   fs::create_symlink(card.root / "elsewhere/real.wav", card.preset / "link.wav");
-  const Result<SampleCopies> copies = copy_samples(preset_of({{0, pad_playing("link.wav")}}), card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies =
+      copy_samples(preset_of({{0, pad_playing("link.wav")}}), card.preset, card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   const fs::path copy = card.project / "link.wav";
   EXPECT_FALSE(fs::is_symlink(copy));
@@ -228,14 +229,16 @@ TEST(CopySamples, ReportsFailures) {
   Card card;
   write_file(card.preset / "sub/a.wav", "a");
   write_file(card.project / "sub", "a file where a folder is needed");
-  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("sub/a.wav")}}), card.preset, card.project, "Kit.als", card.written)),
-            "copying sub/a.wav: " + (testing::kWindows
-                                         ? testing::os_error(card.project / "sub", 0, 267)  // ERROR_DIRECTORY
-                                         : testing::os_error(card.project / "sub/a.wav", ENOTDIR, 0)));
+  EXPECT_EQ(
+      testing::error_of(
+          copy_samples(preset_of({{0, pad_playing("sub/a.wav")}}), card.preset, card.project, "Kit.als", card.written)),
+      "copying sub/a.wav: " + (testing::kWindows ? testing::os_error(card.project / "sub", 0, 267)  // ERROR_DIRECTORY
+                                                 : testing::os_error(card.project / "sub/a.wav", ENOTDIR, 0)));
 
   write_file(card.preset / "b.wav", "b");
   fs::create_directories(card.project / "b.wav/inside");
-  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("b.wav")}}), card.preset, card.project, "Kit.als", card.written)),
+  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("b.wav")}}), card.preset, card.project, "Kit.als",
+                                           card.written)),
             "copying b.wav: " + not_written_by_us(card.project / "b.wav"));
 }
 
@@ -248,7 +251,8 @@ TEST(CopySamples, ReportsAnUnreadableSampleWithItsName) {
   Card card;
   write_file(card.preset / "locked.wav", "x");
   fs::permissions(card.preset / "locked.wav", fs::perms::none);
-  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), card.preset, card.project, "Kit.als", card.written)),
+  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), card.preset, card.project,
+                                           "Kit.als", card.written)),
             "copying locked.wav: " + path_text(card.preset / "locked.wav") + ": Permission denied (os error 13)");
 }
 

@@ -53,7 +53,8 @@ TEST(DiscoverPresets, FindsPresetsOneLevelDownInByteOrder) {
   if (!testing::kWindows) fs::create_directory_symlink(folder / "b", folder / "linked");
   Found expected{{"Folder/A", std::nullopt}, {"Folder/_", std::nullopt},      {"Folder/a", std::nullopt},
                  {"Folder/b", std::nullopt}, {"Folder/linked", std::nullopt}, {"Folder/\xc3\xa9", std::nullopt}};
-  if (testing::kWindows) std::erase_if(expected, [](const auto& p) { return p.first == "Folder/a" || p.first == "Folder/linked"; });
+  if (testing::kWindows)
+    std::erase_if(expected, [](const auto& p) { return p.first == "Folder/a" || p.first == "Folder/linked"; });
   EXPECT_EQ(found(folder), expected);
 }
 
@@ -93,13 +94,8 @@ TEST(DiscoverPresets, ReadsTheProjectNameAfterTheFirstDoubleColon) {
     std::optional<std::string> name;
   };
   const Case cases[] = {
-      {"::  My Set  ", "My Set"},
-      {"::a/b:c", "a-b-c"},
-      {"::x::y", "x--y"},
-      {"::\u00a0\tSet\u3000", "Set"},
-      {"::", std::nullopt},
-      {"::   \t", std::nullopt},
-      {"", std::nullopt},
+      {"::  My Set  ", "My Set"}, {"::a/b:c", "a-b-c"},      {"::x::y", "x--y"}, {"::\u00a0\tSet\u3000", "Set"},
+      {"::", std::nullopt},       {"::   \t", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(found(kit, c.suffix), (Found{{"Kit", c.name}})) << c.suffix;
 }
@@ -118,9 +114,9 @@ TEST(FolderName, IsTheLastOrdinaryComponent) {
     std::filesystem::path path;
     const char* name;
   };
-  const Case cases[] = {{"/a/Kit", "Kit"}, {"Kit/", "Kit"}, {"a/Kit/.", "Kit"}, {"/", ""},
-                        {".", ""},         {"a/..", ""},    {"", ""},
-                        {testing::path_with_invalid_unit("a", "b"), "a\uFFFDb"}};
+  const Case cases[] = {
+      {"/a/Kit", "Kit"}, {"Kit/", "Kit"}, {"a/Kit/.", "Kit"}, {"/", ""},
+      {".", ""},         {"a/..", ""},    {"", ""},           {testing::path_with_invalid_unit("a", "b"), "a\uFFFDb"}};
   for (const Case& c : cases) EXPECT_EQ(folder_name(c.path), c.name) << c.path;
 }
 

@@ -43,7 +43,8 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.scenes = 4;
   EXPECT_EQ(result_line(0, "Kit", summary),
             R"({"dropped":0,"index":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"notes":[],"ok":true,)"
-            R"("out":")" + std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
+            R"("out":")" +
+                std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
                 R"(","pads":16,"scenes":4,"tempo":"120"})"
                 "\n");
 
@@ -59,7 +60,9 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
             "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],"
             R"("notes":[{"text":"reverb settings are not carried over"},{"pad":"C3","text":"gain \"x\" is odd"}],)"
             "\"ok\":true,"
-            "\"out\":\"" + std::string(testing::kWindows ? R"(\\out\\)" : "/out/") + "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
+            "\"out\":\"" +
+                std::string(testing::kWindows ? R"(\\out\\)" : "/out/") +
+                "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
 }
 
 }  // namespace

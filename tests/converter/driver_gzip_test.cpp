@@ -22,8 +22,8 @@ TEST(Gzip, WritesTheFixedHeaderAndRoundTrips) {
     EXPECT_EQ(packed->substr(0, 10), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10));
     const std::uint32_t length = static_cast<std::uint32_t>(input.size());
     EXPECT_EQ(packed->substr(packed->size() - 4),
-              std::string({static_cast<char>(length), static_cast<char>(length >> 8),
-                           static_cast<char>(length >> 16), static_cast<char>(length >> 24)}));
+              std::string({static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
+                           static_cast<char>(length >> 24)}));
     EXPECT_EQ(testing::gzip_decompress(*packed), input);
   }
 }
@@ -34,8 +34,8 @@ TEST(Gzip, RejectsDamagedData) {
   flipped[12] ^= 0x55;
   std::string wrong_length = packed;
   wrong_length[wrong_length.size() - 1] ^= 0x01;
-  for (const std::string& data : {std::string(), std::string("\x1f\x8b"), packed.substr(0, packed.size() - 3),
-                                  flipped, std::string(40, 'x')})
+  for (const std::string& data :
+       {std::string(), std::string("\x1f\x8b"), packed.substr(0, packed.size() - 3), flipped, std::string(40, 'x')})
     EXPECT_FALSE(testing::gzip_decompress(data).has_value());
   EXPECT_FALSE(testing::gzip_decompress(wrong_length).has_value()) << "length in the trailer is checked";
 }

@@ -14,7 +14,10 @@ TEST(SafeProjectName, MakesOneFolderNameOnEverySystem) {
       {"Kit", "Kit"},
       {"Ünï Kit 東京 🥁", "Ünï Kit 東京 🥁"},
       {"a/b\\c:d*e?f\"g<h>i|j", "a-b-c-d-e-f-g-h-i-j"},
-      {std::string_view("tab\there\x01\x7f" "end", 13), "tab-here--end"},
+      {std::string_view("tab\there\x01\x7f"
+                        "end",
+                        13),
+       "tab-here--end"},
       {"..\\..\\escaped", "..-..-escaped"},
       {".", "-"},
       {"..", "--"},

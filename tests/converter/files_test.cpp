@@ -39,7 +39,8 @@ TEST(Temporaries, AreNamedForTheirProcessAndStaleOnlyWhenItIsGone) {
   };
   const Case cases[] = {
       {".tessel-copy-" + self + "-0", true, true},  // this process has written none yet: an earlier one's
-      {".TESSEL-COPY-" + self + "-0", true, false},  // a temporary's name on a case-blind file system, not ours to remove
+      {".TESSEL-COPY-" + self + "-0", true,
+       false},  // a temporary's name on a case-blind file system, not ours to remove
       {".tessel-copy-99999999999-0", true, false},  // no process has such an id
       {".tessel-copy--0", true, false},
       {".tessel-copy-12-", true, false},
@@ -86,8 +87,8 @@ TEST(Folder, PutsAFileInPlaceOnlyOverWhatWasLookedAt) {
     if (c.meanwhile == Meanwhile::appeared) write_file(dir / "set.als", "appeared");
     const std::string before = read_file(dir / "set.als");
 
-    const Result<FileStatus> written = folder->write_atomically(
-        "set.als", "new", c.replace_what_was_seen ? *seen : std::nullopt);
+    const Result<FileStatus> written =
+        folder->write_atomically("set.als", "new", c.replace_what_was_seen ? *seen : std::nullopt);
     if (c.error.empty()) {
       ASSERT_TRUE(written) << written.error();
       EXPECT_EQ(read_file(dir / "set.als"), "new");

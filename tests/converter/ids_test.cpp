@@ -15,7 +15,9 @@ TEST(NumberedPattern, EachCopyTakesTheNextIdsInDocumentOrder) {
       <Target Id="1" /><Targets Id="1" /><ControllerTargetsX Id="1" /><ControllerTargets.0 Id="1" />
       <VolumeModulationTarget Id="1"><LockEnvelope Value="0" /></VolumeModulationTarget>
       <MidiTrack Id="3" /><ClipSlot Id="0" /><Arget Id="2" />
-    </AutomationTarget>)", doc).has_value());
+    </AutomationTarget>)",
+                             doc)
+                  .has_value());
   const NumberedPattern pattern(Fragment::copy_of(doc.document_element()));
   EXPECT_EQ(pattern.id_count(), 6u);
 
@@ -27,11 +29,12 @@ TEST(NumberedPattern, EachCopyTakesTheNextIdsInDocumentOrder) {
 
   const std::string written = write_document(first.root());
   EXPECT_NE(written.find(R"(<AutomationTarget Id="100"><Pointee Id="101" /><Pointee /><ModulationTarget />)"),
-            std::string::npos) << written;
-  EXPECT_NE(written.find(R"(<Target Id="102" /><Targets Id="1" /><ControllerTargetsX Id="103" />)"),
-            std::string::npos) << written;
-  EXPECT_NE(written.find(R"(<ControllerTargets.0 Id="104" /><VolumeModulationTarget Id="105">)"),
-            std::string::npos) << written;
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find(R"(<Target Id="102" /><Targets Id="1" /><ControllerTargetsX Id="103" />)"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find(R"(<ControllerTargets.0 Id="104" /><VolumeModulationTarget Id="105">)"), std::string::npos)
+      << written;
   EXPECT_NE(written.find(R"(<MidiTrack Id="3" /><ClipSlot Id="0" /><Arget Id="2" />)"), std::string::npos) << written;
   EXPECT_NE(write_document(second).find(R"(<AutomationTarget Id="106"><Pointee Id="107" />)"), std::string::npos);
   EXPECT_EQ(attribute(find_path(first.root(), "VolumeModulationTarget"), "Id"), "105") << "copies are independent";

@@ -21,9 +21,7 @@ Note note(double start, std::int64_t pitch, double duration = 0.25) {
   return {.start = start, .duration = duration, .velocity = 100, .pitch = pitch};
 }
 
-NoteClip clip(std::vector<Note> notes, double length = 4) {
-  return {.notes = std::move(notes), .length = length};
-}
+NoteClip clip(std::vector<Note> notes, double length = 4) { return {.notes = std::move(notes), .length = length}; }
 
 struct Case {
   const char* label;
@@ -124,17 +122,15 @@ TEST(ExtendNotes, ChoosesOneShotModeOrLengthensNotes) {
 
 TEST(OneShotLength, FromTheMeasuredSampleAndThePadsSettings) {
   const std::filesystem::path project = "/Music/Kit Project";
-  const MeasuredSamples copied = {
-      {"two.wav", testing::measured_sample(project / "Samples/two.wav", 88200)},
-      {"one.wav", testing::measured_sample(project / "Samples/one.wav", 48000, 48000)},
-      {"empty.wav", testing::measured_sample(project / "Samples/empty.wav", 0)},
-      {"tone.aif", testing::measured_sample(project / "Samples/tone.aif", std::nullopt)},
-      {"gone.wav", testing::unmeasurable_sample(project / "gone.wav", "gone.wav: gone")}};
-  const PadSettings multi{.sample = "one.wav",
-                          .zones = {{.sample = "one.wav"},
-                                    {.sample = "two.wav", .vel_min = 100, .vel_max = 1},
-                                    {.sample = "gone.wav"}},
-                          .sample_start = 80000};
+  const MeasuredSamples copied = {{"two.wav", testing::measured_sample(project / "Samples/two.wav", 88200)},
+                                  {"one.wav", testing::measured_sample(project / "Samples/one.wav", 48000, 48000)},
+                                  {"empty.wav", testing::measured_sample(project / "Samples/empty.wav", 0)},
+                                  {"tone.aif", testing::measured_sample(project / "Samples/tone.aif", std::nullopt)},
+                                  {"gone.wav", testing::unmeasurable_sample(project / "gone.wav", "gone.wav: gone")}};
+  const PadSettings multi{
+      .sample = "one.wav",
+      .zones = {{.sample = "one.wav"}, {.sample = "two.wav", .vel_min = 100, .vel_max = 1}, {.sample = "gone.wav"}},
+      .sample_start = 80000};
   const auto two = [](PadSettings pad = {}) {
     pad.sample = "two.wav";
     return pad;

@@ -59,8 +59,8 @@ TEST(ParamInt, ReadsTrimmedRealTextTruncatedTowardZero) {
       {"2.5E3", 2500},
       {" 5 ", 5},
       {"\t\n5\r\n", 5},
-      {"\u00A05\u3000", 5},           // no-break space and ideographic space
-      {"\u20285\u2029\u0085", 5},     // line and paragraph separators, next line
+      {"\u00A05\u3000", 5},        // no-break space and ideographic space
+      {"\u20285\u2029\u0085", 5},  // line and paragraph separators, next line
       {"1e400", kMax},
       {"-1e400", kMin},
       {"9223372036854775807", kMax},  // rounds to 2^63 as a double
@@ -80,9 +80,10 @@ TEST(ParamInt, ReadsTrimmedRealTextTruncatedTowardZero) {
 }
 
 TEST(ParamInt, GivesDefaultForAbsentOrNonNumericText) {
-  const char* not_numbers[] = {"", " ", "word", "1,5", "0x10", "1e", "1e+", ".", "+", "-", "--1",
-                               "1 2", "nan(1)", "infin", "\u200B5",  // zero-width space is not White_Space
-                               "5\u00A0x"};
+  const char* not_numbers[] = {
+      "",        " ", "word", "1,5", "0x10",   "1e",    "1e+",     ".",
+      "+",       "-", "--1",  "1 2", "nan(1)", "infin", "\u200B5",  // zero-width space is not White_Space
+      "5\u00A0x"};
   for (const char* text : not_numbers) {
     const ParamMap map{{"v", text}};
     EXPECT_EQ(param_int(map, "v", 42), 42) << "stored: '" << text << "'";
@@ -97,11 +98,24 @@ TEST(ParseReal, AcceptsOnlyRealNumberTextWithNothingAround) {
     std::optional<double> expected;
   };
   const Case cases[] = {
-      {"120", 120.0},   {"-3", -3.0},     {"1.", 1.0},       {".5", 0.5},
-      {"2.5e3", 2500.0}, {"+7", 7.0},     {"1E-2", 0.01},    {"120.5", 120.5},
-      {"", std::nullopt}, {" 120", std::nullopt}, {"120 ", std::nullopt}, {"1,5", std::nullopt},
-      {"0x10", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"e5", std::nullopt},
-      {"1.2.3", std::nullopt}, {"nan(x)", std::nullopt},
+      {"120", 120.0},
+      {"-3", -3.0},
+      {"1.", 1.0},
+      {".5", 0.5},
+      {"2.5e3", 2500.0},
+      {"+7", 7.0},
+      {"1E-2", 0.01},
+      {"120.5", 120.5},
+      {"", std::nullopt},
+      {" 120", std::nullopt},
+      {"120 ", std::nullopt},
+      {"1,5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e", std::nullopt},
+      {".", std::nullopt},
+      {"e5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"nan(x)", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_real(c.text), c.expected) << "text: '" << c.text << "'";
   EXPECT_EQ(parse_real("1e999"), std::numeric_limits<double>::infinity());
@@ -141,9 +155,8 @@ TEST(PadLabel, NamesGridPositionsAndMarksOtherRows) {
     PadIndex index;
     const char* label;
   };
-  const Case cases[] = {{0, "A1"},  {3, "A4"},  {4, "B1"},   {6, "B3"},    {15, "D4"},
-                        {16, "?1"}, {19, "?4"}, {-1, "A0"},  {-3, "A-2"},  {-4, "?1"},
-                        {-5, "?0"}, {kMax, "?4"}, {kMin, "?1"}};
+  const Case cases[] = {{0, "A1"},  {3, "A4"},   {4, "B1"},  {6, "B3"},  {15, "D4"},   {16, "?1"},  {19, "?4"},
+                        {-1, "A0"}, {-3, "A-2"}, {-4, "?1"}, {-5, "?0"}, {kMax, "?4"}, {kMin, "?1"}};
   for (const Case& c : cases) EXPECT_EQ(pad_label(c.index), c.label) << "index " << c.index;
 }
 

@@ -16,8 +16,8 @@
 namespace tessel {
 namespace {
 
-using testing::preset_xml;
 using testing::error_of;
+using testing::preset_xml;
 using testing::sample_cell;
 
 Preset parse_ok(std::string_view content) {
@@ -27,9 +27,9 @@ Preset parse_ok(std::string_view content) {
 }
 
 TEST(ParsePreset, ReadsSamplePadsByRowAndColumn) {
-  const Preset preset = parse_ok(preset_xml(
-      sample_cell(0, 0, ".\\Kick.wav") + sample_cell(1, 2, "\\Samples\\Snare.wav") +
-      R"(<cell row="3" column="3" layer="0" type="sample"><params gaindb="-6000" pitch=" 12 "/></cell>)"));
+  const Preset preset = parse_ok(
+      preset_xml(sample_cell(0, 0, ".\\Kick.wav") + sample_cell(1, 2, "\\Samples\\Snare.wav") +
+                 R"(<cell row="3" column="3" layer="0" type="sample"><params gaindb="-6000" pitch=" 12 "/></cell>)"));
   ASSERT_EQ(preset.pads.size(), 3u);
   EXPECT_EQ(preset.pads.at(0).sample, "Kick.wav");
   EXPECT_EQ(preset.pads.at(6).sample, "/Samples/Snare.wav");
@@ -41,9 +41,8 @@ TEST(ParsePreset, ReadsSamplePadsByRowAndColumn) {
 TEST(ParsePreset, TakesSampleAndNoteseqCellsOnlyOnTheirLayer) {
   const char* layers[] = {R"()", R"(layer="")", R"(layer="2")", R"(layer="00")", R"(layer="0 ")"};
   for (const char* layer : layers) {
-    const Preset preset = parse_ok(preset_xml(std::string(R"(<cell row="0" column="0" type="sample" )") +
-                                              layer + R"( filename="a.wav"/>)" +
-                                              R"(<cell type="noteseq" )" + layer +
+    const Preset preset = parse_ok(preset_xml(std::string(R"(<cell row="0" column="0" type="sample" )") + layer +
+                                              R"( filename="a.wav"/>)" + R"(<cell type="noteseq" )" + layer +
                                               R"(><sequence><event strtks="0"/></sequence></cell>)"));
     EXPECT_TRUE(preset.pads.empty()) << layer;
     EXPECT_TRUE(preset.sequences.empty()) << layer;
@@ -62,19 +61,19 @@ TEST(ParsePreset, LaterSampleCellForTheSamePadWins) {
 }
 
 TEST(ParsePreset, ReadsSlicePointsFromAnyChildOfSlices) {
-  const Preset preset = parse_ok(preset_xml(
-      R"(<cell row="0" column="0" layer="0" type="sample" filename="./a.wav"><slices>)"
-      R"(<slice pos="100"/>text<other pos="20.9"/><!-- c --><slice/><slice pos="x"/></slices></cell>)"));
+  const Preset preset = parse_ok(
+      preset_xml(R"(<cell row="0" column="0" layer="0" type="sample" filename="./a.wav"><slices>)"
+                 R"(<slice pos="100"/>text<other pos="20.9"/><!-- c --><slice/><slice pos="x"/></slices></cell>)"));
   EXPECT_EQ(preset.pads.at(0).slice_points, (std::vector<std::int64_t>{100, 20, 0, 0}));
 }
 
 TEST(ParsePreset, AttachesZonesToTheirPadWhereverTheyStand) {
-  const Preset preset = parse_ok(preset_xml(
-      R"(<cell type="asset" filename=".\z1.wav"><params asssrcrow="0" asssrccol="2" rootnote="60"/></cell>)"
-      R"(<cell type="asset" filename="z-orphan.wav"><params asssrcrow="3" asssrccol="3"/></cell>)" +
-      sample_cell(0, 2, "./multi.wav") +
-      R"(<cell type="asset" filename="\z2.wav"><params asssrcrow="0" asssrccol="2"/></cell>)"
-      R"(<cell type="asset" row="3" column="3" filename="z-attrs.wav"><params/></cell>)"));
+  const Preset preset = parse_ok(
+      preset_xml(R"(<cell type="asset" filename=".\z1.wav"><params asssrcrow="0" asssrccol="2" rootnote="60"/></cell>)"
+                 R"(<cell type="asset" filename="z-orphan.wav"><params asssrcrow="3" asssrccol="3"/></cell>)" +
+                 sample_cell(0, 2, "./multi.wav") +
+                 R"(<cell type="asset" filename="\z2.wav"><params asssrcrow="0" asssrccol="2"/></cell>)"
+                 R"(<cell type="asset" row="3" column="3" filename="z-attrs.wav"><params/></cell>)"));
   ASSERT_EQ(preset.pads.size(), 1u);
   const Pad& pad = preset.pads.at(2);
   ASSERT_EQ(pad.assets.size(), 2u);
@@ -89,12 +88,12 @@ TEST(ParsePreset, ReadsSequencesSortedStablyByRowColumnAndSublayer) {
            R"(" seqsublayer=")" + sublayer + R"("><params tag=")" + tag +
            R"("/><sequence><event x:strtks="4" pitch="7" type="note" pitch="60"/><e lentks="5" chan=""/></sequence></cell>)";
   };
-  const Preset preset = parse_ok(preset_xml(
-      seq("1", "2", "1", "late") + seq("1", "2", "0", "first") + seq("1", "2", "0", "second") +
-      seq("0", "5", "0", "no-pad") + seq("-1", "0", "0", "negative") +
-      R"(<cell type="noteseq" layer="1" row="0" column="0"><sequence>only text</sequence></cell>)"
-      R"(<cell type="noteseq" layer="1" row="0" column="0"><sequence/></cell>)"
-      R"(<cell type="noteseq" layer="1" row="0" column="0"/>)"));
+  const Preset preset =
+      parse_ok(preset_xml(seq("1", "2", "1", "late") + seq("1", "2", "0", "first") + seq("1", "2", "0", "second") +
+                          seq("0", "5", "0", "no-pad") + seq("-1", "0", "0", "negative") +
+                          R"(<cell type="noteseq" layer="1" row="0" column="0"><sequence>only text</sequence></cell>)"
+                          R"(<cell type="noteseq" layer="1" row="0" column="0"><sequence/></cell>)"
+                          R"(<cell type="noteseq" layer="1" row="0" column="0"/>)"));
   std::vector<std::string> tags;
   for (const NoteSequence& s : preset.sequences) tags.push_back(param_text(s.params, "tag"));
   EXPECT_EQ(tags, (std::vector<std::string>{"negative", "no-pad", "first", "second", "late"}));
@@ -108,12 +107,12 @@ TEST(ParsePreset, ReadsSequencesSortedStablyByRowColumnAndSublayer) {
 }
 
 TEST(ParsePreset, MergesSongDelayAndReverbSettingsIntoGlobals) {
-  const Preset preset = parse_ok(preset_xml(
-      R"(<cell type="song"><params globtempo="120" swing="50"/></cell>)"
-      R"(<cell type="delay" layer="7"><params feedback="300" dealybeatsync="1"/></cell>)"
-      R"(<cell type="reverb"><params decay="9"/></cell>)"
-      R"(<cell type="song"><params globtempo="128.5"/></cell>)"
-      R"(<cell type="Song"><params globtempo="1"/></cell>)"));
+  const Preset preset =
+      parse_ok(preset_xml(R"(<cell type="song"><params globtempo="120" swing="50"/></cell>)"
+                          R"(<cell type="delay" layer="7"><params feedback="300" dealybeatsync="1"/></cell>)"
+                          R"(<cell type="reverb"><params decay="9"/></cell>)"
+                          R"(<cell type="song"><params globtempo="128.5"/></cell>)"
+                          R"(<cell type="Song"><params globtempo="1"/></cell>)"));
   EXPECT_EQ(preset.globals, (ParamMap{{"globtempo", "128.5"},
                                       {"swing", "50"},
                                       {"delay.feedback", "300"},
@@ -143,9 +142,7 @@ TEST(ParsePreset, IgnoresTrailingZeroBytes) {
   EXPECT_EQ(parse_ok(content).pads.size(), 1u);
 }
 
-TEST(ParsePreset, AcceptsPresetWithoutPads) {
-  EXPECT_TRUE(parse_ok(preset_xml("")).pads.empty());
-}
+TEST(ParsePreset, AcceptsPresetWithoutPads) { EXPECT_TRUE(parse_ok(preset_xml("")).pads.empty()); }
 
 TEST(ParsePreset, ReportsMalformedInput) {
   struct Case {

@@ -49,7 +49,7 @@ TEST(PadSettings, CellModeIsTheWholeText) {
     CellMode mode;
     bool noted;
   } cases[] = {
-      {"0", CellMode::sample, false}, {"1", CellMode::clip, false}, {"2", CellMode::slice, false},
+      {"0", CellMode::sample, false}, {"1", CellMode::clip, false},    {"2", CellMode::slice, false},
       {" 1", CellMode::sample, true}, {"2.0", CellMode::sample, true}, {"x", CellMode::sample, true},
   };
   for (const auto& c : cases) {
@@ -60,9 +60,17 @@ TEST(PadSettings, CellModeIsTheWholeText) {
 }
 
 TEST(PadSettings, ControlsAreHeldToTheirRangeAndConvertedAndPositionsAreKept) {
-  const auto [s, notes] = read_pad({{"panpos", "5000"}, {"fx1send", "-3"}, {"fx2send", "1e9"}, {"envsus", "1200"},
-                                    {"envattack", "500"}, {"envdecay", "1000"}, {"dualfilcutoff", "-5000"},
-                                    {"res", "250"}, {"samstart", "-100"}, {"samlen", "1e400"}, {"gaindb", "-1e9"},
+  const auto [s, notes] = read_pad({{"panpos", "5000"},
+                                    {"fx1send", "-3"},
+                                    {"fx2send", "1e9"},
+                                    {"envsus", "1200"},
+                                    {"envattack", "500"},
+                                    {"envdecay", "1000"},
+                                    {"dualfilcutoff", "-5000"},
+                                    {"res", "250"},
+                                    {"samstart", "-100"},
+                                    {"samlen", "1e400"},
+                                    {"gaindb", "-1e9"},
                                     {"pitch", "64.7"}});
   EXPECT_EQ(s.pan, 1);
   EXPECT_EQ(s.delay_send, kMinGain);
@@ -85,7 +93,8 @@ TEST(PadSettings, RootKeyBelowOneIsSixty) {
 }
 
 TEST(PadSettings, SlicesAscendEachOnceAtMostSixtyFour) {
-  EXPECT_EQ(read_pad({{"cellmode", "2"}}, {300, 100, 100, 200}).first.slices, (std::vector<std::int64_t>{100, 200, 300}));
+  EXPECT_EQ(read_pad({{"cellmode", "2"}}, {300, 100, 100, 200}).first.slices,
+            (std::vector<std::int64_t>{100, 200, 300}));
   std::vector<std::int64_t> many;
   for (std::int64_t i = 70; i > 0; --i) many.push_back(i * 100);
   for (const char* mode : {"2", "0"}) {
@@ -171,9 +180,12 @@ TEST(SongSettings, DelayCell) {
   EXPECT_TRUE(none.delay.beat_sync);
   EXPECT_TRUE(notes.empty());
 
-  const SongSettings set = read_song_settings({{"delay.feedback", "2000"}, {"delay.delaymustime", "20"},
-                                               {"delay.dealybeatsync", "0"}, {"delay.delaypingpong", "1"},
-                                               {"delay.filtenable", "1"}, {"delay.cutoff", "-3000"}},
+  const SongSettings set = read_song_settings({{"delay.feedback", "2000"},
+                                               {"delay.delaymustime", "20"},
+                                               {"delay.dealybeatsync", "0"},
+                                               {"delay.delaypingpong", "1"},
+                                               {"delay.filtenable", "1"},
+                                               {"delay.cutoff", "-3000"}},
                                               notes);
   EXPECT_TRUE(set.delay.present);
   EXPECT_EQ(set.delay.feedback, 0.95);

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <limits>
 
-#include "samples/sample_file.h"
-#include "samples/measured_samples.h"
-#include "samples/sample_ref.h"
-#include "samples/sample_name.h"
-#include "samples/split_pitch.h"
-#include "samples/warp_markers.h"
 #include "builder_fixtures.h"
 #include "files/path_text.h"
+#include "samples/measured_samples.h"
+#include "samples/sample_file.h"
+#include "samples/sample_name.h"
+#include "samples/sample_ref.h"
+#include "samples/split_pitch.h"
+#include "samples/warp_markers.h"
 #include "support/files.h"
 #include "support/platform.h"
 #include "support/wav.h"
@@ -57,20 +57,18 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
   const MeasureCase cases[] = {
       {"16-bit stereo 48 kHz", riff({fmt_chunk(48000, 2, 16), data_chunk(192000)}), 48000, 48000},
       {"remainder of a partial frame dropped", riff({fmt_chunk(44100, 2, 16), data_chunk(10)}), 2, 44100},
-      {"odd LIST before fmt skipped with its pad byte", riff({odd_list, fmt_chunk(32000), data_chunk(8)}), 4,
-       32000},
+      {"odd LIST before fmt skipped with its pad byte", riff({odd_list, fmt_chunk(32000), data_chunk(8)}), 4, 32000},
       {"odd fmt chunk skipped with its pad byte", riff({odd_fmt, data_chunk(6)}), 3, 22050},
       {"data before fmt is skipped", riff({data_chunk(8), fmt_chunk(48000)}), std::nullopt, 48000},
       {"data before and after fmt", riff({data_chunk(8), fmt_chunk(48000), data_chunk(4)}), 2, 48000},
       {"no fmt chunk", riff({data_chunk(8)}), std::nullopt, 44100},
-      {"block alignment 0", riff({{"fmt ", fmt_with_block_align(48000, 0)}, data_chunk(8)}), std::nullopt,
-       48000},
+      {"block alignment 0", riff({{"fmt ", fmt_with_block_align(48000, 0)}, data_chunk(8)}), std::nullopt, 48000},
       {"later fmt replaces the earlier", riff({fmt_chunk(8000), fmt_chunk(96000, 2), data_chunk(8)}), 2, 96000},
       {"empty data chunk", riff({fmt_chunk(44100), data_chunk(0)}), 0, 44100},
-      {"data size beyond the file is taken as written",
-       riff({fmt_chunk(44100), {"data", "", 0xFFFFFFFEu}}), 0x7FFFFFFF, 44100},
-      {"chunk near 4 GiB is seeked past, not read", riff({fmt_chunk(44100), {"junk", "", 0xFFFFFFFFu}}),
-       std::nullopt, 44100},
+      {"data size beyond the file is taken as written", riff({fmt_chunk(44100), {"data", "", 0xFFFFFFFEu}}), 0x7FFFFFFF,
+       44100},
+      {"chunk near 4 GiB is seeked past, not read", riff({fmt_chunk(44100), {"junk", "", 0xFFFFFFFFu}}), std::nullopt,
+       44100},
       {"rate 0 counts as 44100 Hz", riff({fmt_chunk(0), data_chunk(20)}), 10, 44100},
       {"fmt shorter than 14 bytes is skipped", riff({{"fmt ", fmt_chunk(48000).body.substr(0, 12)}, data_chunk(8)}),
        std::nullopt, 44100},
@@ -81,8 +79,8 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
       {"ends inside a chunk header", riff({fmt_chunk(48000)}) + "dat", std::nullopt, 48000},
       {"data as the last chunk walked", riff({fmt_chunk(48000)}) + junk_chunks(kMaxChunks - 2, 0) + data_bytes(8), 4,
        48000},
-      {"data past the last chunk walked",
-       riff({fmt_chunk(48000)}) + junk_chunks(kMaxChunks - 1, 0) + data_bytes(8), std::nullopt, 48000},
+      {"data past the last chunk walked", riff({fmt_chunk(48000)}) + junk_chunks(kMaxChunks - 1, 0) + data_bytes(8),
+       std::nullopt, 48000},
       {"chunk headers far apart", riff({fmt_chunk(48000)}) + junk_chunks(3, 5000) + data_bytes(8), 4, 48000},
   };
   testing::TempDir folder;
@@ -132,8 +130,14 @@ TEST(SplitPitch, GivesSemitonesAndCentsRoundingHalvesToEven) {
     std::int64_t coarse;
     double fine;
   } cases[] = {
-      {0, 0, 0},           {1500, 2, -50},      {2500, 2, 50},         {-500, 0, -50},
-      {-12345, -12, -34.5}, {-700, -1, 30},      {12000, 12, 0},        {1234, 1, 23.4},
+      {0, 0, 0},
+      {1500, 2, -50},
+      {2500, 2, 50},
+      {-500, 0, -50},
+      {-12345, -12, -34.5},
+      {-700, -1, 30},
+      {12000, 12, 0},
+      {1234, 1, 23.4},
       {std::numeric_limits<std::int64_t>::max(), 9223372036854776, 0},
       {std::numeric_limits<std::int64_t>::min(), -9223372036854776, 0},
   };
@@ -150,10 +154,17 @@ TEST(SampleName, DropsTheLastExtension) {
     std::filesystem::path path;
     const char* name;
   } cases[] = {
-      {"/p/Samples/kick.wav", "kick"}, {"/p/kick.WAV", "kick"},     {"take.1.wav", "take.1"},
-      {"/p/.hidden", ".hidden"},       {"/p/noext", "noext"},       {"/p/.hidden.wav", ".hidden"},
-      {"/p/dir/", "dir"},              {"/", ""},                   {"/p/..", ""},
-      {"/p/.", ""},                    {testing::path_with_invalid_unit("/p/bad", ".wav"), "bad\xEF\xBF\xBD"},
+      {"/p/Samples/kick.wav", "kick"},
+      {"/p/kick.WAV", "kick"},
+      {"take.1.wav", "take.1"},
+      {"/p/.hidden", ".hidden"},
+      {"/p/noext", "noext"},
+      {"/p/.hidden.wav", ".hidden"},
+      {"/p/dir/", "dir"},
+      {"/", ""},
+      {"/p/..", ""},
+      {"/p/.", ""},
+      {testing::path_with_invalid_unit("/p/bad", ".wav"), "bad\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(sample_name(c.path), c.name) << c.path;
 }

@@ -150,8 +150,7 @@ TEST(DecodeSequences, SwingDelaysOddSixteenths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.swing) + " at " + c.strtks);
-    const NoteClip clip =
-        only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at(c.strtks)})}, c.swing));
+    const NoteClip clip = only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at(c.strtks)})}, c.swing));
     ASSERT_FALSE(clip.notes.empty());
     EXPECT_NEAR(clip.notes[0].start, c.start, 1e-12);
   }
@@ -187,8 +186,7 @@ TEST(DecodeSequences, MissingPitchComesFromTheTargetPad) {
 TEST(DecodeSequences, VelocityComesAsStored) {
   const NoteClip clip = only_clip(decode_ok(
       pads_at({0}),
-      {sequence(0, 0, 0,
-                {note_at("0"), note_at("0", {{"velocity", "300"}}), note_at("0", {{"velocity", "-4"}})})}));
+      {sequence(0, 0, 0, {note_at("0"), note_at("0", {{"velocity", "300"}}), note_at("0", {{"velocity", "-4"}})})}));
   ASSERT_EQ(clip.notes.size(), 3u);
   EXPECT_EQ(clip.notes[0].velocity, 100);
   EXPECT_EQ(clip.notes[1].velocity, 300);
@@ -252,12 +250,11 @@ TEST(DecodeSequences, VariationsFallBackOnTheMainSequence) {
 }
 
 TEST(DecodeSequences, AVariationWithoutNotesSilencesItsPosition) {
-  const DecodedScenes decoded =
-      decode_ok(pads_at({0, 1}), {
-                                     sequence(0, 0, 0, {note_at("0")}),
-                                     sequence(0, 0, 1, {note_at("0", {{"chan", "3"}})}),
-                                     sequence(0, 1, 0, {note_at("0")}),
-                                 });
+  const DecodedScenes decoded = decode_ok(pads_at({0, 1}), {
+                                                               sequence(0, 0, 0, {note_at("0")}),
+                                                               sequence(0, 0, 1, {note_at("0", {{"chan", "3"}})}),
+                                                               sequence(0, 1, 0, {note_at("0")}),
+                                                           });
   ASSERT_EQ(decoded.scenes.size(), 2u);
   EXPECT_EQ(decoded.scenes[1].name, "Variation 2");
   EXPECT_EQ(decoded.scenes[1].clips.count(0), 0u);
@@ -279,23 +276,22 @@ TEST(DecodeSequences, SceneNamesFollowTheSublayer) {
 }
 
 TEST(DecodeSequences, ALaterSequenceAtTheSameCellReplacesTheEarlier) {
-  const NoteClip clip = only_clip(
-      decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("0")}), sequence(0, 0, 0, {note_at("960")})}));
+  const NoteClip clip =
+      only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("0")}), sequence(0, 0, 0, {note_at("960")})}));
   EXPECT_EQ(starts_of(clip), std::vector<double>{0.25});
 }
 
 TEST(DecodeSequences, NotesKeepEventOrderWithinASequence) {
-  const NoteClip clip = only_clip(
-      decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("1920"), note_at("0"), note_at("960")})}));
+  const NoteClip clip =
+      only_clip(decode_ok(pads_at({0}), {sequence(0, 0, 0, {note_at("1920"), note_at("0"), note_at("960")})}));
   EXPECT_EQ(starts_of(clip), (std::vector<double>{0.5, 0, 0.25}));
 }
 
 TEST(DecodeSequences, ClipsOfOnePadMergeToTheirCommonLength) {
   // Pad 0's own 4-beat sequence and a 3-beat one at pad 1 aimed at pad 0.
   const DecodedScenes decoded = decode_ok(
-      pads_at({0, 1}),
-      {sequence(0, 0, 0, {note_at("0", {{"pitch", "40"}})}),
-       sequence(0, 1, 0, {note_at("960", {{"chan", "256"}, {"pitch", "50"}})}, {.step_count = 12})});
+      pads_at({0, 1}), {sequence(0, 0, 0, {note_at("0", {{"pitch", "40"}})}),
+                        sequence(0, 1, 0, {note_at("960", {{"chan", "256"}, {"pitch", "50"}})}, {.step_count = 12})});
   const NoteClip clip = only_clip(decoded);
   EXPECT_DOUBLE_EQ(clip.length, 12);
   EXPECT_EQ(starts_of(clip), (std::vector<double>{0, 4, 8, 0.25, 3.25, 6.25, 9.25}));
@@ -304,11 +300,11 @@ TEST(DecodeSequences, ClipsOfOnePadMergeToTheirCommonLength) {
 }
 
 TEST(DecodeSequences, HugeTickCountsStayFinite) {
-  const NoteClip clip = only_clip(decode_ok(
-      pads_at({0}),
-      {sequence(0, 0, 0, {note_at("1e300", {{"lentks", "1e300"}}), note_at("-1e300", {{"lentks", "-1e300"}})},
-                {.step_beats = 32, .step_count = 1})},
-      1e308));
+  const NoteClip clip = only_clip(
+      decode_ok(pads_at({0}),
+                {sequence(0, 0, 0, {note_at("1e300", {{"lentks", "1e300"}}), note_at("-1e300", {{"lentks", "-1e300"}})},
+                          {.step_beats = 32, .step_count = 1})},
+                1e308));
   ASSERT_EQ(clip.notes.size(), 2u);
   for (const Note& note : clip.notes) {
     EXPECT_TRUE(std::isfinite(note.start));
@@ -335,8 +331,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
        "sequence at row 1, column 2, sub-layer 0: clip for pad B3 would last 288000000000000000000 beats, "
        "more than 16384 beats"},
       {"common length too long",
-       {sequence(0, 0, 0, {note_at("0")}, six_beats),
-        sequence(0, 1, 3, {note_at("0", {{"chan", "256"}})}, five_beats)},
+       {sequence(0, 0, 0, {note_at("0")}, six_beats), sequence(0, 1, 3, {note_at("0", {{"chan", "256"}})}, five_beats)},
        tight,
        "sequence at row 0, column 1, sub-layer 3: clip for pad A1 would last 30 beats, more than 16 beats"},
       {"too many notes from repeats",
@@ -349,8 +344,7 @@ TEST(DecodeSequences, PlansBeyondTheLimitsFailNamingTheSequence) {
        tight,
        "sequence at row 0, column 0, sub-layer 1: the scenes would hold more than 10 notes"},
       {"too many clips",
-       {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0")}),
-        sequence(0, 2, 0, {note_at("0")})},
+       {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0")}), sequence(0, 2, 0, {note_at("0")})},
        tight,
        "sequence at row 0, column 2, sub-layer 0: the scenes would hold more than 2 clips"},
   };
@@ -367,11 +361,10 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
   limits.max_clip_64ths = 64 * 12;
   limits.max_notes = 7;
   limits.max_clips = 1;
-  const auto decoded =
-      decode(pads_at({0, 1}),
-                       {sequence(0, 0, 0, {note_at("0")}),
-                        sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {.step_count = 12})},
-                       50, limits);
+  const auto decoded = decode(
+      pads_at({0, 1}),
+      {sequence(0, 0, 0, {note_at("0")}), sequence(0, 1, 0, {note_at("0", {{"chan", "256"}})}, {.step_count = 12})}, 50,
+      limits);
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_EQ(only_clip(*decoded).notes.size(), 7u);
 }
@@ -380,12 +373,10 @@ TEST(DecodeSequences, PlansAtTheLimitsAreBuilt) {
 // of building thousands of scenes.
 TEST(DecodeSequences, ManyVariationsStopAtTheClipLimit) {
   std::vector<TestSequence> sequences = {sequence(0, 0, 0, {note_at("0")})};
-  for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer)
-    sequences.push_back(sequence(3, 3, sublayer, {}));
+  for (std::int64_t sublayer = 1; sublayer <= 2000; ++sublayer) sequences.push_back(sequence(3, 3, sublayer, {}));
   const auto decoded = decode(pads_at({0}), sequences, 50);
   ASSERT_FALSE(decoded.has_value());
-  EXPECT_EQ(decoded.error(),
-            "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
+  EXPECT_EQ(decoded.error(), "sequence at row 0, column 0, sub-layer 0: the scenes would hold more than 1024 clips");
 }
 
 TEST(NotesByKey, OrdersByPitchThenStartKeepingTies) {

@@ -79,11 +79,13 @@ TEST(LoadTemplates, NextPointeeIdAcceptsSignButNoFraction) {
   const struct {
     const char* value;
     std::optional<std::int64_t> id;
-  } cases[] = {{"+22153", 22153}, {"-5", -5}, {"22153.0", std::nullopt}, {"", std::nullopt},
-               {"+-1", std::nullopt}, {"12a", std::nullopt}, {" 1", std::nullopt}};
+  } cases[] = {
+      {"+22153", 22153},     {"-5", -5},          {"22153.0", std::nullopt}, {"", std::nullopt}, {"+-1", std::nullopt},
+      {"12a", std::nullopt}, {" 1", std::nullopt}};
   for (const auto& c : cases) {
     auto t = testing::mini_templates();
-    replace(t.live_empty, "<NextPointeeId Value=\"1000\" />", std::string("<NextPointeeId Value=\"") + c.value + "\" />");
+    replace(t.live_empty, "<NextPointeeId Value=\"1000\" />",
+            std::string("<NextPointeeId Value=\"") + c.value + "\" />");
     const auto loaded = load_templates(t.sources());
     if (c.id) {
       ASSERT_TRUE(loaded.has_value()) << c.value;
@@ -123,8 +125,8 @@ TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
     Element pattern;
     std::size_t pointees;
   } cases[] = {
-      {"MIDI track", t->midi_track.root(), 156},      {"audio track", t->audio_track.root(), 30},
-      {"Simpler", t->devices.simpler.root(), 191},    {"Sampler", t->devices.sampler.root(), 191},
+      {"MIDI track", t->midi_track.root(), 156},         {"audio track", t->audio_track.root(), 30},
+      {"Simpler", t->devices.simpler.root(), 191},       {"Sampler", t->devices.sampler.root(), 191},
       {"sample part", t->devices.sample_part.root(), 0}, {"MIDI clip", t->midi_clip.root(), 0},
       {"audio clip", t->audio_clip.root(), 0},
   };
@@ -185,24 +187,33 @@ Instance instance_of(Pattern pattern) {
   const auto at = [](std::string path) { return [path](Element root) { return find_path(root, path); }; };
   const auto descendant = [](std::string name) { return [name](Element root) { return find_descendant(root, name); }; };
   switch (pattern) {
-    case Pattern::device: return {&TemplateTexts::simpler, at("OriginalSimpler")};
-    case Pattern::sample_part: return {&TemplateTexts::simpler_with_sample, descendant("MultiSamplePart")};
+    case Pattern::device:
+      return {&TemplateTexts::simpler, at("OriginalSimpler")};
+    case Pattern::sample_part:
+      return {&TemplateTexts::simpler_with_sample, descendant("MultiSamplePart")};
     case Pattern::sample_ref:
       return {&TemplateTexts::simpler_with_sample,
               [](Element root) { return find_path(find_descendant(root, "MultiSamplePart"), "SampleRef"); }};
     case Pattern::clip:
-    case Pattern::audio_clip: return {&TemplateTexts::audio_clip, [](Element root) { return root; }};
-    case Pattern::midi_clip: return {&TemplateTexts::live_empty, descendant("MidiClip")};
-    case Pattern::track: return {&TemplateTexts::live_empty, at("LiveSet/Tracks/AudioTrack")};
+    case Pattern::audio_clip:
+      return {&TemplateTexts::audio_clip, [](Element root) { return root; }};
+    case Pattern::midi_clip:
+      return {&TemplateTexts::live_empty, descendant("MidiClip")};
+    case Pattern::track:
+      return {&TemplateTexts::live_empty, at("LiveSet/Tracks/AudioTrack")};
     case Pattern::send_holder:
       return {&TemplateTexts::live_empty, at("LiveSet/Tracks/AudioTrack/DeviceChain/Mixer/Sends/TrackSendHolder")};
     case Pattern::clip_slot:
       return {&TemplateTexts::live_empty,
               at("LiveSet/Tracks/MidiTrack/DeviceChain/FreezeSequencer/ClipSlotList/ClipSlot")};
-    case Pattern::scene: return {&TemplateTexts::live_empty, at("LiveSet/Scenes/Scene")};
-    case Pattern::live_set: return {&TemplateTexts::live_empty, at("LiveSet")};
-    case Pattern::master_track: return {&TemplateTexts::live_empty, at("LiveSet/MasterTrack")};
-    case Pattern::delay: return {&TemplateTexts::live_empty, descendant("Delay")};
+    case Pattern::scene:
+      return {&TemplateTexts::live_empty, at("LiveSet/Scenes/Scene")};
+    case Pattern::live_set:
+      return {&TemplateTexts::live_empty, at("LiveSet")};
+    case Pattern::master_track:
+      return {&TemplateTexts::live_empty, at("LiveSet/MasterTrack")};
+    case Pattern::delay:
+      return {&TemplateTexts::live_empty, descendant("Delay")};
   }
   return {};
 }

@@ -19,9 +19,17 @@ TEST(FormatReal, ShortestRoundTripWithoutExponent) {
     double value;
     const char* text;
   } cases[] = {
-      {120.0, "120"},        {0.25, "0.25"},   {-1.0, "-1"},   {0.0003162277571, "0.0003162277571"},
-      {1e-7, "0.0000001"},   {16.0, "16"},     {4.5, "4.5"},   {-0.25, "-0.25"},
-      {-0.0, "0"},           {1e21, "1000000000000000000000"}, {0.1 + 0.2, "0.30000000000000004"},
+      {120.0, "120"},
+      {0.25, "0.25"},
+      {-1.0, "-1"},
+      {0.0003162277571, "0.0003162277571"},
+      {1e-7, "0.0000001"},
+      {16.0, "16"},
+      {4.5, "4.5"},
+      {-0.25, "-0.25"},
+      {-0.0, "0"},
+      {1e21, "1000000000000000000000"},
+      {0.1 + 0.2, "0.30000000000000004"},
       {-63072000.0, "-63072000"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_real(c.value), c.text) << c.value;
@@ -72,10 +80,12 @@ TEST(FindDescendant, DepthFirstAndNeverTheStartElement) {
 }
 
 TEST(SetFloatEvents, RewritesEveryFloatEventValueOnly) {
-  auto doc = parse(R"(<E><FloatEvent Time="-1" Value="1" /><Events><FloatEvent Time="2" Value="3" /><Other Value="4" /></Events></E>)");
+  auto doc = parse(
+      R"(<E><FloatEvent Time="-1" Value="1" /><Events><FloatEvent Time="2" Value="3" /><Other Value="4" /></Events></E>)");
   set_float_events(doc.document_element(), "98.5");
-  EXPECT_EQ(write_document(doc.document_element()),
-            R"(<?xml version="1.0" encoding="UTF-8"?><E><FloatEvent Time="-1" Value="98.5" /><Events><FloatEvent Time="2" Value="98.5" /><Other Value="4" /></Events></E>)");
+  EXPECT_EQ(
+      write_document(doc.document_element()),
+      R"(<?xml version="1.0" encoding="UTF-8"?><E><FloatEvent Time="-1" Value="98.5" /><Events><FloatEvent Time="2" Value="98.5" /><Other Value="4" /></Events></E>)");
 }
 
 TEST(Writer, EscapesAttributesAndTextDifferently) {
@@ -95,10 +105,15 @@ TEST(Writer, ReplacesWhatXmlForbidsWithTheReplacementCharacter) {
     std::string value;
     std::string written;  // in an attribute and in text alike
   } cases[] = {
-      {"control characters", "a\x01" "b\x1f", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"control characters",
+       "a\x01"
+       "b\x1f",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
       {"tab stays", "a\tb", "a\tb"},
       {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"U+FFFD and other characters stay", "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5", "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5"},
+      {"U+FFFD and other characters stay", "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5",
+       "\xEF\xBF\xBD\xC3\xA9\xF0\x9F\x8E\xB5"},
       {"broken sequences", "\xff.\xC3(\xE2\x82", "\xEF\xBF\xBD.\xEF\xBF\xBD(\xEF\xBF\xBD"},
       {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
@@ -114,7 +129,8 @@ TEST(Writer, ReplacesWhatXmlForbidsWithTheReplacementCharacter) {
 }
 
 TEST(Writer, TemplateIndentationDoesNotSurvive) {
-  auto doc = parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n\t<A Value=\"1\" />\n\t<B>\n\t\t<C />\n\t</B>\n</R>\n");
+  auto doc =
+      parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n\t<A Value=\"1\" />\n\t<B>\n\t\t<C />\n\t</B>\n</R>\n");
   EXPECT_EQ(write_document(doc.document_element()),
             R"(<?xml version="1.0" encoding="UTF-8"?><R><A Value="1" /><B><C /></B></R>)");
 }

@@ -163,8 +163,8 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
 TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
   if (testing::kWindows) GTEST_SKIP() << "Windows hands programs their arguments in UTF-16, never as invalid UTF-8";
   testing::TempDir dir;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"Kit\xff"},
-                                               std::vector<std::string>{"--app", "out", "a\xc3("}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"Kit\xff"}, std::vector<std::string>{"--app", "out", "a\xc3("}}) {
     const testing::ProcessRun run = run_tesselconv(dir.path(), args);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -196,7 +196,8 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   make_kit(dir / "Solo", "./Snare.wav", R"(<cell type="song"><params globtempo="120.5"/></cell>)");
   fs::create_directories(dir / "Nothing");
   const fs::path out = dir / "out";
-  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
+  const testing::ProcessRun run =
+      run_tesselconv(dir.path(), {"--app", out.string(), "Card", "Nothing", "Solo:: My/Set ", "Solo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   // `name` (a JSON string) from the location at `index`, converted into the project `project`, set
@@ -212,8 +213,9 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   const std::string expected =
       "{\"index\":0,\"name\":\"" + first_json + "\",\"status\":\"converting\"}\n" +
       result(0, "\"" + first_json + "\"", first_project + " Project", first_project + ".als", "120") +
-      "{\"index\":0,\"name\":\"" + second_json + "\",\"status\":\"converting\"}\n"
-      "{\"error\":\"unreadable preset.xml: " ;
+      "{\"index\":0,\"name\":\"" + second_json +
+      "\",\"status\":\"converting\"}\n"
+      "{\"error\":\"unreadable preset.xml: ";
   ASSERT_TRUE(run.out.starts_with(expected)) << run.out;
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < run.out.size();) {

@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #endif
 
-#include "files/path_text.h"
 #include "document/ids.h"
 #include "document/xml_tree.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/gzip.h"
 #include "support/platform.h"
@@ -113,7 +113,8 @@ int run_checker(const char* tool, const fs::path& set, std::string& output, cons
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
   if (!fs::exists(checker)) return -1;
   const fs::path log = set.string() + "." + tool + ".log";
-  const std::string command = "python3 '" + checker.string() + "' '" + set.string() + "' " + options + " > '" + log.string() + "' 2>&1";
+  const std::string command =
+      "python3 '" + checker.string() + "' '" + set.string() + "' " + options + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   output = read_file(log);
   fs::remove(log);
@@ -125,7 +126,8 @@ TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
   ASSERT_EQ(status_, 0);
   std::string output;
   const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output, "--attributes");
-  if (skeleton < 0) GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
+  if (skeleton < 0)
+    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
   EXPECT_EQ(skeleton, 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
 }

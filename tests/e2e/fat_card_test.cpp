@@ -123,8 +123,9 @@ TEST(FatCard, ConvertsOntoTheCardAndAgainAfterItWasMountedAgain) {
   write_file(project / "Kit.als", "saved by Live");
   const testing::ProcessRun saved = run_tesselconv(card.root(), {"Presets/Kit"});
   EXPECT_EQ(saved.status, 1);
-  EXPECT_EQ(saved.err, (project / "Kit.als").string() +
-                           ": exists and was not written by tesselconv; move it away or choose another output folder\n");
+  EXPECT_EQ(saved.err,
+            (project / "Kit.als").string() +
+                ": exists and was not written by tesselconv; move it away or choose another output folder\n");
   EXPECT_EQ(read_file(project / "Kit.als"), "saved by Live");
 }
 

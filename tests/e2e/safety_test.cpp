@@ -111,9 +111,9 @@ TEST(Safety, NeverReplacesAFileItDidNotWrite) {
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, const char*>> files;  // below the card root
-    std::string cells;                                         // of Presets/Kit
-    const char* output;                                        // below the card root
-    const char* theirs;                                        // the file in the way
+    std::string cells;                                       // of Presets/Kit
+    const char* output;                                      // below the card root
+    const char* theirs;                                      // the file in the way
   };
   const Case cases[] = {
       {"output is the preset folder, a card sample lands on the preset's own file",
@@ -122,7 +122,9 @@ TEST(Safety, NeverReplacesAFileItDidNotWrite) {
        "Presets/Kit",
        "Presets/Kit/Samples/hat.wav"},
       {"output is another preset's folder",
-       {{"Presets/Kit/kick.wav", "kit kick"}, {"Presets/Kit/new.wav", "new"}, {"Presets/Kit2/kick.wav", "kit2 kick"},
+       {{"Presets/Kit/kick.wav", "kit kick"},
+        {"Presets/Kit/new.wav", "new"},
+        {"Presets/Kit2/kick.wav", "kit2 kick"},
         {"Presets/Kit2/preset.xml", "<document/>"}},
        sample_cell(0, 0, "./new.wav") + sample_cell(0, 1, "./kick.wav"),
        "Presets/Kit2",
@@ -239,8 +241,9 @@ TEST(Safety, ASecondConversionIntoAProjectWaitsForTheFirst) {
   const ProcessRun waited = run_tesselconv(card.path(), {"Kit", "out"});
   ::close(lock);
   EXPECT_EQ(waited.status, 1);
-  EXPECT_EQ(waited.err, (card / "out").string() +
-                            ": another conversion is writing into this project folder; try again when it has finished\n");
+  EXPECT_EQ(waited.err,
+            (card / "out").string() +
+                ": another conversion is writing into this project folder; try again when it has finished\n");
 }
 
 TEST(Safety, SamplesNamedLikeTheProjectsOwnFilesFailBeforeAnythingIsCopied) {
@@ -266,8 +269,8 @@ TEST(Safety, SamplesNamedLikeTheProjectsOwnFilesFailBeforeAnythingIsCopied) {
     write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./a.wav") + sample_cell(0, 1, c.sample)));
     const ProcessRun run = run_tesselconv(card.path(), {"Kit", "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "copying " + std::string(c.sample).substr(2) + ": " + (card / "out" / c.destination).string() + ": " +
-                           c.error + "\n");
+    EXPECT_EQ(run.err, "copying " + std::string(c.sample).substr(2) + ": " + (card / "out" / c.destination).string() +
+                           ": " + c.error + "\n");
     EXPECT_FALSE(fs::exists(card / "out/a.wav")) << "nothing is copied";
   }
 }
@@ -288,7 +291,8 @@ TEST(Safety, SamplesComeOnlyFromTheCard) {
   EXPECT_NE(run.out.find("missing samples: ../../../../../../../../../etc/passwd, /../secret.wav, link.wav\n"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(read_file(card / "out/Shared/Kick.wav"), testing::tiny_wav(4)) << "a folder beside the preset is on the card";
+  EXPECT_EQ(read_file(card / "out/Shared/Kick.wav"), testing::tiny_wav(4))
+      << "a folder beside the preset is on the card";
   EXPECT_EQ(read_file(card / "out/own.wav"), testing::tiny_wav(5));
   EXPECT_FALSE(fs::exists(card / "out/etc/passwd"));
   EXPECT_FALSE(fs::exists(card / "out/link.wav"));
@@ -311,8 +315,7 @@ TEST(Safety, CopiesOnlyRegularFilesOfRealFileSystemsUpToTheirSize) {
   constexpr std::uint64_t kSparseSize = 50u << 20;
   write_sparse(card / "Kit/sparse.wav", testing::tiny_wav(), kSparseSize);
   ::mkfifo((card / "Kit/fifo.wav").c_str(), 0600);
-  write_file(card / "Kit/preset.xml",
-             preset_xml(sample_cell(0, 0, "./sparse.wav") + sample_cell(0, 1, "./fifo.wav")));
+  write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./sparse.wav") + sample_cell(0, 1, "./fifo.wav")));
   const ProcessRun sparse = run_tesselconv(card.path(), {"Kit", "out"});
   EXPECT_EQ(sparse.status, 0) << sparse.err;
   EXPECT_NE(sparse.out.find("missing samples: fifo.wav"), std::string::npos) << sparse.out;
@@ -346,15 +349,21 @@ TEST(Safety, ConvertsSamplesOfEndlessTinyChunks) {
 TEST(Safety, WritesWellFormedSetsWhateverTheNames) {
   struct Case {
     const char* what;
-    std::string folder;                 // the preset folder's name
-    std::string sample;                 // the sample file's name in it
-    std::optional<std::string> project; // a project name given after "::"
+    std::string folder;                  // the preset folder's name
+    std::string sample;                  // the sample file's name in it
+    std::optional<std::string> project;  // a project name given after "::"
   };
   const Case cases[] = {
       {"control character in the folder name", "K\x01it", "kick.wav", std::nullopt},
       {"control character and U+FFFF in the project name", "Kit", "kick.wav", "Live\x1fKit\xEF\xBF\xBF"},
-      {"control character in the sample name", "Kit", "ki\x02" "ck.wav", std::nullopt},
-      {"U+FFFE and a broken sequence in the sample name", "Kit", "\xEF\xBF\xBE" "k\xff.wav", std::nullopt},
+      {"control character in the sample name", "Kit",
+       "ki\x02"
+       "ck.wav",
+       std::nullopt},
+      {"U+FFFE and a broken sequence in the sample name", "Kit",
+       "\xEF\xBF\xBE"
+       "k\xff.wav",
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -528,7 +537,8 @@ TEST(Safety, AFailedWriteOfStandardOutputIsAFailure) {
     SCOPED_TRACE(args[0] + " " + args[1]);
     const ProcessRun run = Process(args, {.cwd = card.path(), .stdout_path = "/dev/full"}).wait();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tesselconv: cannot write the results to standard output: No space left on device (os error 28)\n");
+    EXPECT_EQ(run.err,
+              "tesselconv: cannot write the results to standard output: No space left on device (os error 28)\n");
   }
   // A reader that hangs up: the converter ends with the failure status, not by SIGPIPE.
   for (const std::vector<std::string>& args : runs) {
@@ -550,12 +560,18 @@ TEST(Safety, ErrorsNameTheirFile) {
     std::string error;  // with CARD for the card's path
   };
   const Case cases[] = {
-      {"output below a file", [](const fs::path& card) { write_file(card / "a-file", ""); },
-       {"Kit", "a-file/out"}, "a-file/out/Ableton Project Info: Not a directory (os error 20)"},
-      {"a file where the sample's folder goes", [](const fs::path& card) { write_file(card / "out/Sub", ""); },
-       {"Kit", "out"}, "copying Sub/kick.wav: CARD/out/Sub/kick.wav: Not a directory (os error 20)"},
-      {"the set's folder is a file", [](const fs::path& card) { write_file(card / "out/Kit.als/x", ""); },
-       {"Kit", "out"}, "CARD/out/Kit.als" + std::string(kNotOurs)},
+      {"output below a file",
+       [](const fs::path& card) { write_file(card / "a-file", ""); },
+       {"Kit", "a-file/out"},
+       "a-file/out/Ableton Project Info: Not a directory (os error 20)"},
+      {"a file where the sample's folder goes",
+       [](const fs::path& card) { write_file(card / "out/Sub", ""); },
+       {"Kit", "out"},
+       "copying Sub/kick.wav: CARD/out/Sub/kick.wav: Not a directory (os error 20)"},
+      {"the set's folder is a file",
+       [](const fs::path& card) { write_file(card / "out/Kit.als/x", ""); },
+       {"Kit", "out"},
+       "CARD/out/Kit.als" + std::string(kNotOurs)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

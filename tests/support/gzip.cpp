@@ -25,20 +25,19 @@ struct DecompressorDeleter {
 
 Result<std::string> gzip_decompress(std::string_view data) {
   if (data.size() < 18) return fail("gzip: data too short");
-  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-      libdeflate_alloc_decompressor());
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
   if (!decompressor) return fail(system_error_text(ENOMEM));
   // The trailer holds the length modulo 2^32: a starting guess, grown when it proves short.
   const auto* tail = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
-  std::size_t capacity = std::uint32_t{tail[0]} | std::uint32_t{tail[1]} << 8 |
-                         std::uint32_t{tail[2]} << 16 | std::uint32_t{tail[3]} << 24;
+  std::size_t capacity = std::uint32_t{tail[0]} | std::uint32_t{tail[1]} << 8 | std::uint32_t{tail[2]} << 16 |
+                         std::uint32_t{tail[3]} << 24;
   capacity = std::max<std::size_t>(capacity, 64);
   for (;;) {
     if (capacity > kMaxDecompressedBytes) return fail("gzip: content too large");
     std::string out(capacity, '\0');
     std::size_t size = 0;
-    const libdeflate_result result = libdeflate_gzip_decompress(
-        decompressor.get(), data.data(), data.size(), out.data(), out.size(), &size);
+    const libdeflate_result result =
+        libdeflate_gzip_decompress(decompressor.get(), data.data(), data.size(), out.data(), out.size(), &size);
     if (result == LIBDEFLATE_SUCCESS) {
       out.resize(size);
       return out;

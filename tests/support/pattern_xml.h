@@ -34,7 +34,8 @@ inline std::string device_xml(std::string_view root) {
   return "<" + std::string(root) +
          " Id='99'><Player><MultiSampleMap><SampleParts/></MultiSampleMap>"
          "<LoopModulators><LoopOn><Manual Value='unset'/></LoopOn></LoopModulators></Player>"
-         "<Pitch><TransposeKey><AutomationTarget Id='5'/><Manual Value='0'/></TransposeKey><TransposeFine><Manual Value='0'/></TransposeFine>"
+         "<Pitch><TransposeKey><AutomationTarget Id='5'/><Manual Value='0'/></TransposeKey><TransposeFine><Manual "
+         "Value='0'/></TransposeFine>"
          "</Pitch><Filter><IsOn><Manual Value='unset'/></IsOn><Slot><Value><SimplerFilter Id='0'>"
          "<Type><Manual Value='0'/></Type><Freq><Manual Value='22000'/></Freq><Res><Manual Value='0'/></Res>"
          "</SimplerFilter></Value></Slot></Filter><VolumeAndPan><Volume><Manual Value='0'/></Volume>"

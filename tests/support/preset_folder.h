@@ -15,8 +15,8 @@ std::string error_of(const std::expected<T, E>& result) {
 
 // Returns a preset.xml whose session holds `cells`.
 inline std::string preset_xml(std::string_view cells) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document version=\"2\"><session>" +
-         std::string(cells) + "</session></document>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document version=\"2\"><session>" + std::string(cells) +
+         "</session></document>\n";
 }
 
 // Returns a sample cell for the pad at `row`, `column` playing `filename`.

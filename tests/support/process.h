@@ -25,9 +25,9 @@ struct ProcessOptions {
 };
 
 struct ProcessRun {
-  int status = -1;       // exit status, -1 when it ended by a signal
-  int signal = 0;        // the signal that ended it, or 0
-  std::string out, err;  // captured streams (out empty when redirected elsewhere)
+  int status = -1;                  // exit status, -1 when it ended by a signal
+  int signal = 0;                   // the signal that ended it, or 0
+  std::string out, err;             // captured streams (out empty when redirected elsewhere)
   std::uint64_t bytes_written = 0;  // bytes the child caused to be written to storage
 };
 

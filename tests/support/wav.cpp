@@ -45,8 +45,8 @@ std::string tiny_wav(std::uint32_t frames) {
   return riff({fmt_chunk(44100), {"data", ramp, std::nullopt}});
 }
 
-std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate,
-                                std::uint32_t frames, std::uint16_t channels, std::uint16_t bits) {
+std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate, std::uint32_t frames,
+                                std::uint16_t channels, std::uint16_t bits) {
   const Chunk format = fmt_chunk(sample_rate, channels, bits);
   const std::uint32_t block_align = std::uint32_t(channels * ((bits + 7) / 8));
   return write_file(path, riff({format, data_chunk(frames * block_align)}));

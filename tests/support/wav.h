@@ -31,7 +31,7 @@ std::string riff(std::initializer_list<Chunk> chunks, std::string_view form = "W
 std::string tiny_wav(std::uint32_t frames = 8);
 
 // Writes a plain PCM WAV of `frames` silent frames (creating parent folders) and returns the path.
-std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate,
-                                std::uint32_t frames, std::uint16_t channels = 1, std::uint16_t bits = 16);
+std::filesystem::path write_wav(const std::filesystem::path& path, std::uint32_t sample_rate, std::uint32_t frames,
+                                std::uint16_t channels = 1, std::uint16_t bits = 16);
 
 }  // namespace tessel::testing
