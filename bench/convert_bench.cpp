@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/memory.h"
 #include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/gzip.h"
+#include "files/process_memory.h"
 #include "liveset/build_live_set.h"
 #include "preset/reader.h"
 #include "samples/measured_samples.h"

@@ -281,7 +281,7 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
 
   std::set<FileId> protected_files;
   for (const auto& [relative, copy] : *plan) protected_files.insert(copy.source_status.id);
-  if (const Result<FileStatus> preset_file = file_status(preset_folder / "preset.xml"))
+  if (const Result<FileStatus> preset_file = file_status(preset_folder / path_from_utf8("preset.xml")))
     protected_files.insert(preset_file->id);
   for (auto& [relative, copy] : *plan)
     if (Result<void> checked = check_destination(copy, relative, project_folder, written, protected_files); !checked)

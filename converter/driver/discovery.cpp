@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool is_preset_folder(const fs::path& folder) {
-  const Result<FileStatus> status = file_status(folder / "preset.xml");
+  const Result<FileStatus> status = file_status(folder / path_from_utf8("preset.xml"));
   return status && status->kind == FileKind::regular;
 }
 
@@ -56,7 +56,7 @@ std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
   if (is_preset_folder(root))
     folders.push_back(root);
   else if (folders = presets_inside(root); folders.empty())
-    folders = presets_inside(root / "Presets");
+    folders = presets_inside(root / path_from_utf8("Presets"));
 
   std::vector<DiscoveredPreset> presets;
   for (fs::path& folder : folders) presets.push_back({std::move(folder), std::nullopt});

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/memory.h"
 #include "driver/cli.h"
+#include "files/process_memory.h"
 #include "files/standard_streams.h"
 #include "files/temporary.h"
 

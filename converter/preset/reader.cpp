@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "common/element_walk.h"
+#include "files/path_text.h"
 #include "files/read_file.h"
 
 namespace tessel {
@@ -163,7 +164,7 @@ Result<Preset> parse_preset(std::string_view content) {
 
 Result<Preset> read_preset(const std::filesystem::path& folder) {
   // Read at most kMaxPresetBytes + 1 bytes, so a device or endless file cannot hold the reader up.
-  Result<std::string> content = read_small_file(folder / "preset.xml", kMaxPresetBytes, "preset.xml");
+  Result<std::string> content = read_small_file(folder / path_from_utf8("preset.xml"), kMaxPresetBytes, "preset.xml");
   if (!content) return fail(std::move(content.error()));
   return parse_preset(*content);
 }

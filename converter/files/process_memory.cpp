@@ -1,5 +1,5 @@
 // How the process backs its heap: large pages, so a run takes few page faults.
-#include "common/memory.h"
+#include "files/process_memory.h"
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
