@@ -19,8 +19,8 @@ struct IcnsEntry {
   const char* type;
   int pixels;
 };
-constexpr IcnsEntry kIcnsEntries[] = {{"icp4", 16},  {"icp5", 32},  {"icp6", 64},  {"ic07", 128},
-                                      {"ic08", 256}, {"ic11", 32},  {"ic12", 64},  {"ic13", 256}};
+constexpr IcnsEntry kIcnsEntries[] = {{"icp4", 16},  {"icp5", 32}, {"icp6", 64}, {"ic07", 128},
+                                      {"ic08", 256}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256}};
 
 // Returns `logo` scaled to `pixels` square, encoded as PNG.
 QByteArray pngOf(const QImage& logo, int pixels) {
