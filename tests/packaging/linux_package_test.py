@@ -63,6 +63,8 @@ class DebianPackage(unittest.TestCase):
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
             "share/man/man1/tesselconv.1.gz",
+            "share/doc/tessel/LICENSE",
+            "share/doc/tessel/THIRD-PARTY-NOTICES.md",
         ] + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES]
         for name in expected:
             with self.subTest(name):

@@ -132,9 +132,12 @@ class MacBundle(unittest.TestCase):
                               capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         installed = sorted(str(p.relative_to(stage)) for p in stage.rglob("*") if p.is_file())
+        licenses = "Applications/Tessel.app/Contents/Resources/licenses/"
         self.assertEqual(installed, ["Applications/Tessel.app/Contents/Info.plist",
                                      "Applications/Tessel.app/Contents/MacOS/Tessel",
-                                     "Applications/Tessel.app/Contents/MacOS/tesselconv"])
+                                     "Applications/Tessel.app/Contents/MacOS/tesselconv",
+                                     licenses + "GPL-3.0.txt", licenses + "LGPL-3.0.txt",
+                                     licenses + "LICENSE", licenses + "THIRD-PARTY-NOTICES.md"])
         bundle = stage / "Applications/Tessel.app"
         self.assertEqual((Path(self.scratch.name) / "stub/deployed").read_text().splitlines(),
                          [str(bundle), f"-executable={bundle}/Contents/MacOS/tesselconv"])

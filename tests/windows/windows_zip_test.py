@@ -60,6 +60,9 @@ def main() -> int:
     top = folder / archive.stem
     if not (top / "Tessel.exe").is_file():
         sys.exit(f"windows-zip: {archive.name} has no {archive.stem}/Tessel.exe: {names}")
+    for notice in ("LICENSE", "THIRD-PARTY-NOTICES.md", "LGPL-3.0.txt", "GPL-3.0.txt"):
+        if not (top / "licenses" / notice).is_file():
+            sys.exit(f"windows-zip: {archive.name} has no licenses/{notice}, which it owes")
     for path in sorted(top.rglob("*")):
         if path.is_file() and (found := linux_path_in(path.read_bytes())):
             sys.exit(f"windows-zip: {path.relative_to(top)} holds a path of the build machine: {found}")
