@@ -97,7 +97,9 @@ TEST(Folder, PutsAFileInPlaceOnlyOverWhatWasLookedAt) {
       ASSERT_FALSE(written);
       const std::string shown = path_text(dir / "set.als") + ": ";
       EXPECT_TRUE(written.error().starts_with(shown)) << written.error();
-      if (c.error != "exists") EXPECT_EQ(written.error(), shown + c.error);
+      if (c.error != "exists") {
+        EXPECT_EQ(written.error(), shown + c.error);
+      }
       EXPECT_EQ(read_file(dir / "set.als"), before) << "what is there stays";
     }
     EXPECT_EQ(temporaries_in(dir.path()), std::vector<std::string>{}) << "nothing is left behind";

@@ -475,12 +475,12 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
   write_file(card / "Kit/Sub/big.wav", testing::tiny_wav());
   const std::string stale = ".tessel-copy-" + std::to_string(gone) + "-0";
   const std::string live = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
-  for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
+  for (const fs::path& folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     write_file(folder / stale, "left by a killed run");
     write_file(folder / live, "being written");
   }
   ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "left"}).status, 0);
-  for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
+  for (const fs::path& folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     EXPECT_FALSE(fs::exists(folder / stale)) << folder;
     EXPECT_TRUE(fs::exists(folder / live)) << folder;
   }
