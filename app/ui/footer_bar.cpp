@@ -80,9 +80,6 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   bar->setSpacing(8);
   bar->addWidget(saveTo);
   bar->addWidget(folder_);
-  bar->addSpacing(8);
-  bar->addWidget(drumPadsLabel);
-  bar->addWidget(drumPads_);
   bar->addStretch();
   bar->addWidget(rename_);
   bar->addWidget(remove_);
@@ -94,6 +91,14 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   column->setSpacing(8);
   column->addWidget(notice_);
   column->addLayout(bar);
+  // The layout of the sets goes under where they are saved: both say what the sets become.
+  auto* layout = new QHBoxLayout;
+  layout->setSpacing(8);
+  layout->addWidget(drumPadsLabel);
+  layout->addWidget(drumPads_);
+  layout->addStretch();
+  column->addLayout(layout);
+  setTabOrder(clear_, drumPads_);  // in reading order: after the row above it
 }
 
 void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
