@@ -7,6 +7,9 @@ namespace tessel::app {
 namespace {
 
 const QString kKey = QStringLiteral("outputFolder");
+const QString kDrumPadsKey = QStringLiteral("drumPads");
+const QString kDrumRack = QStringLiteral("rack");
+const QString kTrackEach = QStringLiteral("tracks");
 
 }  // namespace
 
@@ -25,6 +28,17 @@ bool OutputFolder::isStored() const { return settings_.contains(kKey); }
 void OutputFolder::store(const QString& folder) {
   settings_.setValue(kKey, QDir::cleanPath(QDir(folder).absolutePath()));
   settings_.sync();
+}
+
+bool OutputFolder::drumRack() const { return settings_.value(kDrumPadsKey).toString() == kDrumRack; }
+
+void OutputFolder::storeDrumRack(bool drumRack) {
+  settings_.setValue(kDrumPadsKey, drumRack ? kDrumRack : kTrackEach);
+  settings_.sync();
+}
+
+QStringList OutputFolder::converterOptions() const {
+  return drumRack() ? QStringList{QStringLiteral("--drum-rack")} : QStringList{};
 }
 
 QString OutputFolder::displayForm(const QString& path, const QString& home) {

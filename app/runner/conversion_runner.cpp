@@ -80,7 +80,8 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QString
   auto* process = new QProcess(this);
   process_ = process;
   process->setProgram(converterPath_);
-  process->setArguments(QStringList{QStringLiteral("--app"), outputRoot_()} + presetArguments);
+  const QStringList options = options_ ? options_() : QStringList();
+  process->setArguments(QStringList{QStringLiteral("--app")} + options + QStringList{outputRoot_()} + presetArguments);
   process->setProcessChannelMode(QProcess::SeparateChannels);
   process->setInputChannelMode(QProcess::ForwardedInputChannel);
   // Standard error is never read: sending it nowhere means a chatty converter cannot block on it.

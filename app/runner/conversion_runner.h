@@ -51,6 +51,8 @@ class ConversionRunner : public QObject {
   bool stopping() const { return stopping_; }
   // Sets how long a stopped converter may take to end before it is killed.
   void setStopGrace(int milliseconds) { stopGrace_ = milliseconds; }
+  // Sets where the converter's options (after "--app") come from at each start; none until set.
+  void setOptions(std::function<QStringList()> options) { options_ = std::move(options); }
 
  signals:
   // Emitted once the process has ended and every complete line it wrote has been applied.
@@ -65,6 +67,7 @@ class ConversionRunner : public QObject {
   Converter& converter_;
   QString converterPath_;
   std::function<QString()> outputRoot_;
+  std::function<QStringList()> options_;
   QPointer<QProcess> process_;
   QTimer* killTimer_;
   // A converter copying a large sample ends within a few seconds of the request; a kill leaves a

@@ -1,6 +1,7 @@
 // The footer: notice, "Save to" and the output folder, and the list's buttons.
 #include "ui/footer_bar.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,20 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   folder_->setAccessibleDescription(QStringLiteral("Choose where the Live sets are saved"));
   saveTo->setBuddy(folder_);
   notice_->setAccessibleName(QStringLiteral("Notice"));
+  auto* drumPadsLabel = new QLabel(QStringLiteral("Drum pads"), this);
+  drumPadsLabel->setFont(textFont(TextStyle::caption));
+  drumPadsLabel->setPalette(dim);
+  drumPads_ = new QComboBox(this);
+  drumPads_->setObjectName(QStringLiteral("drumPadsChoice"));
+  drumPads_->addItem(QStringLiteral("one Drum Rack"));
+  drumPads_->addItem(QStringLiteral("a track each"));
+  drumPads_->setAccessibleName(QStringLiteral("Drum pads"));
+  drumPads_->setAccessibleDescription(
+      QStringLiteral("One Drum Rack: the pads that play as one note go into one rack on a kit track. "
+                     "A track each: every pad gets its own track."));
+  drumPads_->setToolTip(drumPads_->accessibleDescription());
+  drumPadsLabel->setBuddy(drumPads_);
+  connect(drumPads_, &QComboBox::activated, this, [this](int index) { emit drumRackChosen(index == 0); });
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
   remove_ = button(QStringLiteral("Remove"), "removeButton", this);
   auto* show = button(revealText(runningDesktop()), "showButton", this);
@@ -59,6 +74,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   for (QPushButton* b : std::initializer_list<QPushButton*>{folder_, rename_, remove_, show, clear_}) {
     b->setFont(small);
   }
+  drumPads_->setFont(small);
 
   auto* bar = new QHBoxLayout;
   bar->setSpacing(8);
@@ -75,6 +91,14 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   column->setSpacing(8);
   column->addWidget(notice_);
   column->addLayout(bar);
+  // The layout of the sets goes under where they are saved: both say what the sets become.
+  auto* layout = new QHBoxLayout;
+  layout->setSpacing(8);
+  layout->addWidget(drumPadsLabel);
+  layout->addWidget(drumPads_);
+  layout->addStretch();
+  column->addLayout(layout);
+  setTabOrder(clear_, drumPads_);  // in reading order: after the row above it
 }
 
 void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
@@ -87,8 +111,11 @@ void FooterBar::showTexts(const QString& notice, const QString& folder, const QS
   folder_->setAccessibleName(saveTo);
 }
 
+void FooterBar::showDrumRack(bool drumRack) { drumPads_->setCurrentIndex(drumRack ? 0 : 1); }
+
 void FooterBar::enableFor(int selected, bool running) {
   folder_->setEnabled(!running);
+  drumPads_->setEnabled(!running);
   rename_->setEnabled(!running && selected == 1);
   remove_->setEnabled(!running && selected > 0);
   clear_->setEnabled(!running);

@@ -1,10 +1,11 @@
 // The footer under the table: the notice in orange, then "Save to" with the output folder
-// button, and the buttons "Rename…", "Remove", "Show in Finder" (the
+// button and "Drum pads" with the choice of layout, and the buttons "Rename…", "Remove", "Show in Finder" (the
 // platform's word for it) and "Clear list".
 #pragma once
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -22,9 +23,13 @@ class FooterBar : public QWidget {
   void showTexts(const QString& notice, const QString& folder, const QString& fullPath);
   // Enables the buttons for `selected` selected rows and whether a run is on.
   void enableFor(int selected, bool running);
+  // Shows the drum pad layout: one Drum Rack, or a track each.
+  void showDrumRack(bool drumRack);
 
  Q_SIGNALS:
   void chooseFolderRequested();
+  // The user chose a drum pad layout.
+  void drumRackChosen(bool drumRack);
   void renameRequested();
   void removeRequested();
   void showFolderRequested();
@@ -33,6 +38,7 @@ class FooterBar : public QWidget {
  private:
   QLabel* notice_;
   PathButton* folder_;
+  QComboBox* drumPads_;
   QPushButton* rename_;
   QPushButton* remove_;
   QPushButton* clear_;

@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   OutputFolder output(settings);
   ConversionRunner runner(converter, ConversionRunner::defaultConverterPath(), [&] { return output.outputRoot(); });
+  runner.setOptions([&] { return output.converterOptions(); });
   LiveAppCatalog live(systemLiveEnumerator());
   FileOpenHandler fileOpen(converter);
   app.installEventFilter(&fileOpen);

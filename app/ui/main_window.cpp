@@ -128,6 +128,8 @@ void MainWindow::connectControls() {
     chooseOutput_();
     showFooter();
   });
+  footer_->showDrumRack(output_.drumRack());
+  connect(footer_, &FooterBar::drumRackChosen, this, [this](bool drumRack) { output_.storeDrumRack(drumRack); });
   connect(footer_, &FooterBar::renameRequested, this, [this] {
     if (const QSet<QString> ids = selectedIds(); ids.size() == 1) startRename(*ids.begin());
   });

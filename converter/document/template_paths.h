@@ -25,7 +25,11 @@ enum class Pattern {
   scene,
   live_set,
   master_track,
-  delay,  // each Delay device on a return track
+  delay,          // each Delay device on a return track or return chain
+  drum_rack,      // the Drum Rack of a kit, without its pad chains
+  drum_branch,    // the pad chain of the Drum Rack
+  branch_send,    // each send of a pad chain
+  return_branch,  // each return chain of the Drum Rack
 };
 
 // One line of template_paths.def.

@@ -169,6 +169,34 @@ Result<void> check_patterns(SetTemplates& t) {
   return {};
 }
 
+// Returns the Delay devices on the return chains of the Drum Rack `rack`.
+std::vector<Element> return_chain_delays(Element rack) {
+  std::vector<Element> delays;
+  for (Element chain : element_at(rack, paths::drum_rack::return_branches).children("ReturnBranch")) {
+    const Element found = find_path(element_at(chain, paths::return_branch::devices), "Delay");
+    if (found) delays.push_back(found);
+  }
+  return delays;
+}
+
+// Checks every listed path on the rack, its pad chain, the chain's sends and the return chains.
+Result<void> check_drum_rack(const DrumRackTemplates& kit) {
+  const Element rack = kit.rack.root();
+  const Element branch = kit.branch.root();
+  if (auto checked = check_paths(rack, Pattern::drum_rack, "DrumGroupDevice"); !checked) return checked;
+  if (auto checked = check_paths(branch, Pattern::drum_branch, "DrumBranch"); !checked) return checked;
+  for (Element send : element_at(branch, paths::drum_branch::sends).children("AudioBranchSendInfo")) {
+    if (auto checked = check_paths(send, Pattern::branch_send, "AudioBranchSendInfo"); !checked) return checked;
+  }
+  for (Element chain : element_at(rack, paths::drum_rack::return_branches).children("ReturnBranch")) {
+    if (auto checked = check_paths(chain, Pattern::return_branch, "ReturnBranch"); !checked) return checked;
+  }
+  for (const Element delay : return_chain_delays(rack)) {
+    if (auto checked = check_paths(delay, Pattern::delay, "Delay"); !checked) return checked;
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
@@ -178,6 +206,22 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   if (auto cut = cut_set_patterns(t); !cut) return fail(cut.error());
   if (auto checked = check_patterns(t); !checked) return fail(checked.error());
   return t;
+}
+
+Result<void> load_drum_rack(SetTemplates& t, std::string_view bytes) {
+  Element holder = t.document.child("TesselTemplates");
+  if (!holder) holder = t.document.append_child("TesselTemplates");
+  auto root = parse_beside(holder, bytes);
+  if (!root) return fail(root.error());
+  const Element rack = *root;
+  if (rack.name() != std::string_view("DrumGroupDevice")) return fail("DrumGroupDevice template");
+  const Element branch = find_path(rack, "Branches/DrumBranch");
+  if (!branch) return fail("DrumBranch template");
+  NumberedPattern branch_pattern(Fragment::copy_beside(branch));
+  branch.parent().remove_child(branch);
+  t.drum_rack = {NumberedPattern(Fragment::copy_beside(rack)), std::move(branch_pattern)};
+  holder.remove_child(*root);
+  return check_drum_rack(t.drum_rack);
 }
 
 }  // namespace tessel

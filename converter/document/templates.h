@@ -1,4 +1,4 @@
-// The five Live documents carried in the program and the patterns cut out of them for a build.
+// The Live documents carried in the program and the patterns cut out of them for a build.
 // Every build parses fresh copies; nothing is shared between builds.
 #pragma once
 
@@ -21,6 +21,7 @@ struct EmbeddedTemplates {
   std::string_view sampler_default;
   std::string_view simpler_with_sample;
   std::string_view audio_clip;
+  std::string_view drum_rack;  // parsed only for a build that makes a kit
 };
 
 // Returns the documents compiled into this program.
@@ -31,6 +32,12 @@ struct DeviceTemplates {
   NumberedPattern simpler;  // OriginalSimpler without sample
   NumberedPattern sampler;  // MultiSampler without samples
   Fragment sample_part;     // one MultiSamplePart, which holds no pointee ids
+};
+
+// The patterns of a kit's Drum Rack.
+struct DrumRackTemplates {
+  NumberedPattern rack;    // the DrumGroupDevice with its return chains and no pad chain
+  NumberedPattern branch;  // one pad chain (DrumBranch) with no device
 };
 
 struct SetTemplates {
@@ -45,7 +52,8 @@ struct SetTemplates {
   NumberedPattern midi_track;
   NumberedPattern audio_track;
   Fragment scene;
-  std::int64_t first_id = 0;  // NextPointeeId of the empty set
+  std::int64_t first_id = 0;    // NextPointeeId of the empty set
+  DrumRackTemplates drum_rack;  // empty until load_drum_rack
 };
 
 // Parses one template document (blank text stripped) into `doc`; fails with the reader's text.
@@ -55,5 +63,10 @@ Result<void> parse_template(std::string_view bytes, pugi::xml_document& doc);
 // "Simpler template", "MidiTrack template", "NextPointeeId", "{pattern} template: element {path}
 // not found", … for the first thing missing.
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources);
+
+// Parses the Drum Rack document beside the set of `t` and cuts its patterns into t.drum_rack, with
+// every listed path checked; fails with "DrumGroupDevice template", "DrumBranch template" or
+// "{pattern} template: element {path} not found".
+Result<void> load_drum_rack(SetTemplates& t, std::string_view bytes);
 
 }  // namespace tessel

@@ -25,8 +25,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "Usage: tesselconv <preset folder> [output folder]\n"
-    "       tesselconv --app <output folder> <folder>...\n";
+    "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
+    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n";
+
+// What --help adds to the usage.
+constexpr std::string_view kOptions =
+    "\n"
+    "  --drum-rack  put the pads that play as one note into one Drum Rack on a first\n"
+    "               track named after the preset; the other pads keep their own tracks\n"
+    "  --help, -h   show this text\n"
+    "  --version    show the version\n";
+
+// The option that asks for the kit layout.
+constexpr std::string_view kDrumRackOption = "--drum-rack";
 
 // Writes `text` and flushes, so a reader on a pipe sees each line as soon as it is complete.
 // Returns false when the text could not be written (a full disk, a closed pipe).
@@ -63,10 +74,10 @@ std::string summary_text(const ConversionSummary& summary) {
 
 namespace {
 
-int run_single(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_single(const std::vector<std::string>& args, const ConvertOptions& options, std::FILE* out, std::FILE* err) {
   std::optional<fs::path> output;
   if (args.size() >= 2) output = path_from_utf8(args[1]);
-  const Result<ConversionSummary> summary = convert_preset(path_from_utf8(args[0]), output, std::nullopt);
+  const Result<ConversionSummary> summary = convert_preset(path_from_utf8(args[0]), output, std::nullopt, options);
   if (!summary) {
     emit(err, summary.error() + "\n");
     return 1;
@@ -101,15 +112,15 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
 // presets of one name, or names that one file system takes for the same): the later one would
 // silently replace the earlier one's set. `written` holds the folders written so far.
 Result<ConversionSummary> convert_once_per_run(const DiscoveredPreset& preset, const fs::path& project,
-                                               std::set<fs::path>& written) {
+                                               const ConvertOptions& options, std::set<fs::path>& written) {
   if (const Result<fs::path> existing = real_path(project); existing && written.contains(*existing))
     return fail("another preset of this run is saved as " + folder_name(project));
-  Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override);
+  Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override, options);
   if (summary) written.insert(summary->set_path.parent_path());
   return summary;
 }
 
-int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run_app(const std::vector<std::string>& args, const ConvertOptions& options, std::FILE* out, std::FILE* err) {
   const fs::path output_root = path_from_utf8(args[1]);
   // Each preset with the position of its location among the locations given.
   std::vector<std::pair<std::size_t, DiscoveredPreset>> presets;
@@ -123,29 +134,45 @@ int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(index, name))) return output_failed(err);
-    const Result<ConversionSummary> summary = convert_once_per_run(preset, project, written);
+    const Result<ConversionSummary> summary = convert_once_per_run(preset, project, options, written);
     if (!emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error())))
       return output_failed(err);
   }
   return 0;
 }
 
+// Returns `args` without the layout options, which go into `options`.
+std::vector<std::string> take_options(const std::vector<std::string>& args, ConvertOptions& options) {
+  std::vector<std::string> rest;
+  for (const std::string& arg : args) {
+    if (arg == kDrumRackOption) {
+      options.drum_rack = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  return rest;
+}
+
 }  // namespace
 
-int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (!is_valid_utf8(args[i])) {
-      emit(err, "tesselconv: argument " + std::to_string(i + 1) + " is not valid UTF-8: " + lossy_utf8(args[i]) + "\n");
+int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE* err) {
+  for (std::size_t i = 0; i < all_args.size(); ++i) {
+    if (!is_valid_utf8(all_args[i])) {
+      emit(err,
+           "tesselconv: argument " + std::to_string(i + 1) + " is not valid UTF-8: " + lossy_utf8(all_args[i]) + "\n");
       return 2;
     }
   }
+  ConvertOptions options;
+  const std::vector<std::string> args = take_options(all_args, options);
   if (args.empty()) {
     emit(err, kUsage);
     return 2;
   }
   switch (const auto [request, option] = first_request(args); request) {
     case Request::help:
-      return emit(out, kUsage) ? 0 : output_failed(err);
+      return emit(out, std::string(kUsage) + std::string(kOptions)) ? 0 : output_failed(err);
     case Request::version:
       return emit(out, std::string("tesselconv ") + kVersion + "\n") ? 0 : output_failed(err);
     case Request::unknown:
@@ -154,8 +181,8 @@ int run_cli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     case Request::none:
       break;
   }
-  if (args.size() >= 3 && args[0] == "--app") return run_app(args, out, err);
-  return run_single(args, out, err);
+  if (args.size() >= 3 && args[0] == "--app") return run_app(args, options, out, err);
+  return run_single(args, options, out, err);
 }
 
 }  // namespace tessel

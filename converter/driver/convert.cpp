@@ -140,7 +140,8 @@ Result<std::string> set_file_bytes(const LiveSetBuild& build) {
 }  // namespace
 
 Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const std::optional<fs::path>& output_folder,
-                                         const std::optional<std::string>& name_override) {
+                                         const std::optional<std::string>& name_override,
+                                         const ConvertOptions& options) {
   const Result<fs::path> folder = real_path(preset_folder);
   if (!folder) return fail(folder.error());
   Result<Preset> preset = read_preset(*folder);
@@ -162,7 +163,10 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
     (void)project->written.save(project->info);
     return fail(std::move(samples.error()));
   }
-  Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied));
+  BuildOptions build_options;
+  // The kit track is named after the preset as the user knows it, not after its folder's safe name.
+  if (options.drum_rack) build_options.kit_name = name_override.value_or(folder_name(*folder));
+  Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied), build_options);
   if (!build) return fail(std::move(build.error()));
 
   ConversionSummary summary;

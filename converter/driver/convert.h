@@ -23,10 +23,16 @@ struct ConversionSummary {
   ConversionNotes notes;  // what did not carry over as it stands
 };
 
+// How a preset is laid out in its set.
+struct ConvertOptions {
+  bool drum_rack = false;  // the pads that play as one note go into one Drum Rack
+};
+
 // Returns the summary of converting `preset_folder` into `output_folder` (or "<name> Project"
 // beside the preset folder), or the first error text.
 Result<ConversionSummary> convert_preset(const std::filesystem::path& preset_folder,
                                          const std::optional<std::filesystem::path>& output_folder,
-                                         const std::optional<std::string>& name_override);
+                                         const std::optional<std::string>& name_override,
+                                         const ConvertOptions& options = {});
 
 }  // namespace tessel

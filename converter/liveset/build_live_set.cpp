@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "clips/audio_clip.h"
 #include "clips/midi_clip.h"
 #include "devices/delay.h"
+#include "devices/drum_rack.h"
 #include "devices/instrument.h"
 #include "document/ids.h"
 #include "document/template_paths.h"
 #include "files/path_text.h"
+#include "liveset/kit_plan.h"
 #include "liveset/one_shot.h"
 #include "liveset/sequences.h"
 #include "preset/limits.h"
@@ -35,13 +38,19 @@ struct Build {
   const NumberedPattern& audio_clip;
   const NumberedPattern& midi_clip;
   double tempo;
+  const DelaySettings& delay;
   std::vector<SceneClips> scenes;
   std::set<PadIndex> one_shot_pads;
   std::size_t slot_count = 1;
   std::int64_t next_pointee_id = 0;
   std::vector<std::string> silent_tracks;
   ConversionNotes notes;
+  KitPlan kit;  // no pads: every pad has its own track
 };
+
+// Returns the clip for one slot of a track's main list from the scene's record, or nothing when
+// the slot stays empty.
+using ClipSource = std::function<Result<std::optional<Fragment>>(const SceneClips& record, std::size_t scene)>;
 
 bool is_clip_pad(const PadSettings& pad) { return pad.cell_mode == CellMode::clip; }
 
@@ -52,10 +61,15 @@ bool any_sample_present(const PadSettings& pad, const MeasuredSamples& samples) 
   return std::ranges::any_of(pad.zones, [&](const ZoneSettings& zone) { return is_present(samples, zone.sample); });
 }
 
-std::string track_name(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples) {
-  std::string name = pad_label(index) + " " + sample_name(path_from_utf8(pad.sample));
+// Returns the name of the pad's sound: its sample's name, marked when no sample of it is there.
+std::string sound_name(const PadSettings& pad, const MeasuredSamples& samples) {
+  std::string name = sample_name(path_from_utf8(pad.sample));
   if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
+}
+
+std::string track_name(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples) {
+  return pad_label(index) + " " + sound_name(pad, samples);
 }
 
 // Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
@@ -93,9 +107,8 @@ Result<std::optional<Fragment>> clip_for(Build& b, PadIndex index, const PadSett
 }
 
 // Refills the slot list whose first slot is at `first_slot`: one empty slot per scene, holding
-// the pad's clip where the main list's scene plays it.
-Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bool main_list, PadIndex index,
-                            const PadSettings& pad) {
+// the clip `clips` gives for the scene where there is one (no clips for the freeze list).
+Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, const ClipSource& clips) {
   const Element pattern_source = element_at(track, first_slot);
   const Element list = pattern_source.parent();
   const Fragment pattern = Fragment::copy_beside(pattern_source);
@@ -107,8 +120,8 @@ Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bo
     set_attribute(slot, "Id", s);
     const SceneClips* record = s < b.scenes.size() ? &b.scenes[s] : nullptr;
     std::optional<Fragment> clip;
-    if (main_list && record) {
-      auto made = clip_for(b, index, pad, *record);
+    if (clips && record) {
+      auto made = clips(*record, s);
       if (!made) return fail(made.error());
       clip = std::move(*made);
     }
@@ -121,23 +134,32 @@ Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, bo
   return {};
 }
 
-Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSettings& pad, const std::string& name) {
+// Returns the pad's instrument, or nothing for a clip pad or a pad that cannot sound, whose
+// `name` then goes to the silent tracks.
+Result<std::optional<Fragment>> pad_instrument(Build& b, PadIndex index, const PadSettings& pad,
+                                               const std::string& name) {
   const bool clip_pad = is_clip_pad(pad);
   const bool playable =
       clip_pad ? is_present(b.samples, pad.sample) : pad.multisample() || is_present(b.samples, pad.sample);
   if (clip_pad || !playable) {
     if (!playable) b.silent_tracks.push_back(name);
-    return {};
+    return std::nullopt;
   }
   const bool one_shot = b.one_shot_pads.contains(index);
   auto device = build_instrument(b.devices, pad, b.samples, b.project_folder, one_shot, b.next_pointee_id);
   if (!device) return fail(device.error());
   if (!*device) {
     b.silent_tracks.push_back(name);
-    return {};
+    return std::nullopt;
   }
-  append_fragment(element_at(track, paths::track::devices), std::move(**device));
   note_instrument_limits(index, pad, one_shot, b.notes);
+  return device;
+}
+
+Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSettings& pad, const std::string& name) {
+  auto device = pad_instrument(b, index, pad, name);
+  if (!device) return fail(device.error());
+  if (*device) append_fragment(element_at(track, paths::track::devices), std::move(**device));
   return {};
 }
 
@@ -203,12 +225,57 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   set_mixer(track, pad);
   note_unmeasured_samples(index, pad, b.samples, b.notes);
   note_positions_outside(index, pad, b.samples, b.notes);
-  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, true, index, pad); !filled) return filled;
-  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, false, index, pad); !filled) return filled;
+  const ClipSource clips = [&](const SceneClips& record, std::size_t) { return clip_for(b, index, pad, record); };
+  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, clips); !filled) return filled;
+  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, nullptr); !filled) return filled;
   return add_instrument(b, track, index, pad, name);
 }
 
-Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
+// Returns the chain of one kit pad: its instrument, notes, pan and sends.
+Result<DrumChain> kit_chain(Build& b, const KitPad& kit_pad) {
+  const PadSettings& pad = b.settings.at(kit_pad.index);
+  note_unmeasured_samples(kit_pad.index, pad, b.samples, b.notes);
+  note_positions_outside(kit_pad.index, pad, b.samples, b.notes);
+  auto instrument = pad_instrument(b, kit_pad.index, pad, track_name(kit_pad.index, pad, b.samples));
+  if (!instrument) return fail(instrument.error());
+  return DrumChain{.name = sound_name(pad, b.samples),
+                   .note = kit_pad.note,
+                   .sending_note = kit_pad.sending_note,
+                   .pan = pad.pan,
+                   .reverb_send = pad.reverb_send,
+                   .delay_send = pad.delay_send,
+                   .instrument = std::move(*instrument)};
+}
+
+// Adds the kit track first: a MIDI track holding the Drum Rack, with the kit's clip per scene.
+Result<void> add_kit_track(Build& b, Element tracks, const SetTemplates& t, const std::string& name) {
+  Element track = t.midi_track.insert_copy(tracks, 0, b.next_pointee_id);
+  set_attribute(track, "Id", 100);
+  set_value(track, paths::track::effective_name, name);
+  set_value(track, paths::track::user_name, name);
+  const ClipSource clips = [&](const SceneClips& record, std::size_t scene) -> Result<std::optional<Fragment>> {
+    const std::optional<NoteClip>& clip = b.kit.clips[scene];
+    if (!clip) return std::nullopt;
+    return std::optional<Fragment>(write_midi_clip(b.midi_clip.copy(b.next_pointee_id), *clip, record.name));
+  };
+  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, clips); !filled) return filled;
+  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, nullptr); !filled) return filled;
+  std::vector<DrumChain> chains;
+  for (const KitPad& kit_pad : b.kit.pads) {
+    auto chain = kit_chain(b, kit_pad);
+    if (!chain) return fail(chain.error());
+    chains.push_back(std::move(*chain));
+  }
+  Fragment rack = build_drum_rack(t.drum_rack, name, std::move(chains), b.delay, b.tempo, b.next_pointee_id);
+  append_fragment(element_at(track, paths::track::devices), std::move(rack));
+  return {};
+}
+
+bool in_kit(const KitPlan& kit, PadIndex index) {
+  return std::ranges::any_of(kit.pads, [&](const KitPad& pad) { return pad.index == index; });
+}
+
+Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t, const BuildOptions& options) {
   Element tracks = element_at(live_set, paths::live_set::tracks);
   for (Element child = tracks.first_child(); child;) {
     const Element next = child.next_sibling();
@@ -217,7 +284,12 @@ Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t) {
     child = next;
   }
   std::size_t position = 0;
+  if (!b.kit.pads.empty()) {
+    if (auto added = add_kit_track(b, tracks, t, *options.kit_name); !added) return added;
+    ++position;
+  }
   for (const auto& [index, pad] : b.settings) {
+    if (in_kit(b.kit, index)) continue;
     const NumberedPattern& pattern = is_clip_pad(pad) ? t.audio_track : t.midi_track;
     if (auto added = add_track(b, tracks, pattern, position++, index, pad); !added) return added;
   }
@@ -252,7 +324,8 @@ void write_tempo(const SetTemplates& t, double tempo) {
 }  // namespace
 
 Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Preset& preset,
-                                    const std::filesystem::path& project_folder, const MeasuredSamples& samples) {
+                                    const std::filesystem::path& project_folder, const MeasuredSamples& samples,
+                                    const BuildOptions& options) {
   if (Result<void> within = check_preset_limits(preset); !within) return fail(std::move(within.error()));
   auto templates = load_templates(sources);
   if (!templates) return fail(templates.error());
@@ -267,12 +340,14 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
           .audio_clip = t.audio_clip,
           .midi_clip = t.midi_clip,
           .tempo = song.tempo,
+          .delay = song.delay,
           .scenes = {},
           .one_shot_pads = {},
           .slot_count = 1,
           .next_pointee_id = t.first_id,
           .silent_tracks = {},
-          .notes = std::move(settings.notes)};
+          .notes = std::move(settings.notes),
+          .kit = {}};
 
   auto decoded = decode_sequences(settings.pads, settings.sequences, song.swing);
   if (!decoded) return fail(decoded.error());
@@ -285,7 +360,14 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
                 " scenes; a set takes at most " + std::to_string(kMaxSlotsPerList) + " clip slots per list");
   }
 
-  if (auto added = add_tracks(b, t.live_set, t); !added) return fail(added.error());
+  if (options.kit_name) {
+    b.kit = plan_kit(settings.pads, b.scenes);
+    b.notes.insert(b.notes.end(), b.kit.notes.begin(), b.kit.notes.end());
+    if (!b.kit.pads.empty()) {
+      if (auto loaded = load_drum_rack(t, sources.drum_rack); !loaded) return fail(loaded.error());
+    }
+  }
+  if (auto added = add_tracks(b, t.live_set, t, options); !added) return fail(added.error());
   configure_returns(t.delays, song.delay, b.tempo);
   rebuild_scenes(b, t.live_set, t.scene);
   write_tempo(t, b.tempo);
@@ -306,8 +388,8 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
 }
 
 Result<LiveSetBuild> build_live_set(const Preset& preset, const std::filesystem::path& project_folder,
-                                    const MeasuredSamples& samples) {
-  return build_live_set(embedded_templates(), preset, project_folder, samples);
+                                    const MeasuredSamples& samples, const BuildOptions& options) {
+  return build_live_set(embedded_templates(), preset, project_folder, samples, options);
 }
 
 }  // namespace tessel

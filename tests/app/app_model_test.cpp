@@ -444,6 +444,25 @@ class ModelTest : public QObject {
     QCOMPARE(OutputFolder(reopened).outputRoot(), dir.path() + QStringLiteral("/Sets"));
   }
 
+  void drumPadLayoutIsRememberedAndBecomesTheConvertersOption() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    QSettings settings(file, QSettings::IniFormat);
+    OutputFolder folder(settings);
+    QVERIFY(!folder.drumRack());  // a track each until the user chooses
+    QCOMPARE(folder.converterOptions(), QStringList());
+    folder.storeDrumRack(true);
+    {
+      QSettings reopened(file, QSettings::IniFormat);
+      QVERIFY(OutputFolder(reopened).drumRack());
+      QCOMPARE(OutputFolder(reopened).converterOptions(), QStringList{QStringLiteral("--drum-rack")});
+    }
+    folder.storeDrumRack(false);
+    QSettings reopened(file, QSettings::IniFormat);
+    QVERIFY(!OutputFolder(reopened).drumRack());
+    QCOMPARE(OutputFolder(reopened).converterOptions(), QStringList());
+  }
+
   void outputFolderDisplayShortensTheHomeFolder_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");

@@ -276,6 +276,16 @@ class RunnerTest : public QObject {
     QVERIFY(clash.error.value_or(QString()).startsWith(QStringLiteral("Another preset in the list is saved as")));
   }
 
+  void theConvertersOptionsFollowTheAppModeFlag() {
+    FakeConverter fake("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"");
+    Fixture f(fake.path());
+    f.runner.setOptions([] { return QStringList{QStringLiteral("--drum-rack")}; });
+    QVERIFY(f.run());
+    QFile arguments(fake.folder() + QStringLiteral("/arguments"));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(arguments.readAll(), QByteArray("--app\n--drum-rack\n/out\n/cards/Kit\n"));
+  }
+
   void nothingReadyStartsNothing() {
     Fixture f(QStringLiteral("/no/such/tesselconv"));
     f.converter.rename(QStringLiteral("Kit"), QString());

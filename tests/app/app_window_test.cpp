@@ -671,14 +671,14 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.button("addButton")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       visited.append(QApplication::focusWidget()->objectName());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // Coming in, the table makes its first row current, a converted one, whose "Open in Live" follows
     // the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
     QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "openCurrentButton",
-                                   "folderButton", "showButton", "clearButton"}));
+                                   "folderButton", "showButton", "clearButton", "drumPadsChoice"}));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("convertButton"));

@@ -165,15 +165,24 @@ namespace {
 
 // The embedded template texts, owned, so that a test can break one.
 struct TemplateTexts {
-  std::string live_empty, simpler, sampler, simpler_with_sample, audio_clip;
+  std::string live_empty, simpler, sampler, simpler_with_sample, audio_clip, drum_rack;
 
-  EmbeddedTemplates sources() const { return {live_empty, simpler, sampler, simpler_with_sample, audio_clip}; }
+  EmbeddedTemplates sources() const {
+    return {live_empty, simpler, sampler, simpler_with_sample, audio_clip, drum_rack};
+  }
 };
 
 TemplateTexts embedded_texts() {
   const EmbeddedTemplates e = embedded_templates();
-  return {std::string(e.live_empty), std::string(e.simpler_default), std::string(e.sampler_default),
-          std::string(e.simpler_with_sample), std::string(e.audio_clip)};
+  return {std::string(e.live_empty),          std::string(e.simpler_default), std::string(e.sampler_default),
+          std::string(e.simpler_with_sample), std::string(e.audio_clip),      std::string(e.drum_rack)};
+}
+
+// Loads the set's templates and then the Drum Rack's, as a build that makes a kit does.
+Result<void> load_with_drum_rack(const EmbeddedTemplates& sources) {
+  auto loaded = load_templates(sources);
+  if (!loaded) return fail(loaded.error());
+  return load_drum_rack(*loaded, sources.drum_rack);
 }
 
 // Where a test breaks each pattern: one instance of it in one template text. Tracks are broken on
@@ -214,6 +223,14 @@ Instance instance_of(Pattern pattern) {
       return {&TemplateTexts::live_empty, at("LiveSet/MasterTrack")};
     case Pattern::delay:
       return {&TemplateTexts::live_empty, descendant("Delay")};
+    case Pattern::drum_rack:
+      return {&TemplateTexts::drum_rack, [](Element root) { return root; }};
+    case Pattern::drum_branch:
+      return {&TemplateTexts::drum_rack, at("Branches/DrumBranch")};
+    case Pattern::branch_send:
+      return {&TemplateTexts::drum_rack, at("Branches/DrumBranch/MixerDevice/SendInfos/AudioBranchSendInfo")};
+    case Pattern::return_branch:
+      return {&TemplateTexts::drum_rack, at("ReturnBranches/ReturnBranch")};
   }
   return {};
 }
@@ -232,7 +249,9 @@ void remove_all_at(Element element, std::string_view path) {
 TEST(TemplatePaths, ATemplateLackingAnyListedPathFailsToLoadNamingIt) {
   // Without these the patterns that hold them cannot be cut out: the load fails on that first.
   const std::map<std::string_view, std::string_view> earlier_errors = {
-      {paths::live_set::tracks.path, "MidiClip template"}, {paths::live_set::scenes.path, "Scene template"}};
+      {paths::live_set::tracks.path, "MidiClip template"},
+      {paths::live_set::scenes.path, "Scene template"},
+      {paths::drum_rack::branches.path, "DrumBranch template"}};
   for (const ListedPath& listed : kTemplatePaths) {
     SCOPED_TRACE(listed.path);
     TemplateTexts texts = embedded_texts();
@@ -242,7 +261,7 @@ TEST(TemplatePaths, ATemplateLackingAnyListedPathFailsToLoadNamingIt) {
     remove_all_at(where.find(doc.document_element()), listed.path);
     texts.*where.text = write_document(doc.document_element());
 
-    const auto loaded = load_templates(texts.sources());
+    const auto loaded = load_with_drum_rack(texts.sources());
     ASSERT_FALSE(loaded.has_value());
     const auto earlier = earlier_errors.find(listed.path);
     if (earlier != earlier_errors.end()) {

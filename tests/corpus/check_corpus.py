@@ -2,8 +2,8 @@
 """Converts the corpus with tesselconv and compares every set, byte for byte, with the one
 recorded in expected/.
 
-The corpus is the example preset, the benchmark preset (bench/make_bench_preset.py) and the
-generated presets of make_corpus.py. For each entry expected/ holds NAME.out (exit status,
+The corpus is the example preset (converted twice: as it is and with its pads in one Drum Rack),
+the benchmark preset (bench/make_bench_preset.py) and the generated presets of make_corpus.py. For each entry expected/ holds NAME.out (exit status,
 standard output and standard error) and, when the conversion succeeds, NAME.xml (the set's XML).
 
 Before comparing, the XML and the output are normalised in exactly three ways:
@@ -38,11 +38,13 @@ sys.path.insert(0, str(HERE))
 import make_corpus  # noqa: E402
 
 LAST_MOD_DATE = re.compile(rb'<LastModDate Value="[0-9]+" />')
+# The options a corpus entry is converted with, before the folders; the others take none.
+OPTIONS = {"demo-kit-rack": ["--drum-rack"]}
 
 
 def gather_presets(work):
     """Returns corpus name -> preset folder, writing the generated ones below `work`."""
-    presets = {"demo-kit": ROOT / "examples" / "Demo Kit"}
+    presets = {"demo-kit": ROOT / "examples" / "Demo Kit", "demo-kit-rack": ROOT / "examples" / "Demo Kit"}
     bench = work / "bench" / "Bench"
     subprocess.run([sys.executable, str(ROOT / "bench" / "make_bench_preset.py"), str(bench)], check=True)
     presets["bench"] = bench
@@ -62,7 +64,8 @@ def normalised(data, out, preset):
 
 def convert(converter, name, preset, out):
     """Runs the converter; returns (NAME.out bytes, NAME.xml bytes or None)."""
-    run = subprocess.run([converter, str(preset), str(out)], capture_output=True, timeout=600)
+    run = subprocess.run([converter, *OPTIONS.get(name, []), str(preset), str(out)], capture_output=True,
+                         timeout=600)
     report = b"exit %d\n--- stdout\n%s--- stderr\n%s" % (run.returncode, run.stdout, run.stderr)
     report = normalised(report, out, preset)
     if run.returncode != 0:

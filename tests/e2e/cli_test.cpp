@@ -5,6 +5,7 @@
 
 #include "files/path_text.h"
 #include "support/files.h"
+#include "support/gzip.h"
 #include "support/platform.h"
 #include "support/preset_folder.h"
 #include "support/process.h"
@@ -40,8 +41,8 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
 }
 
 constexpr std::string_view kUsage =
-    "Usage: tesselconv <preset folder> [output folder]\n"
-    "       tesselconv --app <output folder> <folder>...\n";
+    "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
+    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n";
 
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
@@ -62,10 +63,12 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
   const auto unknown = [](std::string_view option) {
     return "tesselconv: unknown option " + std::string(option) + "\n" + std::string(kUsage);
   };
+  const std::string help = std::string(kUsage) + "\n  --drum-rack  ";
   const Case cases[] = {
-      {{"--help"}, 0, std::string(kUsage), ""},
-      {{"-h"}, 0, std::string(kUsage), ""},
-      {{"Kit", "out", "--help"}, 0, std::string(kUsage), ""},
+      {{"--help"}, 0, help, ""},
+      {{"-h"}, 0, help, ""},
+      {{"Kit", "out", "--help"}, 0, help, ""},
+      {{"--drum-rack"}, 2, "", std::string(kUsage)},
       {{"--version"}, 0, version, ""},
       {{"--app", "out", "Kit", "--version"}, 0, version, ""},
       {{"--verbose"}, 2, "", unknown("--verbose")},
@@ -80,7 +83,9 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
     const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
     const std::string label = ::testing::PrintToString(c.args);
     EXPECT_EQ(run.status, c.status) << label;
-    EXPECT_EQ(run.out, c.out) << label;
+    // --help goes on to say what each option does; its first words are checked here.
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << label;
+    if (c.out != help) EXPECT_EQ(run.out, c.out) << label;
     EXPECT_EQ(run.err, c.err) << label;
     EXPECT_FALSE(fs::exists(dir / "out")) << label;
     EXPECT_FALSE(fs::exists(dir / "Kit Project")) << label;
@@ -231,6 +236,33 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   EXPECT_EQ(lines[6], "{\"index\":3,\"name\":\"Solo\",\"status\":\"converting\"}");
   EXPECT_EQ(lines[7] + "\n", result(3, "\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
+}
+
+// Returns the XML of the set `set`.
+std::string set_xml(const fs::path& set) { return testing::gzip_decompress(testing::read_file(set)).value_or(""); }
+
+TEST(Cli, DrumRackInBothModesAndConvertingAgainSwitchesTheLayout) {
+  testing::TempDir dir;
+  make_kit(dir / "Kit");
+  const fs::path set = dir / "Kit Project" / "Kit.als";
+  const std::string in_rack = "A1: plays in the kit's Drum Rack on note 48\n";
+
+  testing::ProcessRun run = run_tesselconv(dir.path(), {"--drum-rack", "Kit"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(in_rack), std::string::npos) << run.out;
+  EXPECT_NE(set_xml(set).find("<DrumGroupDevice "), std::string::npos);
+
+  // The same project without the option: the record recognises the set, which is replaced.
+  run = run_tesselconv(dir.path(), {"Kit"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("Drum Rack"), std::string::npos) << run.out;
+  EXPECT_EQ(set_xml(set).find("<DrumGroupDevice "), std::string::npos);
+
+  run = run_tesselconv(dir.path(), {"--app", "--drum-rack", dir.path().string(), "Kit"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(R"({"pad":"A1","text":"plays in the kit's Drum Rack on note 48"})"), std::string::npos)
+      << run.out;
+  EXPECT_NE(set_xml(set).find("<DrumGroupDevice "), std::string::npos);
 }
 
 TEST(Cli, AppModeNeverReplacesAProjectAnEarlierPresetOfTheRunWrote) {

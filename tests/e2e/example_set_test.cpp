@@ -28,9 +28,32 @@ namespace fs = std::filesystem;
 
 using testing::read_file;
 
-// Converts the example preset into `out`; returns how tesselconv ran.
-testing::ProcessRun convert_example(const fs::path& out) {
-  return testing::run_tesselconv(out.parent_path(), {EXAMPLE_PRESET_DIR, path_text(out)});
+// Converts the example preset into `out`, with `options` first; returns how tesselconv ran.
+testing::ProcessRun convert_example(const fs::path& out, std::vector<std::string> options = {}) {
+  options.insert(options.end(), {EXAMPLE_PRESET_DIR, path_text(out)});
+  return testing::run_tesselconv(out.parent_path(), options);
+}
+
+// Checks that every pointee id of the set `xml` is unique and below its NextPointeeId.
+void expect_unique_pointee_ids(const std::string& xml) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  const auto next = child_value(find_path(doc.document_element(), "LiveSet"), "NextPointeeId");
+  ASSERT_TRUE(next.has_value());
+  const long long limit = std::stoll(*next);
+  std::set<long long> seen;
+  std::vector<Element> pending{doc.document_element()};
+  while (!pending.empty()) {
+    const Element e = pending.back();
+    pending.pop_back();
+    if (is_pointee_bearing(e)) {
+      const long long id = std::stoll(*attribute(e, "Id"));
+      EXPECT_LT(id, limit) << e.name();
+      EXPECT_TRUE(seen.insert(id).second) << "duplicate id " << id << " on " << e.name();
+    }
+    for (Element c : e.children()) pending.push_back(c);
+  }
+  EXPECT_GT(seen.size(), 1000u);
 }
 
 class ExampleSet : public ::testing::Test {
@@ -67,24 +90,7 @@ TEST_F(ExampleSet, ConvertsWithEveryPadSounding) {
 
 TEST_F(ExampleSet, PointeeIdsAreUniqueAndBelowNextPointeeId) {
   ASSERT_EQ(status_, 0);
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(set_xml().c_str()));
-  const auto next = child_value(find_path(doc.document_element(), "LiveSet"), "NextPointeeId");
-  ASSERT_TRUE(next.has_value());
-  const long long limit = std::stoll(*next);
-  std::set<long long> seen;
-  std::vector<Element> pending{doc.document_element()};
-  while (!pending.empty()) {
-    const Element e = pending.back();
-    pending.pop_back();
-    if (is_pointee_bearing(e)) {
-      const long long id = std::stoll(*attribute(e, "Id"));
-      EXPECT_LT(id, limit) << e.name();
-      EXPECT_TRUE(seen.insert(id).second) << "duplicate id " << id << " on " << e.name();
-    }
-    for (Element c : e.children()) pending.push_back(c);
-  }
-  EXPECT_GT(seen.size(), 1000u);
+  expect_unique_pointee_ids(set_xml());
 }
 
 TEST_F(ExampleSet, NumbersAreFiniteWithoutExponent) {
@@ -130,6 +136,29 @@ TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
     GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
   EXPECT_EQ(skeleton, 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
+}
+
+// The example converted with its pads in one Drum Rack: the same checks on the kit set.
+TEST(ExampleKitSet, HasUniqueIdsAndMatchesLiveStructureAndConsistency) {
+  testing::TempDir folder;
+  const fs::path out = folder / "Demo Kit Project";
+  const testing::ProcessRun run = convert_example(out, {"--drum-rack"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("A1: plays in the kit's Drum Rack on note 48"), std::string::npos) << run.out;
+  const fs::path set = out / "Demo Kit.als";
+  const auto xml = testing::gzip_decompress(read_file(set));
+  ASSERT_TRUE(xml.has_value());
+  EXPECT_NE(xml->find("<DrumGroupDevice "), std::string::npos);
+  expect_unique_pointee_ids(*xml);
+
+  std::string output;
+  const int skeleton = run_checker("live-skeleton", set, output, "--attributes");
+  if (skeleton < 0)
+    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
+  EXPECT_EQ(skeleton, 0) << output;
+  for (const char* kind : {"DrumGroupDevice:", "DrumBranch:", "ReturnBranch:", "AudioBranchSendInfo:", "MixerDevice:"})
+    EXPECT_NE(output.find(std::string(kind) + " ok"), std::string::npos) << kind << "\n" << output;
+  EXPECT_EQ(run_checker("live-lint", set, output), 0) << output;
 }
 
 }  // namespace

@@ -45,6 +45,30 @@ std::string delay_device() {
   return out + "</Delay>";
 }
 
+std::string branch_send(int index) {
+  return "<AudioBranchSendInfo Id=\"" + std::to_string(index) +
+         R"("><Send><Manual Value="0.0003162277571" /><AutomationTarget Id="1" /></Send><Index Value=")" +
+         std::to_string(index) + R"(" /></AudioBranchSendInfo>)";
+}
+
+std::string return_branch(int index, const std::string& device) {
+  return "<ReturnBranch Id=\"" + std::to_string(index) + R"("><DeviceChain><AudioToAudioDeviceChain Id="0"><Devices>)" +
+         device + "</Devices></AudioToAudioDeviceChain></DeviceChain></ReturnBranch>";
+}
+
+// A Drum Rack with one pad chain (sends to two return chains) and the Reverb and Delay returns.
+std::string drum_rack() {
+  return R"(<DrumGroupDevice Id="0"><UserName Value="" /><On><AutomationTarget Id="1" /></On><Branches>)"
+         R"(<DrumBranch Id="0"><Name><EffectiveName Value="" /></Name><IsSelected Value="false" />)"
+         R"(<DeviceChain><MidiToAudioDeviceChain Id="0"><Devices /></MidiToAudioDeviceChain></DeviceChain>)"
+         R"(<MixerDevice><Panorama><Manual Value="0" /><AutomationTarget Id="2" /></Panorama><SendInfos>)" +
+         branch_send(0) + branch_send(1) +
+         R"(</SendInfos></MixerDevice><BranchInfo><ReceivingNote Value="68" /><SendingNote Value="60" />)"
+         R"(<ChokeGroup Value="0" /></BranchInfo></DrumBranch></Branches><ReturnBranches>)" +
+         return_branch(0, R"(<Reverb Id="0" />)") + return_branch(1, delay_device()) +
+         "</ReturnBranches></DrumGroupDevice>";
+}
+
 }  // namespace
 
 MiniTemplates mini_templates() {
@@ -81,6 +105,7 @@ MiniTemplates mini_templates() {
       R"(<HasUserOnsets Value="true" /></Onsets><WarpMode Value="4" /><IsWarped Value="false" />)"
       R"(<WarpMarkers><WarpMarker Id="0" SecTime="0" BeatTime="0" /></WarpMarkers><LaunchMode Value="0" />)"
       R"(<PitchCoarse Value="0" /><PitchFine Value="0" /><SampleVolume Value="1" /></AudioClip>)";
+  t.drum_rack = drum_rack();
   return t;
 }
 

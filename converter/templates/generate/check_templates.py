@@ -248,6 +248,35 @@ def check_devices(folder, report):
         report.pattern(part.find("SampleRef"), "sample_ref", "MultiSamplePart SampleRef")
 
 
+def check_drum_rack(path, report):
+    rack = read_checked(path, report)
+    if rack is None:
+        return
+    report.require(rack.tag == "DrumGroupDevice", f"drum rack root is {rack.tag}")
+    report.pattern(rack, "drum_rack", "DrumGroupDevice")
+    branches = rack.findall("Branches/DrumBranch")
+    report.require(len(branches) == 1, f"drum rack: {len(branches)} pad chains, expected 1")
+    for branch in branches:
+        report.pattern(branch, "drum_branch", "DrumBranch")
+        report.require(not branch.find("DeviceChain/MidiToAudioDeviceChain/Devices"), "DrumBranch: holds a device")
+        sends = branch.findall("MixerDevice/SendInfos/AudioBranchSendInfo")
+        report.require([s.find("Index").get("Value") for s in sends] == ["0", "1"],
+                       "DrumBranch: sends are not Index 0 and 1")
+        for send in sends:
+            report.pattern(send, "branch_send", "AudioBranchSendInfo")
+    returns = rack.findall("ReturnBranches/ReturnBranch")
+    names = [r.find("Name/EffectiveName").get("Value") for r in returns]
+    report.require(names == ["Reverb", "Delay"], f"return chains {names}")
+    for chain in returns:
+        report.pattern(chain, "return_branch", "ReturnBranch")
+    if len(returns) == 2:
+        devices = "DeviceChain/AudioToAudioDeviceChain/Devices"
+        report.element(returns[0], devices + "/Reverb", "Reverb chain")
+        report.pattern(returns[1].find(devices + "/Delay"), "delay", "Delay chain Delay")
+    ids = [int(e.get("Id")) for e in pointees(rack)]
+    report.require(len(ids) == len(set(ids)), "drum rack: pointee ids repeat")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(here)
@@ -256,6 +285,7 @@ def main():
     check_empty_set(os.path.join(folder, "live_empty.als.xml"), report)
     check_audio_clip(os.path.join(folder, "audio_clip.xml"), report)
     check_devices(folder, report)
+    check_drum_rack(os.path.join(folder, "drum_rack.xml"), report)
     for problem in report.problems:
         print(problem)
     print(f"{len(report.problems)} problem(s)")

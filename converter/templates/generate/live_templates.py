@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the two Live 11 documents the set builder starts from.
+"""Writes the three Live 11 documents the set builder starts from.
 
     python3 converter/templates/generate/live_templates.py [--check] [OUTPUT_DIR]
 
@@ -7,7 +7,9 @@ live_empty.als.xml is a fresh Live 11 set: two MIDI tracks, two audio tracks, th
 "A-Reverb" and "B-Delay", a master track with tempo automation and eight scenes. Its first MIDI
 track carries an example clip in its first slot; the builder copies tracks, slots, the clip and a
 scene from it as patterns. audio_clip.xml is one session audio clip pointing at a sample, the
-pattern for clip-mode pads. OUTPUT_DIR defaults to the templates folder above this script. With
+pattern for clip-mode pads. drum_rack.xml is a fresh Drum Rack with one empty pad chain (the
+pattern of every chain) and the return chains "Reverb" and "Delay", holding the same devices as
+the set's returns. OUTPUT_DIR defaults to the templates folder above this script. With
 --check nothing is written: the script lists the files whose content differs from what it would
 write and exits with 1 if any does.
 
@@ -615,8 +617,143 @@ def live_set():
                           ("Creator", "Ableton Live 11.1d1")], [body])
 
 
+# --- The Drum Rack ---------------------------------------------------------------------------
+
+MACRO_COUNT = 16
+LIVE_11_3_PROTECTION = 2819  # OverwriteProtectionNumber Live 11.3 writes
+DEFAULT_MIDI_NOTE = 60       # the note a chain sends to its instrument, and the one it answers to:
+DEFAULT_RECEIVING_NOTE = 128 - DEFAULT_MIDI_NOTE  # Live stores 128 minus the note
+
+
+def default_preset_ref(device_id):
+    file_ref = node("FileRef", v("RelativePathType", 0), v("RelativePath", ""), v("Path", ""),
+                    v("Type", 2), v("LivePackName", ""), v("LivePackId", ""),
+                    v("OriginalFileSize", 0), v("OriginalCrc", 0))
+    return node("LastPresetRef", node("Value", El("AbletonDefaultPresetRef", [("Id", "1")], [
+        file_ref, El("DeviceId", [("Name", device_id)])])))
+
+
+def rack_header(ids, device_id, show_preset_name):
+    """device_header with Live's default preset reference, as racks and chain mixers have it."""
+    header = device_header(ids)
+    names = [el.tag for el in header]
+    header[names.index("LastPresetRef")] = default_preset_ref(device_id)
+    header[names.index("ShouldShowPresetName")] = v("ShouldShowPresetName", show_preset_name)
+    header[names.index("SourceContext")] = node("SourceContext", El("Value"))
+    return header
+
+
+def branch_send(ids, index, active):
+    return El("AudioBranchSendInfo", [("Id", str(index))], [
+        float_param("Send", MINUS_70_DB, MINUS_70_DB, 1, ids=ids),
+        v("Active", active),
+        v("Index", index),
+    ])
+
+
+def branch_mixer(ids, sends_active):
+    """The mixer of a chain: volume, pan, a send to each return chain, output to the rack."""
+    el = node("MixerDevice", *rack_header(ids, "AudioBranchMixerDevice", False))
+    routable = node("Routable", v("Target", "AudioOut/None"), v("UpperDisplayString", "No Output"),
+                    v("LowerDisplayString", ""),
+                    node("MpeSettings", v("ZoneType", 0), v("FirstNoteChannel", 1), v("LastNoteChannel", 15)))
+    return el.add(v("OverwriteProtectionNumber", LIVE_11_3_PROTECTION),
+                  bool_param("Speaker", True, ids=ids),
+                  float_param("Volume", 1, MINUS_70_DB, MAX_VOLUME, ids=ids),
+                  float_param("Panorama", 0, -1, 1, ids=ids),
+                  El("SendInfos", (), [branch_send(ids, i, sends_active) for i in range(RETURN_COUNT)]),
+                  node("RoutingHelper", routable, v("TargetEnum", 0)),
+                  El("SendsListWrapper", [("LomId", "0")]))
+
+
+def branch(ids, tag, index, name, chain, devices, sends_active):
+    """A chain of a rack: its devices, view state and mixer."""
+    source = node("SourceContext", node("Value", El("BranchSourceContext", [("Id", "0")], [
+        El("OriginalFileRef"), v("BrowserContentPath", ""), El("PresetRef"), v("BranchDeviceId", "")])))
+    return El(tag, [("Id", str(index))], [
+        v("LomId", 0),
+        node("Name", v("EffectiveName", name), v("UserName", ""), v("Annotation", ""),
+             v("MemorizedFirstClipName", "")),
+        v("IsSelected", False),
+        node("DeviceChain", El(chain, [("Id", "0")], [El("Devices", (), devices), El("SignalModulations")])),
+        node("BranchSelectorRange", v("Min", 0), v("Max", 0), v("CrossfadeMin", 0), v("CrossfadeMax", 0)),
+        v("IsSoloed", False),
+        v("SessionViewBranchWidth", 55),
+        v("IsHighlightedInSessionView", False),
+        source,
+        v("Color", 16),
+        v("AutoColored", True),
+        v("AutoColorScheme", 0),
+        v("SoloActivatedInSessionMixer", False),
+        El("DevicesListWrapper", [("LomId", "0")]),
+        branch_mixer(ids, sends_active),
+    ])
+
+
+def drum_branch(ids):
+    el = branch(ids, "DrumBranch", 0, "", "MidiToAudioDeviceChain", [], True)
+    return el.add(node("BranchInfo", v("ReceivingNote", DEFAULT_RECEIVING_NOTE),
+                       v("SendingNote", DEFAULT_MIDI_NOTE), v("ChokeGroup", 0)))
+
+
+def macro(ids, index):
+    return node(f"MacroControls.{index}", v("LomId", 0), v("Manual", 0),
+                node("MidiControllerRange", v("Min", 0), v("Max", 127)),
+                target("AutomationTarget", ids.take()), target("ModulationTarget", ids.take()))
+
+
+def numbered(tag, value):
+    return [v(f"{tag}.{i}", value(i)) for i in range(MACRO_COUNT)]
+
+
+def drum_rack():
+    ids = PointeeIds(1)
+    el = El("DrumGroupDevice", [("Id", "0")], rack_header(ids, "DrumGroupDevice", True))
+    el.add(v("OverwriteProtectionNumber", LIVE_11_3_PROTECTION),
+           node("Branches", drum_branch(ids)),
+           v("IsBranchesListVisible", False),
+           v("IsReturnBranchesListVisible", False),
+           v("IsRangesEditorVisible", False),
+           v("AreDevicesVisible", True),
+           v("NumVisibleMacroControls", 8),
+           *(macro(ids, i) for i in range(MACRO_COUNT)),
+           *numbered("MacroDisplayNames", lambda i: f"Macro {i + 1}"),
+           *numbered("MacroDefaults", lambda i: 0),
+           *numbered("MacroAnnotations", lambda i: ""),
+           *numbered("ForceDisplayGenericValue", lambda i: False),
+           v("AreMacroControlsVisible", False),
+           v("IsAutoSelectEnabled", True),
+           float_param("ChainSelector", 0, 0, 127, ids=ids),
+           v("ChainSelectorRelativePosition", -1073741824),
+           v("ViewsToRestoreWhenUnfolding", 0),
+           node("ReturnBranches",
+                branch(ids, "ReturnBranch", 0, "Reverb", "AudioToAudioDeviceChain", [reverb(ids)], False),
+                branch(ids, "ReturnBranch", 1, "Delay", "AudioToAudioDeviceChain", [delay(ids)], False)),
+           v("BranchesSplitterProportion", 0.5),
+           v("ShowBranchesInSessionMixer", False),
+           *numbered("MacroColor", lambda i: -1),
+           v("LockId", 0),
+           v("LockSeal", 0),
+           El("ChainsListWrapper", [("LomId", "0")]),
+           El("ReturnChainsListWrapper", [("LomId", "0")]),
+           node("MacroVariations", El("MacroSnapshots")),
+           *numbered("ExcludeMacroFromRandomization", lambda i: False),
+           *numbered("ExcludeMacroFromSnapshots", lambda i: False),
+           v("AreMacroVariationsControlsVisible", False),
+           v("ChainSelectorFilterMidiCtrl", False),
+           v("RangeTypeIndex", 1),
+           v("ShowsZonesInsteadOfNoteNames", True),
+           v("IsMidiSectionVisible", False),
+           v("AreSendsVisible", False),
+           v("ArePadsVisible", True),
+           v("PadScrollPosition", 19),
+           El("DrumPadsListWrapper", [("LomId", "0")]),
+           El("VisibleDrumPadsListWrapper", [("LomId", "0")]))
+    return el
+
+
 def main(argv):
-    documents = {"live_empty.als.xml": live_set(), "audio_clip.xml": audio_clip()}
+    documents = {"live_empty.als.xml": live_set(), "audio_clip.xml": audio_clip(), "drum_rack.xml": drum_rack()}
     return write_or_check(argv, documents, __doc__.split("\n\n")[1].strip())
 
 
