@@ -466,7 +466,8 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
     EXPECT_EQ(temporaries_below(out), std::vector<fs::path>{});
   }
 
-  // Temporaries of processes that no longer run go; a running process's stay.
+  // Under the project's lock every temporary of the converter is one an interrupted conversion
+  // left, whether its process has gone or its id now belongs to another running program.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
@@ -474,15 +475,18 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
   write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./Sub/big.wav")));
   write_file(card / "Kit/Sub/big.wav", testing::tiny_wav());
   const std::string stale = ".tessel-copy-" + std::to_string(gone) + "-0";
-  const std::string live = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
+  const std::string reused = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
+  const std::string users = ".tessel-copy-notes.txt";  // not of the converter's form
   for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     write_file(folder / stale, "left by a killed run");
-    write_file(folder / live, "being written");
+    write_file(folder / reused, "left by a run before a reboot");
+    write_file(folder / users, "the user's");
   }
   ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "left"}).status, 0);
   for (const fs::path folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     EXPECT_FALSE(fs::exists(folder / stale)) << folder;
-    EXPECT_TRUE(fs::exists(folder / live)) << folder;
+    EXPECT_FALSE(fs::exists(folder / reused)) << folder;
+    EXPECT_TRUE(fs::exists(folder / users)) << folder;
   }
 }
 
