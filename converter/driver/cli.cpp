@@ -16,6 +16,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/path_text.h"
+#include "files/temporary.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -118,6 +119,7 @@ int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   std::set<fs::path> written;  // the project folders this run wrote, resolved
   for (const auto& [index, preset] : presets) {
+    if (stop_requested() != 0) break;  // asked to stop: the presets not begun are left
     const std::string name = folder_name(preset.path);
     const fs::path project =
         output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");

@@ -65,7 +65,8 @@ Result<std::optional<ExistingSet>> existing_set_file(const Project& project, con
   const Result<std::optional<FileStatus>> existing = project.folder.entry_status(name);
   if (!existing) return fail(existing.error());
   if (!*existing) return std::nullopt;
-  if (project.written.wrote(name, **existing)) return ExistingSet{**existing, true, project.written.find(name)->checksum};
+  if (project.written.wrote(name, **existing))
+    return ExistingSet{**existing, true, project.written.find(name)->checksum};
   if (const std::optional<std::uint32_t> checksum = recorded_content(project, name, **existing))
     return ExistingSet{**existing, false, checksum};
   // The set is replaced without waiting for the disk (it is regenerable from the preset); after a

@@ -14,8 +14,8 @@ namespace tessel {
 struct Project {
   std::filesystem::path path;  // absolute, free of symbolic links
   Folder folder;
-  Folder info;                     // its Ableton Project Info folder, which holds the record
-  std::optional<FileLock> lock;    // held while this conversion writes here
+  Folder info;                   // its Ableton Project Info folder, which holds the record
+  std::optional<FileLock> lock;  // held while this conversion writes here
   WrittenFiles written;
   bool created = false;       // this conversion made the project folder
   bool info_created = false;  // this conversion made Ableton Project Info

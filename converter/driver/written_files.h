@@ -40,8 +40,8 @@ struct SourceStamp {
 
 // Where a set was converted from, and when.
 struct SetOrigin {
-  std::string preset_folder;  // as given to the converter, or as discovered
-  std::string volume;         // the name of the volume it was read from, where the system has one
+  std::string preset_folder;               // as given to the converter, or as discovered
+  std::string volume;                      // the name of the volume it was read from, where the system has one
   std::int64_t converted_nanoseconds = 0;  // since 1970-01-01 UTC
   friend bool operator==(const SetOrigin&, const SetOrigin&) = default;
 };

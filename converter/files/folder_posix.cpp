@@ -220,7 +220,8 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() {
-    if (!name_.empty() && before_change(Change::remove, folder_path_ / name_) == 0) ::unlinkat(folder_, name_.c_str(), 0);
+    if (!name_.empty() && before_change(Change::remove, folder_path_ / name_) == 0)
+      ::unlinkat(folder_, name_.c_str(), 0);
   }
 
   // Returns 0 or the error number of creating the file.

@@ -260,7 +260,8 @@ Result<void> remove_empty_folder(const fs::path& path) {
   const Result<const wchar_t*> name = windows::wide_path(path);
   if (!name) return fail(name.error());
   if (const int injected = before_change(Change::remove, path)) return fail(file_error(path, injected));
-  if (!::RemoveDirectoryW(*name) && ::GetLastError() != ERROR_FILE_NOT_FOUND && ::GetLastError() != ERROR_PATH_NOT_FOUND)
+  if (!::RemoveDirectoryW(*name) && ::GetLastError() != ERROR_FILE_NOT_FOUND &&
+      ::GetLastError() != ERROR_PATH_NOT_FOUND)
     return fail(file_error(path, int(::GetLastError())));
   return {};
 }
