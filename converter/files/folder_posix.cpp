@@ -74,6 +74,10 @@ int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) 
   return 0;
 }
 
+// Returns true when `error` says the file being read has gone with its device: a card pulled out
+// (EIO, ENXIO, ENODEV) or a file system whose process ended (ENOTCONN, FUSE).
+bool source_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
+
 // Copies at most `size` bytes from the start of `from` to `to`, with the kernel's in-place copy
 // where it applies; returns 0 or an error number, `source_failed` telling whose it is.
 int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
@@ -89,6 +93,10 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
     }
     if (n == 0) return 0;
     if (errno == EINTR) continue;
+    if (source_gone(errno)) {
+      source_failed = true;
+      return errno;
+    }
     const bool unsupported =
         errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM;
     if (!unsupported) return errno;
@@ -96,7 +104,7 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
   }
 #endif
   const int error = copy_by_reading(from, to, done, size);
-  source_failed = error == EIO;
+  source_failed = source_gone(error);
   return error;
 }
 
@@ -275,7 +283,7 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   bool source_failed = false;
   if (const int injected = before_change(Change::write, path)) return fail(file_error(path, injected));
   if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed))
-    return fail(file_error(source_failed ? source.path() : path, error));
+    return fail(source_failed ? read_error(source.path(), error) : file_error(path, error));
   // The permission bits go with the copy where the file system keeps them; FAT and many FUSE
   // file systems keep none and refuse the change in one of several ways, which costs nothing.
   if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 && errno != EPERM && !unsupported(errno))

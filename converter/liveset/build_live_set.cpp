@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "clips/audio_clip.h"
@@ -141,7 +142,8 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSe
   return {};
 }
 
-// Notes each copied sample of the pad that measured without a length: what the set assumes.
+// Notes each copied sample of the pad that measured without a length (what the set assumes), or
+// whose header declared more audio than it holds.
 void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
                              ConversionNotes& notes) {
   std::vector<std::string_view> names;
@@ -154,8 +156,14 @@ void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const Measu
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const std::string_view name : names) {
     const auto sample = samples.find(std::string(name));
-    if (sample == samples.end() || !sample->second.measure || sample->second.measure->info.frame_count) continue;
+    if (sample == samples.end() || !sample->second.measure) continue;
     const std::string file = path_text(sample->second.path.filename());
+    if (const SampleInfo& info = sample->second.measure->info; info.declares_more && info.frame_count) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.3f", double(*info.frame_count) / info.sample_rate);
+      notes.push_back({index, file + " declares more audio than it holds; measured as " + seconds + " s"});
+    }
+    if (sample->second.measure->info.frame_count) continue;
     notes.push_back({index, file +
                                 (sample->second.measure->info.wav ? " holds no audio data that can be measured"
                                                                   : " is not a WAV file") +
