@@ -114,9 +114,19 @@ int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   const fs::path output_root = path_from_utf8(args[1]);
   // Each preset with the position of its location among the locations given.
   std::vector<std::pair<std::size_t, DiscoveredPreset>> presets;
-  for (std::size_t i = 2; i < args.size(); ++i)
-    for (DiscoveredPreset& preset : discover_presets(args[i])) presets.emplace_back(i - 2, std::move(preset));
-  if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
+  bool unreadable = false;  // a location that does not exist or cannot be listed was reported
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    Result<std::vector<DiscoveredPreset>> found = discover_presets(args[i]);
+    if (!found) {
+      unreadable = true;
+      const std::string location = args[i].substr(0, args[i].find("::"));
+      if (!emit(out, failure_line(i - 2, folder_name(path_from_utf8(location)), found.error())))
+        return output_failed(err);
+      continue;
+    }
+    for (DiscoveredPreset& preset : *found) presets.emplace_back(i - 2, std::move(preset));
+  }
+  if (presets.empty() && !unreadable) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   std::set<fs::path> written;  // the project folders this run wrote, resolved
   for (const auto& [index, preset] : presets) {
     if (stop_requested() != 0) break;  // asked to stop: the presets not begun are left
