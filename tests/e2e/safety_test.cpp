@@ -593,6 +593,31 @@ TEST(Safety, ErrorsNameTheirFile) {
   }
 }
 
+// A card whose Presets folder this user may not list is no empty card: in both modes the
+// system's reason names the folder. Run as an unprivileged user (nobody) through setpriv.
+TEST(Safety, AnUnreadableFolderIsReportedWithTheSystemsReason) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv to become nobody";
+  testing::TempDir dir;
+  write_file(dir / "Card/Presets/Kit/preset.xml", preset_xml(sample_cell(0, 0, "./a.wav")));
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir / "Card", fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+  fs::permissions(dir / "Card/Presets", fs::perms::owner_all);
+  const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups", TESSELCONV_PATH};
+  const auto run_as_nobody = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), as_nobody.begin(), as_nobody.end());
+    return Process(args, {.cwd = dir.path(), .program = "/usr/bin/setpriv"}).wait();
+  };
+  const std::string folder = (dir / "Card/Presets").string();
+  const ProcessRun app = run_as_nobody({"--app", (dir / "out").string(), (dir / "Card").string()});
+  EXPECT_EQ(app.status, 0);
+  EXPECT_TRUE(app.out.starts_with("{\"error\":\"" + folder + ": Permission denied (os error 13)\"")) << app.out;
+  const ProcessRun single = run_as_nobody({(dir / "Card/Presets/Kit").string(), (dir / "out").string()});
+  EXPECT_EQ(single.status, 1);
+  EXPECT_NE(single.err.find("Permission denied (os error 13)"), std::string::npos) << single.err;
+  EXPECT_NE(single.err.find(folder), std::string::npos) << single.err;
+  fs::permissions(dir / "Card/Presets", fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+}
+
 }  // namespace
 }  // namespace tessel
 #endif
