@@ -136,6 +136,8 @@ int run_app(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(index, name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_once_per_run(preset, project, written);
+    // Stopped on request, the run ends as one that was ended, with no line after the converting one.
+    if (!summary && stop_requested() != 0) break;
     if (!emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error())))
       return output_failed(err);
   }
