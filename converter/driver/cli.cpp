@@ -16,6 +16,7 @@
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/path_text.h"
+#include "files/temporary.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -124,17 +125,30 @@ int run_app(const std::vector<std::string>& args, const ConvertOptions& options,
   const fs::path output_root = path_from_utf8(args[1]);
   // Each preset with the position of its location among the locations given.
   std::vector<std::pair<std::size_t, DiscoveredPreset>> presets;
-  for (std::size_t i = 2; i < args.size(); ++i)
-    for (DiscoveredPreset& preset : discover_presets(args[i])) presets.emplace_back(i - 2, std::move(preset));
-  if (presets.empty()) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
+  bool unreadable = false;  // a location that does not exist or cannot be listed was reported
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    Result<std::vector<DiscoveredPreset>> found = discover_presets(args[i]);
+    if (!found) {
+      unreadable = true;
+      const std::string location = args[i].substr(0, args[i].find("::"));
+      if (!emit(out, failure_line(i - 2, folder_name(path_from_utf8(location)), found.error())))
+        return output_failed(err);
+      continue;
+    }
+    for (DiscoveredPreset& preset : *found) presets.emplace_back(i - 2, std::move(preset));
+  }
+  if (presets.empty() && !unreadable) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   std::set<fs::path> written;  // the project folders this run wrote, resolved
   for (const auto& [index, preset] : presets) {
+    if (stop_requested() != 0) break;  // asked to stop: the presets not begun are left
     const std::string name = folder_name(preset.path);
     const fs::path project =
         output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(index, name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_once_per_run(preset, project, options, written);
+    // Stopped on request, the run ends as one that was ended, with no line after the converting one.
+    if (!summary && stop_requested() != 0) break;
     if (!emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error())))
       return output_failed(err);
   }

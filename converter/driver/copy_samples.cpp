@@ -197,6 +197,10 @@ Result<void> check_destination(PlannedCopy& copy, const std::string& relative, c
     copy.replaces = there;
     return {};
   }
+  if (written.vouches(relative, there)) {  // expected by an interrupted conversion: made again
+    copy.replaces = there;
+    return {};
+  }
   if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
       same_content(copy.source, destination, there.size)) {
     copy.needed = false;
@@ -240,7 +244,7 @@ class DestinationFolders {
       folder = folder->child(component, true);
     }
     if (!folder) return fail(std::move(folder.error()));
-    if (cleaned_.insert(relative).second) folder->remove_stale_temporaries();
+    if (cleaned_.insert(relative).second) folder->remove_temporaries();
     last_relative_ = std::move(relative);
     return &last_.emplace(std::move(*folder));
   }
@@ -273,7 +277,8 @@ std::string not_written_by_us(const fs::path& path) {
 }
 
 Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
-                                  std::string_view set_name, WrittenFiles& written) {
+                                  std::string_view set_name, WrittenFiles& written,
+                                  const std::function<Result<void>()>& before_copying) {
   SampleCopies copies;
   Result<std::map<std::string, PlannedCopy>> plan =
       plan_copies(preset, preset_folder, project_folder, set_name, copies.missing_samples);
@@ -286,11 +291,20 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
   for (auto& [relative, copy] : *plan)
     if (Result<void> checked = check_destination(copy, relative, project_folder, written, protected_files); !checked)
       return fail(std::move(checked.error()));
+  bool copying = false;
+  for (const auto& [relative, copy] : *plan) {
+    if (!copy.needed) continue;
+    written.expect(relative, copy.source_status.size, std::nullopt, copy.stamp, !copy.replaces);
+    copying = true;
+  }
+  if (copying && before_copying)
+    if (Result<void> ready = before_copying(); !ready) return fail(std::move(ready.error()));
 
   DestinationFolders folders(project_folder);
   std::map<FileId, std::string> made_by;  // the copies made so far, and the name of each
   for (const auto& [relative, copy] : *plan) {
     if (copy.needed) {
+      if (stop_requested() != 0) return fail(std::string(kStopped));
       if (Result<void> fresh = check_not_made_here(copy, relative, project_folder, made_by); !fresh)
         return fail(std::move(fresh.error()));
       const Result<FileStatus> made = copy_one(copy, folders);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct SampleCopies {
   CopiedSamples copied;
 };
 
+// The error of a conversion that stopped because the process was asked to.
+inline constexpr std::string_view kStopped = "stopped before the conversion finished";
+
 // Returns the copies made and the names without a file on the card (a name leading off the card
 // counts as without). Each destination file is copied once however many names lead to it; a
 // destination may hold only nothing, a byte-identical file, the source itself, or a file
@@ -26,9 +30,12 @@ struct SampleCopies {
 // left as it is). A destination that is the set `set_name`, inside Ableton Project Info or a
 // temporary name fails before anything is copied. Fails with "copying {name}: {path}: {what}"
 // or a file error naming the folder. Both folders are absolute and free of symbolic links.
+// Before the first copy is put in place, every copy to be made is expected in `written` and
+// `before_copying` is called (to save the record); its error ends the copying. Fails with
+// kStopped when the process is asked to stop.
 Result<SampleCopies> copy_samples(const Preset& preset, const std::filesystem::path& preset_folder,
                                   const std::filesystem::path& project_folder, std::string_view set_name,
-                                  WrittenFiles& written);
+                                  WrittenFiles& written, const std::function<Result<void>()>& before_copying = {});
 
 // Returns the error for `path`, an existing file that no conversion wrote.
 std::string not_written_by_us(const std::filesystem::path& path);

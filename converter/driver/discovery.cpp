@@ -21,17 +21,30 @@ bool is_preset_folder(const fs::path& folder) {
   return status && status->kind == FileKind::regular;
 }
 
-// Returns the preset folders directly inside `folder`, in byte order of their names.
-std::vector<fs::path> presets_inside(const fs::path& folder) {
-  std::vector<fs::path> found;
+// Returns the preset folders directly inside `folder`, in byte order of their names, or the
+// error naming the folder when it cannot be listed.
+Result<std::vector<fs::path>> presets_inside(const fs::path& folder) {
   const Result<std::vector<std::string>> names = folder_entry_names(folder);
-  if (!names) return found;
+  if (!names) return fail(names.error());
+  std::vector<fs::path> found;
   for (const std::string& name : *names) {
     fs::path candidate = folder / path_from_utf8(name);
     if (is_preset_folder(candidate)) found.push_back(std::move(candidate));
   }
   std::ranges::sort(found, {}, [](const fs::path& p) -> const fs::path::string_type& { return p.native(); });
   return found;
+}
+
+// Returns the preset folders of `root`: itself, those inside it, or those inside its Presets
+// folder (a card), which may be missing; an error when a folder there cannot be listed.
+Result<std::vector<fs::path>> preset_folders(const fs::path& root) {
+  if (is_preset_folder(root)) return std::vector<fs::path>{root};
+  Result<std::vector<fs::path>> inside = presets_inside(root);
+  if (!inside || !inside->empty()) return inside;
+  const fs::path card_presets = root / path_from_utf8("Presets");
+  const Result<std::optional<FileStatus>> there = entry_status(card_presets);
+  if (there && !*there) return inside;
+  return presets_inside(card_presets);
 }
 
 // Returns the project name given after "::": trimmed and made safe_project_name, or nothing
@@ -44,22 +57,17 @@ std::optional<std::string> project_name(std::string_view text) {
 
 }  // namespace
 
-std::vector<DiscoveredPreset> discover_presets(std::string_view argument) {
+Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument) {
   std::string_view location = argument;
   std::optional<std::string> name;
   if (const std::size_t split = argument.find("::"); split != std::string_view::npos) {
     location = argument.substr(0, split);
     name = project_name(argument.substr(split + 2));
   }
-  const fs::path root = path_from_utf8(location);
-  std::vector<fs::path> folders;
-  if (is_preset_folder(root))
-    folders.push_back(root);
-  else if (folders = presets_inside(root); folders.empty())
-    folders = presets_inside(root / path_from_utf8("Presets"));
-
+  Result<std::vector<fs::path>> folders = preset_folders(path_from_utf8(location));
+  if (!folders) return fail(std::move(folders.error()));
   std::vector<DiscoveredPreset> presets;
-  for (fs::path& folder : folders) presets.push_back({std::move(folder), std::nullopt});
+  for (fs::path& folder : *folders) presets.push_back({std::move(folder), std::nullopt});
   if (presets.size() == 1) presets.front().name_override = std::move(name);
   return presets;
 }

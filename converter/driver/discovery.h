@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace tessel {
 
 struct DiscoveredPreset {
@@ -15,8 +17,10 @@ struct DiscoveredPreset {
   std::optional<std::string> name_override;
 };
 
-// Returns the preset folders found for `argument` ("location" or "location::project name").
-std::vector<DiscoveredPreset> discover_presets(std::string_view argument);
+// Returns the preset folders found for `argument` ("location" or "location::project name"), or
+// the error naming a folder that does not exist or cannot be listed (a card's missing Presets
+// folder is none).
+Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument);
 
 // Returns the last ordinary component of `path` as UTF-8 (invalid sequences replaced by
 // U+FFFD), or the empty text when it has none ("/", "..", ".").

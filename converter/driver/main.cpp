@@ -21,7 +21,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring_view arg(argv[i]);
     args.push_back(tessel::lossy_utf8(std::u16string(arg.begin(), arg.end())));
   }
-  return tessel::run_cli(args, stdout, stderr);
+  const int status = tessel::run_cli(args, stdout, stderr);
+  if (tessel::stop_requested() != 0) tessel::end_as_stopped();
+  return status;
 }
 #else
 int main(int argc, char** argv) {
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
   tessel::remove_temporary_on_interrupt();
   tessel::prepare_standard_streams();
   std::vector<std::string> args(argv + 1, argv + argc);
-  return tessel::run_cli(args, stdout, stderr);
+  const int status = tessel::run_cli(args, stdout, stderr);
+  if (tessel::stop_requested() != 0) tessel::end_as_stopped();
+  return status;
 }
 #endif

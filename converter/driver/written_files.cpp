@@ -1,7 +1,10 @@
 // The record is text: a first line naming it and its version, then one line per file,
 // "<size> <modified ns> <checksum> <source> <path length> <path>", where the checksum is eight
 // hex digits or "-", and the source is "-" or "<size> <modified ns> <place length> <place>".
-// The lengths let paths hold any byte, line feeds included. Version 1 records (inode, size and
+// The lengths let paths hold any byte, line feeds included. After the files come the origins,
+// "origin <set length> <set> <converted ns> <folder length> <folder> <volume length> <volume>",
+// and the files expected, "expected " and a file line; a reader that knows neither stops there,
+// keeping the files before. Version 1 records (inode, size and
 // whole seconds) are still read, so projects written before keep being recognised.
 #include "driver/written_files.h"
 
@@ -51,6 +54,13 @@ class Fields {
     return true;
   }
 
+  // Reads `word` followed by a space; returns false (reading nothing) when it is not there.
+  bool word(std::string_view word) {
+    if (rest_.size() <= word.size() || !rest_.starts_with(word) || rest_[word.size()] != ' ') return false;
+    rest_.remove_prefix(word.size() + 1);
+    return true;
+  }
+
   bool empty() const { return rest_.empty(); }
 
  private:
@@ -72,6 +82,31 @@ bool read_line(Fields& line, std::string& relative, WrittenFile& file) {
     file.source = std::move(source);
   }
   return line.text(relative, '\n');
+}
+
+// Reads the rest of an origin line into `set_name` and `origin`; returns false at damage.
+bool read_origin(Fields& line, std::string& set_name, SetOrigin& origin) {
+  return line.text(set_name, ' ') && line.number(origin.converted_nanoseconds) &&
+         line.text(origin.preset_folder, ' ') && line.text(origin.volume, '\n');
+}
+
+// Returns the record line of `file` at `relative`.
+std::string file_line(const std::string& relative, const WrittenFile& file) {
+  std::string text = std::to_string(file.size) + ' ' + std::to_string(file.modified_nanoseconds) + ' ';
+  if (file.checksum) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", unsigned(*file.checksum));
+    text += std::string(hex) + ' ';
+  } else {
+    text += "- ";
+  }
+  if (file.source) {
+    text += std::to_string(file.source->size) + ' ' + std::to_string(file.source->modified_nanoseconds) + ' ' +
+            std::to_string(file.source->place.size()) + ' ' + file.source->place + ' ';
+  } else {
+    text += "- ";
+  }
+  return text + std::to_string(relative.size()) + ' ' + relative + '\n';
 }
 
 // Reads one version 1 line ("<inode> <size> <seconds> <path length> <path>"); false at damage.
@@ -110,8 +145,15 @@ WrittenFiles WrittenFiles::load(const Folder& info) {
   while (!lines.empty()) {
     std::string relative;
     WrittenFile file;
+    if (!version1 && lines.word("origin")) {
+      SetOrigin origin;
+      if (!read_origin(lines, relative, origin)) break;
+      record.origins_.insert_or_assign(std::move(relative), std::move(origin));
+      continue;
+    }
+    const bool expected = !version1 && lines.word("expected");
     if (!(version1 ? read_line_version1(lines, relative, file) : read_line(lines, relative, file))) break;
-    record.files_.insert_or_assign(std::move(relative), std::move(file));
+    (expected ? record.expected_ : record.files_).insert_or_assign(std::move(relative), std::move(file));
   }
   return record;
 }
@@ -130,29 +172,59 @@ bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) 
 void WrittenFiles::add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum,
                        std::optional<SourceStamp> source) {
   files_.insert_or_assign(relative, WrittenFile{status.size, status.modified_nanoseconds, checksum, std::move(source)});
+  expected_.erase(relative);
+  changed_ = true;
+}
+
+void WrittenFiles::expect(const std::string& relative, std::uint64_t size, std::optional<std::uint32_t> checksum,
+                          std::optional<SourceStamp> source, bool fresh) {
+  expected_.insert_or_assign(relative, WrittenFile{size, 0, checksum, std::move(source)});
+  if (fresh) fresh_.insert(relative);
+  changed_ = true;
+}
+
+const WrittenFile* WrittenFiles::find_expected(const std::string& relative) const {
+  const auto it = expected_.find(relative);
+  return it == expected_.end() ? nullptr : &it->second;
+}
+
+bool WrittenFiles::vouches(const std::string& relative, const FileStatus& status) const {
+  if (wrote(relative, status)) return true;
+  const WrittenFile* expected = find_expected(relative);
+  return expected != nullptr && status.kind == FileKind::regular && status.size == expected->size;
+}
+
+void WrittenFiles::forget(const std::string& relative) {
+  changed_ |= files_.erase(relative) + expected_.erase(relative) > 0;
+  fresh_.erase(relative);
+}
+
+void WrittenFiles::forget_expected() {
+  changed_ |= !expected_.empty();
+  expected_.clear();
+}
+
+const SetOrigin* WrittenFiles::origin(const std::string& set_name) const {
+  const auto it = origins_.find(set_name);
+  return it == origins_.end() ? nullptr : &it->second;
+}
+
+void WrittenFiles::set_origin(const std::string& set_name, SetOrigin origin) {
+  const SetOrigin* now = this->origin(set_name);
+  if (now != nullptr && *now == origin) return;
+  origins_.insert_or_assign(set_name, std::move(origin));
   changed_ = true;
 }
 
 Result<void> WrittenFiles::save(const Folder& info) {
   if (!changed_) return {};
   std::string text(kHeader);
-  for (const auto& [relative, file] : files_) {
-    text += std::to_string(file.size) + ' ' + std::to_string(file.modified_nanoseconds) + ' ';
-    if (file.checksum) {
-      char hex[9];
-      std::snprintf(hex, sizeof hex, "%08x", unsigned(*file.checksum));
-      text += std::string(hex) + ' ';
-    } else {
-      text += "- ";
-    }
-    if (file.source) {
-      text += std::to_string(file.source->size) + ' ' + std::to_string(file.source->modified_nanoseconds) + ' ' +
-              std::to_string(file.source->place.size()) + ' ' + file.source->place + ' ';
-    } else {
-      text += "- ";
-    }
-    text += std::to_string(relative.size()) + ' ' + relative + '\n';
-  }
+  for (const auto& [relative, file] : files_) text += file_line(relative, file);
+  for (const auto& [set_name, origin] : origins_)
+    text += "origin " + std::to_string(set_name.size()) + ' ' + set_name + ' ' +
+            std::to_string(origin.converted_nanoseconds) + ' ' + std::to_string(origin.preset_folder.size()) + ' ' +
+            origin.preset_folder + ' ' + std::to_string(origin.volume.size()) + ' ' + origin.volume + '\n';
+  for (const auto& [relative, file] : expected_) text += "expected " + file_line(relative, file);
   Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));
   loaded_ = *saved;

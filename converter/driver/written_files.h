@@ -1,5 +1,6 @@
 // The record of the files conversions wrote into a project folder, kept in its
-// `Ableton Project Info` folder. A conversion may replace a file only when the record holds it
+// `Ableton Project Info` folder, with the files a conversion under way is about to put in place
+// and where each set was converted from. A conversion may replace a file only when the record holds it
 // and it is still the file written then. Files are recognised by what they are, not where they
 // sit: their size and modification time (to the nanosecond the file system keeps), and for the
 // set also a checksum of its content, so a project that was copied, restored from a backup or
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,14 @@ struct SourceStamp {
   std::uint64_t size = 0;
   std::int64_t modified_nanoseconds = 0;
   friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
+};
+
+// Where a set was converted from, and when.
+struct SetOrigin {
+  std::string preset_folder;               // as given to the converter, or as discovered
+  std::string volume;                      // the name of the volume it was read from, where the system has one
+  std::int64_t converted_nanoseconds = 0;  // since 1970-01-01 UTC
+  friend bool operator==(const SetOrigin&, const SetOrigin&) = default;
 };
 
 // What the record knows of one file a conversion wrote.
@@ -63,12 +73,39 @@ class WrittenFiles {
   void add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum = {},
            std::optional<SourceStamp> source = {});
 
+  // Records that `relative` is about to be put in place: a file of `size` bytes (with the
+  // checksum of its content, for the set). Until add() confirms it, the record vouches for a file
+  // of that size there as well as for the one recorded before; `fresh` says nothing was there.
+  void expect(const std::string& relative, std::uint64_t size, std::optional<std::uint32_t> checksum = {},
+              std::optional<SourceStamp> source = {}, bool fresh = false);
+
+  // Returns what the record expects at `relative` (see expect), or nothing.
+  const WrittenFile* find_expected(const std::string& relative) const;
+
+  // Returns true when the file of `status` at `relative` is one the record holds (wrote) or one
+  // it expected, by its size.
+  bool vouches(const std::string& relative, const FileStatus& status) const;
+
+  // Returns the files expected fresh since the record was loaded, made or not.
+  const std::set<std::string>& fresh() const { return fresh_; }
+
+  // Forgets `relative` altogether, and every expectation not yet confirmed.
+  void forget(const std::string& relative);
+  void forget_expected();
+
+  // Returns where the set `set_name` was converted from, when the record keeps it.
+  const SetOrigin* origin(const std::string& set_name) const;
+  void set_origin(const std::string& set_name, SetOrigin origin);
+
   // Writes the record into `info`, replacing the one loaded (only while it is still that file),
   // unless nothing was added since it was loaded.
   Result<void> save(const Folder& info);
 
  private:
   std::map<std::string, WrittenFile> files_;
+  std::map<std::string, WrittenFile> expected_;
+  std::map<std::string, SetOrigin> origins_;
+  std::set<std::string> fresh_;
   std::optional<FileStatus> loaded_;  // the record file as it was when loaded
   bool changed_ = false;
 };

@@ -1,6 +1,7 @@
 // file_error's shared half, and system_error_text.
 #include "files/file_error.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "files/path_text.h"
@@ -15,6 +16,11 @@ std::string system_error_text(int errnum) {
 // On POSIX an error number is an errno value (file_error_windows.cpp describes Windows codes).
 std::string file_error(const std::filesystem::path& path, int error) {
   return file_error(path, system_error_text(error));
+}
+
+std::string read_error(const std::filesystem::path& path, int error) {
+  const bool gone = error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO;
+  return file_error(path, system_error_text(error) + (gone ? std::string(kCardRemoved) : ""));
 }
 #endif
 

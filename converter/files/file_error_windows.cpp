@@ -27,4 +27,10 @@ std::string file_error(const std::filesystem::path& path, int error) {
   return file_error(path, error_description(DWORD(error)) + " (os error " + std::to_string(error) + ")");
 }
 
+std::string read_error(const std::filesystem::path& path, int error) {
+  const bool gone = error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_NOT_READY || error == ERROR_DEV_NOT_EXIST ||
+                    error == ERROR_FILE_INVALID;
+  return file_error(path, error) + (gone ? std::string(kCardRemoved) : "");
+}
+
 }  // namespace tessel

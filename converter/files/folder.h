@@ -70,8 +70,10 @@ class Folder {
   // Fails with file_error naming the lock file.
   Result<std::optional<FileLock>> lock(std::string_view name, std::chrono::milliseconds patience) const;
 
-  // Removes the temporary files that processes no longer running left in this folder.
-  void remove_stale_temporaries() const;
+  // Removes every temporary file of this converter in this folder, whichever process's name it
+  // carries. Only for a folder under the project's lock: no other conversion writes there then,
+  // so any such file was left by one that was interrupted.
+  void remove_temporaries() const;
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -85,6 +87,14 @@ class Folder {
 // Creates the folder `path` and every missing parent (0777 before the umask); existing folders
 // are fine. Fails with file_error naming `path`.
 Result<void> create_folders(const std::filesystem::path& path);
+
+// Removes the file `path` (a symbolic link itself, not its target); a missing one is fine.
+// Fails with file_error naming `path`.
+Result<void> remove_file(const std::filesystem::path& path);
+
+// Removes the folder `path` when it is empty; a missing one is fine. Fails with file_error
+// naming `path` (a folder that is not empty fails too).
+Result<void> remove_empty_folder(const std::filesystem::path& path);
 
 // Returns the names of the entries of the folder `path` ("." and ".." left out) in the order the
 // system lists them, or file_error.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/change_step.h"
 #include "files/file_error.h"
 #include "files/folder.h"
 #include "files/status_posix.h"
@@ -73,6 +74,10 @@ int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) 
   return 0;
 }
 
+// Returns true when `error` says the file being read has gone with its device: a card pulled out
+// (EIO, ENXIO, ENODEV) or a file system whose process ended (ENOTCONN, FUSE).
+bool source_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
+
 // Copies at most `size` bytes from the start of `from` to `to`, with the kernel's in-place copy
 // where it applies; returns 0 or an error number, `source_failed` telling whose it is.
 int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
@@ -88,6 +93,10 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
     }
     if (n == 0) return 0;
     if (errno == EINTR) continue;
+    if (source_gone(errno)) {
+      source_failed = true;
+      return errno;
+    }
     const bool unsupported =
         errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM;
     if (!unsupported) return errno;
@@ -95,7 +104,7 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
   }
 #endif
   const int error = copy_by_reading(from, to, done, size);
-  source_failed = error == EIO;
+  source_failed = source_gone(error);
   return error;
 }
 
@@ -142,11 +151,13 @@ Result<void> place(int folder, const char* from, const char* to, const fs::path&
     if (::fstatat(folder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
       if (!same_unchanged_file(posix::status_of(existing), *replaces))
         return fail(file_error(path, "changed while the conversion ran; it is not replaced"));
+      if (const int injected = before_change(Change::rename, path)) return fail(file_error(path, injected));
       if (::renameat(folder, from, folder, to) != 0) return fail(file_error(path, errno));
       return {};
     }
     if (errno != ENOENT) return fail(file_error(path, errno));
   }
+  if (const int injected = before_change(Change::rename, path)) return fail(file_error(path, injected));
   if (const int error = rename_without_replacing(folder, from, to)) return fail(file_error(path, error));
   return {};
 }
@@ -168,8 +179,11 @@ Result<Folder> Folder::child(std::string_view name, bool create) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
-  if (create && ::mkdirat(int(handle_), leaf->c_str(), 0777) != 0 && errno != EEXIST)
-    return fail(file_error(path, errno));
+  struct stat there {};
+  if (create && ::fstatat(int(handle_), leaf->c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (const int injected = before_change(Change::create_folder, path)) return fail(file_error(path, injected));
+    if (::mkdirat(int(handle_), leaf->c_str(), 0777) != 0 && errno != EEXIST) return fail(file_error(path, errno));
+  }
   const int fd = ::openat(int(handle_), leaf->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return fail(file_error(path, errno));
   return Folder(path, fd);
@@ -195,10 +209,14 @@ class Temporary {
  public:
   // Creates a new temporary file in `folder` (open for writing, permission bits `mode` before
   // the umask); error() tells whether that failed.
-  Temporary(int folder, const fs::path& folder_path, mode_t mode) : folder_(folder) {
+  Temporary(int folder, const fs::path& folder_path, mode_t mode) : folder_(folder), folder_path_(folder_path) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       name_ = temporary_name(attempt);
       pending_.emplace(folder_path / name_);
+      if (const int injected = before_change(Change::create, folder_path / name_)) {
+        errno = injected;
+        break;
+      }
       fd_ = Descriptor(::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
       if (fd_) return;
       if (errno != EEXIST) break;
@@ -210,7 +228,8 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() {
-    if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+    if (!name_.empty() && before_change(Change::remove, folder_path_ / name_) == 0)
+      ::unlinkat(folder_, name_.c_str(), 0);
   }
 
   // Returns 0 or the error number of creating the file.
@@ -228,6 +247,7 @@ class Temporary {
 
  private:
   int folder_;
+  fs::path folder_path_;
   int error_ = 0;
   std::string name_;
   Descriptor fd_;
@@ -243,7 +263,8 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
   if (!leaf) return fail(leaf.error());
   Temporary temporary(int(handle_), path_, 0666);
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
-  int error = write_all(temporary.fd(), bytes.data(), bytes.size());
+  int error = before_change(Change::write, path);
+  if (error == 0) error = write_all(temporary.fd(), bytes.data(), bytes.size());
   struct stat status {};
   if (error == 0 && ::fstat(temporary.fd(), &status) != 0) error = errno;
   if (error != 0) return fail(file_error(path, error));
@@ -260,8 +281,9 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   Temporary temporary(int(handle_), path_, 0600);
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   bool source_failed = false;
+  if (const int injected = before_change(Change::write, path)) return fail(file_error(path, injected));
   if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed))
-    return fail(file_error(source_failed ? source.path() : path, error));
+    return fail(source_failed ? read_error(source.path(), error) : file_error(path, error));
   // The permission bits go with the copy where the file system keeps them; FAT and many FUSE
   // file systems keep none and refuse the change in one of several ways, which costs nothing.
   if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 && errno != EPERM && !unsupported(errno))
@@ -281,6 +303,7 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
+  if (const int injected = before_change(Change::lock, path)) return fail(file_error(path, injected));
   Descriptor fd(::openat(int(handle_), leaf->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!fd) return fail(file_error(path, errno));
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -292,7 +315,7 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
   return FileLock(fd.release());
 }
 
-void Folder::remove_stale_temporaries() const {
+void Folder::remove_temporaries() const {
   const int fd = ::openat(int(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* listing = ::fdopendir(fd);
@@ -302,9 +325,10 @@ void Folder::remove_stale_temporaries() const {
   }
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(listing))
-    if (is_stale_temporary(entry->d_name)) stale.emplace_back(entry->d_name);
+    if (is_own_temporary(entry->d_name)) stale.emplace_back(entry->d_name);
   ::closedir(listing);
-  for (const std::string& name : stale) ::unlinkat(int(handle_), name.c_str(), 0);
+  for (const std::string& name : stale)
+    if (before_change(Change::remove, path_ / name) == 0) ::unlinkat(int(handle_), name.c_str(), 0);
 }
 
 Result<void> create_folders(const fs::path& path) {
@@ -315,12 +339,31 @@ Result<void> create_folders(const fs::path& path) {
   for (const fs::path& component : path) {
     prefix /= component;
     if (prefix == path.root_path()) continue;
+    struct stat there {};
+    if (::stat(prefix.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) continue;
+    if (const int injected = before_change(Change::create_folder, prefix)) return fail(file_error(path, injected));
     if (::mkdir(prefix.c_str(), 0777) == 0) continue;
     const int error = errno;
     struct stat status {};
     if (::stat(prefix.c_str(), &status) != 0) return fail(file_error(path, error));
     if (!S_ISDIR(status.st_mode)) return fail(file_error(path, ENOTDIR));
   }
+  return {};
+}
+
+Result<void> remove_file(const fs::path& path) {
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  if (const int injected = before_change(Change::remove, path)) return fail(file_error(path, injected));
+  if (::unlink(*name) != 0 && errno != ENOENT) return fail(file_error(path, errno));
+  return {};
+}
+
+Result<void> remove_empty_folder(const fs::path& path) {
+  const Result<const char*> name = posix::c_path(path);
+  if (!name) return fail(name.error());
+  if (const int injected = before_change(Change::remove, path)) return fail(file_error(path, injected));
+  if (::rmdir(*name) != 0 && errno != ENOENT) return fail(file_error(path, errno));
   return {};
 }
 

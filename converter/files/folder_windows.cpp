@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utf8.h"
+#include "files/change_step.h"
 #include "files/file_error.h"
 #include "files/folder.h"
 #include "files/status_windows.h"
@@ -74,6 +75,10 @@ class Temporary {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       path_ = folder / temporary_name(attempt);
       pending_.emplace(path_);
+      if (const int injected = before_change(Change::create, path_)) {
+        error_ = DWORD(injected);
+        break;
+      }
       // Shared for deleting, so the console handler can remove it while it is open (Ctrl+C).
       file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -88,7 +93,7 @@ class Temporary {
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() {
     file_ = Handle();
-    if (!path_.empty()) ::DeleteFileW(path_.c_str());
+    if (!path_.empty() && before_change(Change::remove, path_) == 0) ::DeleteFileW(path_.c_str());
   }
 
   // Returns 0 or the error code of creating the file.
@@ -99,6 +104,7 @@ class Temporary {
   // returns 0 or an error code (ERROR_ALREADY_EXISTS when a file took the name).
   DWORD close_and_move(const fs::path& target, bool replace) {
     file_ = Handle();
+    if (const int injected = before_change(Change::rename, target)) return DWORD(injected);
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExW(path_.c_str(), target.c_str(), flags)) return ::GetLastError();
     path_.clear();
@@ -143,8 +149,11 @@ Folder::~Folder() { Handle owned(windows::from_integer(handle_)); }
 Result<Folder> Folder::child(std::string_view name, bool create) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
-  if (create && !::CreateDirectoryW(path->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-    return fail(file_error(*path, int(::GetLastError())));
+  if (create && ::GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (const int injected = before_change(Change::create_folder, *path)) return fail(file_error(*path, injected));
+    if (!::CreateDirectoryW(path->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+      return fail(file_error(*path, int(::GetLastError())));
+  }
   Result<Handle> folder = open_folder(*path, true);
   if (!folder) return fail(folder.error());
   return Folder(*path, windows::to_integer(folder->release()));
@@ -162,6 +171,7 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
   if (!path) return fail(path.error());
   Temporary temporary(path_);
   DWORD error = temporary.error();
+  if (error == 0) error = DWORD(before_change(Change::write, *path));
   if (error == 0) error = write_all(temporary.file(), bytes.data(), bytes.size());
   if (error != 0) return fail(file_error(*path, int(error)));
   return finish(temporary, *path, replaces);
@@ -173,6 +183,7 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   if (!path) return fail(path.error());
   Temporary temporary(path_);
   if (const DWORD error = temporary.error()) return fail(file_error(*path, int(error)));
+  if (const int injected = before_change(Change::write, *path)) return fail(file_error(*path, injected));
   if (Result<void> copied = copy_bounded(source, temporary.file(), source_status.size, *path); !copied)
     return fail(copied.error());
   // Windows keeps no permission bits; a read-only source would make a copy the next
@@ -188,6 +199,7 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   const auto deadline = std::chrono::steady_clock::now() + patience;
+  if (const int injected = before_change(Change::lock, *path)) return fail(file_error(*path, injected));
   for (;;) {
     // Opened without sharing: a second open fails with a sharing violation while this one lasts.
     Handle file(::CreateFileW(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -200,17 +212,18 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
   }
 }
 
-void Folder::remove_stale_temporaries() const {
+void Folder::remove_temporaries() const {
   WIN32_FIND_DATAW entry{};
   const HANDLE listing = ::FindFirstFileW((path_ / L".tessel-copy-*").c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) return;
   std::vector<fs::path> stale;
   do {
     const std::wstring_view name(entry.cFileName);
-    if (is_stale_temporary(lossy_utf8(std::u16string(name.begin(), name.end())))) stale.push_back(path_ / name);
+    if (is_own_temporary(lossy_utf8(std::u16string(name.begin(), name.end())))) stale.push_back(path_ / name);
   } while (::FindNextFileW(listing, &entry));
   ::FindClose(listing);
-  for (const fs::path& path : stale) ::DeleteFileW(path.c_str());
+  for (const fs::path& path : stale)
+    if (before_change(Change::remove, path) == 0) ::DeleteFileW(path.c_str());
 }
 
 Result<void> create_folders(const fs::path& path) {
@@ -222,12 +235,34 @@ Result<void> create_folders(const fs::path& path) {
   for (const fs::path& component : path) {
     prefix /= component;
     if (prefix == path.root_path() || prefix == path.root_name()) continue;
+    const DWORD there = ::GetFileAttributesW(prefix.c_str());
+    if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    if (const int injected = before_change(Change::create_folder, prefix)) return fail(file_error(path, injected));
     if (::CreateDirectoryW(prefix.c_str(), nullptr)) continue;
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(prefix.c_str());
     const bool is_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!is_folder) return fail(file_error(path, int(attributes == INVALID_FILE_ATTRIBUTES ? error : ERROR_DIRECTORY)));
   }
+  return {};
+}
+
+Result<void> remove_file(const fs::path& path) {
+  const Result<const wchar_t*> name = windows::wide_path(path);
+  if (!name) return fail(name.error());
+  if (const int injected = before_change(Change::remove, path)) return fail(file_error(path, injected));
+  if (!::DeleteFileW(*name) && ::GetLastError() != ERROR_FILE_NOT_FOUND && ::GetLastError() != ERROR_PATH_NOT_FOUND)
+    return fail(file_error(path, int(::GetLastError())));
+  return {};
+}
+
+Result<void> remove_empty_folder(const fs::path& path) {
+  const Result<const wchar_t*> name = windows::wide_path(path);
+  if (!name) return fail(name.error());
+  if (const int injected = before_change(Change::remove, path)) return fail(file_error(path, injected));
+  if (!::RemoveDirectoryW(*name) && ::GetLastError() != ERROR_FILE_NOT_FOUND &&
+      ::GetLastError() != ERROR_PATH_NOT_FOUND)
+    return fail(file_error(path, int(::GetLastError())));
   return {};
 }
 

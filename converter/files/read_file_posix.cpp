@@ -17,7 +17,7 @@ Result<ReadFile> ReadFile::open(const std::filesystem::path& path) {
   if (!name) return fail(name.error());
   // O_NONBLOCK keeps a FIFO from holding the open up; regular files read as usual with it.
   const int fd = ::open(*name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(file_error(path, errno));
+  if (fd < 0) return fail(read_error(path, errno));
   return ReadFile(path, fd);
 }
 
@@ -36,7 +36,7 @@ Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buff
   while (total < buffer.size()) {
     const ssize_t got = ::pread(int(handle_), buffer.data() + total, buffer.size() - total, off_t(offset + total));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail(file_error(path_, errno));
+    if (got < 0) return fail(read_error(path_, errno));
     if (got == 0) break;
     total += std::size_t(got);
   }

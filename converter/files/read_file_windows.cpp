@@ -51,7 +51,7 @@ Result<FileStatus> ReadFile::status() const { return windows::status_of(windows:
 
 Result<std::size_t> ReadFile::read_at(std::uint64_t offset, std::span<char> buffer) const {
   const std::optional<std::size_t> got = read_fully(windows::from_integer(handle_), buffer, offset);
-  if (!got) return fail(file_error(path_, int(::GetLastError())));
+  if (!got) return fail(read_error(path_, int(::GetLastError())));
   return *got;
 }
 

@@ -1,4 +1,4 @@
-// Temporary file names: making them, and telling this converter's and stale ones apart.
+// Temporary file names: making them, and telling this converter's apart from other files.
 #include <charconv>
 #include <climits>
 
@@ -32,12 +32,6 @@ std::string temporary_name(unsigned attempt) {
   return std::string(kPrefix) + std::to_string(current_process_id()) + "-" + std::to_string(attempt);
 }
 
-bool is_stale_temporary(std::string_view name) {
-  const std::uint64_t owner = owner_of(name);
-  if (owner == 0) return false;
-  // This process has not written the name yet: an earlier process with the same id left it.
-  if (owner == current_process_id()) return true;
-  return !process_is_running(owner);
-}
+bool is_own_temporary(std::string_view name) { return owner_of(name) != 0; }
 
 }  // namespace tessel

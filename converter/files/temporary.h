@@ -13,9 +13,6 @@ namespace tessel {
 // Returns this process's id, which its temporary file names carry.
 std::uint64_t current_process_id();
 
-// Returns false when no process with the id `id` runs (one we may not signal still runs).
-bool process_is_running(std::uint64_t id);
-
 // Returns the name of this process's temporary file number `attempt`: ".tessel-copy-PID-N".
 std::string temporary_name(unsigned attempt);
 
@@ -23,13 +20,20 @@ std::string temporary_name(unsigned attempt);
 // process's (ASCII letters compared without case, as case-insensitive file systems do).
 bool is_temporary_name(std::string_view name);
 
-// Returns true when `name` is a temporary file name of a process that no longer runs (or of an
-// earlier process that had this process's id).
-bool is_stale_temporary(std::string_view name);
+// Returns true when `name` is exactly of the form of this converter's temporary file names,
+// ".tessel-copy-PID-N", whichever process's id it carries.
+bool is_own_temporary(std::string_view name);
 
-// Makes SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the console) remove the
-// pending temporary file (if any) before the process ends as before.
+// Makes the first SIGINT or SIGTERM (on Windows: Ctrl+C or Ctrl+Break) a request to stop, which
+// the conversion answers at its next step by removing what it made; a second one (or closing
+// the Windows console) removes the pending temporary file (if any) and ends the process at once.
 void remove_temporary_on_interrupt();
+
+// Returns the signal that asked the process to stop (SIGINT on Windows), or 0.
+int stop_requested();
+
+// Ends the process as the signal that asked it to stop would have.
+[[noreturn]] void end_as_stopped();
 
 // While it lives, the file at `path` is removed if the process is interrupted. One at a time.
 class PendingTemporary {

@@ -1,6 +1,7 @@
-// The Windows side of temporary files: process ids, and removing the pending one on Ctrl+C.
+// The Windows side of temporary files: process ids, and stopping on Ctrl+C.
 #include <windows.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "files/temporary.h"
@@ -9,21 +10,20 @@ namespace tessel {
 
 std::uint64_t current_process_id() { return ::GetCurrentProcessId(); }
 
-bool process_is_running(std::uint64_t id) {
-  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
-  if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;  // another user's
-  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  ::CloseHandle(process);
-  return running;
-}
 namespace {
 
 // The one temporary file being written, for the console control handler, which Windows runs on
 // a thread of its own. Only a path that fits is armed.
 wchar_t pending_path[32768];
 volatile LONG armed = 0;
+// Set once Ctrl+C or Ctrl+Break asked the process to stop.
+volatile LONG stop_asked = 0;
 
-BOOL WINAPI remove_pending(DWORD) {
+// The first Ctrl+C or Ctrl+Break asks the conversion to stop at its next step; a second one, or
+// closing the console, ends the process at once, removing the temporary file being written.
+BOOL WINAPI remove_pending(DWORD event) {
+  const bool asks = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (asks && ::InterlockedExchange(&stop_asked, 1) == 0) return TRUE;
   if (::InterlockedCompareExchange(&armed, 0, 0)) ::DeleteFileW(pending_path);
   return FALSE;  // the default handler ends the process as before
 }
@@ -31,6 +31,10 @@ BOOL WINAPI remove_pending(DWORD) {
 }  // namespace
 
 void remove_temporary_on_interrupt() { ::SetConsoleCtrlHandler(remove_pending, TRUE); }
+
+int stop_requested() { return ::InterlockedCompareExchange(&stop_asked, 0, 0) ? SIGINT : 0; }
+
+void end_as_stopped() { ::ExitProcess(STATUS_CONTROL_C_EXIT); }
 
 PendingTemporary::PendingTemporary(const std::filesystem::path& path) {
   ::InterlockedExchange(&armed, 0);

@@ -17,6 +17,7 @@
 #include "files/path_text.h"
 #include "liveset/kit_plan.h"
 #include "liveset/one_shot.h"
+#include "liveset/sample_notes.h"
 #include "liveset/sequences.h"
 #include "preset/limits.h"
 #include "preset/settings.h"
@@ -161,58 +162,6 @@ Result<void> add_instrument(Build& b, Element track, PadIndex index, const PadSe
   if (!device) return fail(device.error());
   if (*device) append_fragment(element_at(track, paths::track::devices), std::move(**device));
   return {};
-}
-
-// Notes each copied sample of the pad that measured without a length: what the set assumes.
-void note_unmeasured_samples(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
-                             ConversionNotes& notes) {
-  std::vector<std::string_view> names;
-  if (pad.multisample()) {
-    for (const ZoneSettings& zone : pad.zones) names.push_back(zone.sample);
-  } else {
-    names.push_back(pad.sample);
-  }
-  std::ranges::sort(names);
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  for (const std::string_view name : names) {
-    const auto sample = samples.find(std::string(name));
-    if (sample == samples.end() || !sample->second.measure || sample->second.measure->info.frame_count) continue;
-    const std::string file = path_text(sample->second.path.filename());
-    notes.push_back({index, file +
-                                (sample->second.measure->info.wav ? " holds no audio data that can be measured"
-                                                                  : " is not a WAV file") +
-                                "; its length is taken as unknown"});
-  }
-}
-
-// Notes the positions of a single-sample pad that lie outside its measured sample: they are
-// written as they stand, and Live plays within the sample.
-void note_positions_outside(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples,
-                            ConversionNotes& notes) {
-  if (pad.multisample() || pad.cell_mode == CellMode::clip) return;
-  const auto sample = samples.find(pad.sample);
-  if (sample == samples.end() || !sample->second.measure || !sample->second.measure->info.frame_count) return;
-  const auto frames = static_cast<std::int64_t>(*sample->second.measure->info.frame_count);
-  // Built only for a note: almost every pad has none.
-  const auto where = [&] {
-    return path_text(sample->second.path.filename()) + ", which has " + std::to_string(frames) +
-           " frames; kept as it stands";
-  };
-  const auto outside = [&](std::int64_t position) { return position < 0 || position > frames; };
-  const auto note = [&](std::string_view what, std::int64_t position) {
-    if (outside(position))
-      notes.push_back({index, std::string(what) + " " + std::to_string(position) + " is outside " + where()});
-  };
-  note("sample start", pad.sample_start);
-  if (pad.cell_mode == CellMode::slice) {
-    const auto count = std::ranges::count_if(pad.slices, outside);
-    if (count != 0) {
-      notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where()});
-    }
-  } else if (pad.loop_mode >= 1) {
-    note("loop start", pad.loop_start);
-    if (pad.loop_end >= 1) note("loop end", pad.loop_end);
-  }
 }
 
 Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern, std::size_t position, PadIndex index,

@@ -82,6 +82,10 @@ Result<SampleInfo> walk_chunks(Window& window, const std::filesystem::path& path
       block_align = le16(*fields + 12);
       format_seen = true;
     } else if (id == "data" && format_seen && block_align > 0) {
+      // An unfinished recording declares 0 or 0xFFFFFFFF, and a cut-short one more than it
+      // holds: such a chunk is measured by the bytes that are there.
+      const std::uint64_t held = file_size - body;
+      if (size == 0 || size > held) return SampleInfo{held / block_align, rate, true, held > 0};
       return SampleInfo{size / block_align, rate};
     }
     // Any other chunk, an unusable "data" chunk, or a "fmt " chunk too short to hold the block

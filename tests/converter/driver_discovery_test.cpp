@@ -20,7 +20,9 @@ void make_preset(const fs::path& folder) { testing::write_file(folder / "preset.
 std::vector<std::pair<std::string, std::optional<std::string>>> found(const fs::path& base,
                                                                       std::string_view suffix = "") {
   std::vector<std::pair<std::string, std::optional<std::string>>> out;
-  for (const DiscoveredPreset& p : discover_presets(path_text(base) + std::string(suffix))) {
+  const Result<std::vector<DiscoveredPreset>> presets = discover_presets(path_text(base) + std::string(suffix));
+  EXPECT_TRUE(presets) << presets.error();
+  for (const DiscoveredPreset& p : presets.value_or(std::vector<DiscoveredPreset>{})) {
     std::string relative = path_text(p.path.lexically_relative(base.parent_path()));
     if (testing::kWindows) std::ranges::replace(relative, '\\', '/');
     out.emplace_back(std::move(relative), p.name_override);
@@ -67,22 +69,31 @@ TEST(DiscoverPresets, FallsBackToThePresetsFolderOfACard) {
   EXPECT_EQ(found(card), (Found{{"Card/Presets/A", std::nullopt}, {"Card/Presets/B", std::nullopt}}));
 }
 
-TEST(DiscoverPresets, FindsNothingWhereThereIsNoPreset) {
+TEST(DiscoverPresets, FindsNothingWhereThereIsNoPresetAndSaysWhyALocationCannotBeRead) {
   testing::TempDir dir;
   testing::write_file(dir / "file", "");
   fs::create_directories(dir / "empty/Presets/NoXml");
-  for (const fs::path& location : {dir / "missing", dir / "file", dir / "empty"})
-    EXPECT_TRUE(discover_presets(path_text(location)).empty()) << location;
-  EXPECT_TRUE(discover_presets("").empty());
+  fs::create_directories(dir / "card without presets/Samples");
+  for (const fs::path& location : {dir / "empty", dir / "card without presets"}) {
+    const Result<std::vector<DiscoveredPreset>> presets = discover_presets(path_text(location));
+    ASSERT_TRUE(presets) << presets.error();
+    EXPECT_TRUE(presets->empty()) << location;
+  }
+  for (const fs::path& location : {dir / "missing", dir / "file"}) {
+    const Result<std::vector<DiscoveredPreset>> presets = discover_presets(path_text(location));
+    ASSERT_FALSE(presets) << location;
+    EXPECT_TRUE(presets.error().starts_with(path_text(location) + ": ")) << presets.error();
+  }
+  EXPECT_FALSE(discover_presets(""));
 }
 
 TEST(DiscoverPresets, KeepsTheLocationAsPassed) {
   testing::TempDir dir;
   make_preset(dir / "Set/Kit");
   const std::string location = (dir / "Set/./").string();
-  const std::vector<DiscoveredPreset> presets = discover_presets(location);
-  ASSERT_EQ(presets.size(), 1u);
-  EXPECT_EQ(presets[0].path.string(), location + "Kit");
+  const Result<std::vector<DiscoveredPreset>> presets = discover_presets(location);
+  ASSERT_TRUE(presets && presets->size() == 1u);
+  EXPECT_EQ((*presets)[0].path.string(), location + "Kit");
 }
 
 TEST(DiscoverPresets, ReadsTheProjectNameAfterTheFirstDoubleColon) {

@@ -30,15 +30,16 @@ std::vector<std::string> temporaries_in(const fs::path& folder) {
   return found;
 }
 
-TEST(Temporaries, AreNamedForTheirProcessAndStaleOnlyWhenItIsGone) {
+TEST(Temporaries, AreNamedForTheirProcessAndOursWhateverProcessTheyName) {
   const std::string self = std::to_string(current_process_id());
   EXPECT_EQ(temporary_name(3), ".tessel-copy-" + self + "-3");
   struct Case {
     std::string name;
-    bool temporary, stale;
+    bool temporary, own;
   };
   const Case cases[] = {
-      {".tessel-copy-" + self + "-0", true, true},  // this process has written none yet: an earlier one's
+      {".tessel-copy-" + self + "-0", true, true},
+      {".tessel-copy-1-7", true, true},  // another process's, whether it still runs or not
       {".TESSEL-COPY-" + self + "-0", true,
        false},  // a temporary's name on a case-blind file system, not ours to remove
       {".tessel-copy-99999999999-0", true, false},  // no process has such an id
@@ -50,7 +51,7 @@ TEST(Temporaries, AreNamedForTheirProcessAndStaleOnlyWhenItIsGone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_temporary_name(c.name), c.temporary) << c.name;
-    EXPECT_EQ(is_stale_temporary(c.name), c.stale) << c.name;
+    EXPECT_EQ(is_own_temporary(c.name), c.own) << c.name;
   }
 }
 

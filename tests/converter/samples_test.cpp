@@ -31,6 +31,7 @@ struct MeasureCase {
   std::string bytes;
   std::optional<std::uint64_t> frames;
   std::uint32_t rate;
+  bool declares_more = false;  // the data size was corrected to what the file holds
 };
 
 std::string fmt_with_block_align(std::uint32_t rate, std::uint16_t block_align) {
@@ -65,8 +66,12 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
       {"block alignment 0", riff({{"fmt ", fmt_with_block_align(48000, 0)}, data_chunk(8)}), std::nullopt, 48000},
       {"later fmt replaces the earlier", riff({fmt_chunk(8000), fmt_chunk(96000, 2), data_chunk(8)}), 2, 96000},
       {"empty data chunk", riff({fmt_chunk(44100), data_chunk(0)}), 0, 44100},
-      {"data size beyond the file is taken as written", riff({fmt_chunk(44100), {"data", "", 0xFFFFFFFEu}}), 0x7FFFFFFF,
-       44100},
+      {"data size beyond an empty rest of the file", riff({fmt_chunk(44100), {"data", "", 0xFFFFFFFEu}}), 0, 44100},
+      {"placeholder 0xFFFFFFFF of an unfinished recording",
+       riff({fmt_chunk(44100), {"data", std::string(40, '\1'), 0xFFFFFFFFu}}), 20, 44100, true},
+      {"placeholder 0 over audio", riff({fmt_chunk(44100), {"data", std::string(40, '\1'), 0u}}), 20, 44100, true},
+      {"cut short inside a frame: whole frames", riff({fmt_chunk(44100, 2, 16), {"data", std::string(42, '\1'), 100u}}),
+       10, 44100, true},
       {"chunk near 4 GiB is seeked past, not read", riff({fmt_chunk(44100), {"junk", "", 0xFFFFFFFFu}}), std::nullopt,
        44100},
       {"rate 0 counts as 44100 Hz", riff({fmt_chunk(0), data_chunk(20)}), 10, 44100},
@@ -90,6 +95,7 @@ TEST(ReadSampleInfo, MeasuresFromChunkHeaders) {
     ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frame_count, c.frames);
     EXPECT_EQ(info->sample_rate, c.rate);
+    EXPECT_EQ(info->declares_more, c.declares_more);
   }
 }
 

@@ -181,10 +181,20 @@ TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
 TEST(Cli, AppModeWithoutPresetsPrintsTheNothingFoundLine) {
   testing::TempDir dir;
   fs::create_directories(dir / "Empty");
-  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "{\"error\":\"No Blackbox preset found (drop a folder that contains preset.xml).\"}\n");
+}
+
+// A location that is not there is not an empty one: its failure line says why, naming it.
+TEST(Cli, AppModeReportsALocationThatDoesNotExist) {
+  testing::TempDir dir;
+  fs::create_directories(dir / "Empty");
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("{\"error\":\"missing: ")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\",\"index\":1,\"name\":\"missing\",\"ok\":false}\n")) << run.out;
 }
 
 TEST(Cli, AppModeReportsEveryPresetInOrder) {

@@ -131,6 +131,7 @@ TEST(FatCard, ConvertsOntoTheCardAndAgainAfterItWasMountedAgain) {
 
 // FAT takes Kick.wav and kick.wav for one file: two different samples so named, copied from a
 // disk that tells them apart onto the card, fail the preset instead of one replacing the other.
+// The conversion made the project folder, so it removes it again, the first copy with it.
 TEST(FatCard, SamplesWhoseNamesDifferOnlyInCaseNeverReplaceEachOther) {
   FatCard card;
   SKIP_WITHOUT_FAT(card);
@@ -141,8 +142,7 @@ TEST(FatCard, SamplesWhoseNamesDifferOnlyInCaseNeverReplaceEachOther) {
   const testing::ProcessRun run = run_tesselconv(card.host(), {"Kit", (card.root() / "out").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("copying kick.wav: "), std::string::npos) << run.err;
-  EXPECT_TRUE(read_file(card.root() / "out/Kick.wav") == testing::tiny_wav(4)) << "the first copy stays as it was";
-  EXPECT_FALSE(fs::exists(card.root() / "out/Kit.als"));
+  EXPECT_FALSE(fs::exists(card.root() / "out")) << "a first conversion that fails removes what it made";
 }
 
 TEST(FatCard, AProjectMovedBetweenTheCardAndAnotherDiskIsStillRecognised) {

@@ -466,7 +466,8 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
     EXPECT_EQ(temporaries_below(out), std::vector<fs::path>{});
   }
 
-  // Temporaries of processes that no longer run go; a running process's stay.
+  // Under the project's lock every temporary of the converter is one an interrupted conversion
+  // left, whether its process has gone or its id now belongs to another running program.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
@@ -474,15 +475,18 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
   write_file(card / "Kit/preset.xml", preset_xml(sample_cell(0, 0, "./Sub/big.wav")));
   write_file(card / "Kit/Sub/big.wav", testing::tiny_wav());
   const std::string stale = ".tessel-copy-" + std::to_string(gone) + "-0";
-  const std::string live = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
+  const std::string reused = ".tessel-copy-" + std::to_string(::getpid()) + "-0";
+  const std::string users = ".tessel-copy-notes.txt";  // not of the converter's form
   for (const fs::path& folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     write_file(folder / stale, "left by a killed run");
-    write_file(folder / live, "being written");
+    write_file(folder / reused, "left by a run before a reboot");
+    write_file(folder / users, "the user's");
   }
   ASSERT_EQ(run_tesselconv(card.path(), {"Kit", "left"}).status, 0);
   for (const fs::path& folder : {card / "left", card / "left/Sub", card / "left/Ableton Project Info"}) {
     EXPECT_FALSE(fs::exists(folder / stale)) << folder;
-    EXPECT_TRUE(fs::exists(folder / live)) << folder;
+    EXPECT_FALSE(fs::exists(folder / reused)) << folder;
+    EXPECT_TRUE(fs::exists(folder / users)) << folder;
   }
 }
 
@@ -587,6 +591,31 @@ TEST(Safety, ErrorsNameTheirFile) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, expected + "\n");
   }
+}
+
+// A card whose Presets folder this user may not list is no empty card: in both modes the
+// system's reason names the folder. Run as an unprivileged user (nobody) through setpriv.
+TEST(Safety, AnUnreadableFolderIsReportedWithTheSystemsReason) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv to become nobody";
+  testing::TempDir dir;
+  write_file(dir / "Card/Presets/Kit/preset.xml", preset_xml(sample_cell(0, 0, "./a.wav")));
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir / "Card", fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+  fs::permissions(dir / "Card/Presets", fs::perms::owner_all);
+  const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups", TESSELCONV_PATH};
+  const auto run_as_nobody = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), as_nobody.begin(), as_nobody.end());
+    return Process(args, {.cwd = dir.path(), .program = "/usr/bin/setpriv"}).wait();
+  };
+  const std::string folder = (dir / "Card/Presets").string();
+  const ProcessRun app = run_as_nobody({"--app", (dir / "out").string(), (dir / "Card").string()});
+  EXPECT_EQ(app.status, 0);
+  EXPECT_TRUE(app.out.starts_with("{\"error\":\"" + folder + ": Permission denied (os error 13)\"")) << app.out;
+  const ProcessRun single = run_as_nobody({(dir / "Card/Presets/Kit").string(), (dir / "out").string()});
+  EXPECT_EQ(single.status, 1);
+  EXPECT_NE(single.err.find("Permission denied (os error 13)"), std::string::npos) << single.err;
+  EXPECT_NE(single.err.find(folder), std::string::npos) << single.err;
+  fs::permissions(dir / "Card/Presets", fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
 }
 
 }  // namespace

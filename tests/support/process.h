@@ -14,6 +14,8 @@ namespace tessel::testing {
 
 struct ProcessOptions {
   std::filesystem::path cwd = ".";
+  // The program started, tesselconv when unset (for example its test build with fault injection).
+  std::optional<std::filesystem::path> program;
   // Where standard output goes (for example /dev/full); a capture file when unset.
   std::optional<std::filesystem::path> stdout_path;
   // Standard output a pipe whose reader has already gone (POSIX only).
@@ -52,6 +54,10 @@ class Process {
   pid_t pid_ = -1;
   std::intptr_t handle_ = 0;  // Windows: the process's handle, kept until wait()
 };
+
+// Sets the environment variable `name` to `value` for the programs started from now on, or
+// removes it when `value` is empty.
+void set_environment(const std::string& name, const std::string& value);
 
 // Returns how tesselconv ended when run with `args` in the folder `cwd`.
 ProcessRun run_tesselconv(const std::filesystem::path& cwd, const std::vector<std::string>& args);

@@ -28,7 +28,8 @@ fs::path capture_folder() {
 Process::Process(const std::vector<std::string>& args, const ProcessOptions& options)
     : capture_(capture_folder()), captures_out_(!options.stdout_path) {
   const fs::path out = options.stdout_path.value_or(capture_ / "out"), err = capture_ / "err";
-  std::vector<char*> argv{const_cast<char*>(TESSELCONV_PATH)};
+  const std::string program = options.program ? options.program->string() : TESSELCONV_PATH;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   int hung_up[2] = {-1, -1};
@@ -52,8 +53,15 @@ Process::Process(const std::vector<std::string>& args, const ProcessOptions& opt
     const rlimit limit{rlim_t(*options.cpu_seconds_limit), rlim_t(*options.cpu_seconds_limit)};
     if (::setrlimit(RLIMIT_CPU, &limit) != 0) ::_exit(127);
   }
-  ::execv(TESSELCONV_PATH, argv.data());
+  ::execv(program.c_str(), argv.data());
   ::_exit(127);
+}
+
+void set_environment(const std::string& name, const std::string& value) {
+  if (value.empty())
+    ::unsetenv(name.c_str());
+  else
+    ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 ProcessRun Process::wait() {

@@ -50,10 +50,15 @@ HANDLE inheritable_file(const fs::path& path) {
 
 }  // namespace
 
+void set_environment(const std::string& name, const std::string& value) {
+  const std::wstring wide_name(name.begin(), name.end()), wide_value(value.begin(), value.end());
+  ::SetEnvironmentVariableW(wide_name.c_str(), value.empty() ? nullptr : wide_value.c_str());
+}
+
 Process::Process(const std::vector<std::string>& args, const ProcessOptions& options)
     : capture_(capture_folder()), captures_out_(!options.stdout_path) {
   if (options.file_size_limit || options.cpu_seconds_limit) ADD_FAILURE() << "resource limits are POSIX only";
-  const fs::path program = path_from_utf8(TESSELCONV_PATH);
+  const fs::path program = options.program.value_or(path_from_utf8(TESSELCONV_PATH));
   std::wstring command = quoted(program.native());
   for (const std::string& arg : args) command += L" " + quoted(path_from_utf8(arg).native());
   STARTUPINFOW startup{};

@@ -1,0 +1,35 @@
+// The project folder while a conversion writes into it: opened under its lock with the record
+// loaded, and, when the conversion fails, put back as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/result.h"
+#include "driver/written_files.h"
+#include "files/folder.h"
+
+namespace tessel {
+
+struct Project {
+  std::filesystem::path path;  // absolute, free of symbolic links
+  Folder folder;
+  Folder info;                   // its Ableton Project Info folder, which holds the record
+  std::optional<FileLock> lock;  // held while this conversion writes here
+  WrittenFiles written;
+  bool created = false;       // this conversion made the project folder
+  bool info_created = false;  // this conversion made Ableton Project Info
+};
+
+// Returns the project folder `requested`, created with its Ableton Project Info folder and every
+// missing parent, locked, and cleared of temporaries that interrupted conversions left there. A
+// folder refused for its set `set_name` is refused before anything is created in it; a failure
+// after that removes the folders it made.
+Result<Project> open_project(const std::filesystem::path& requested, const std::string& set_name);
+
+// Saves the record, first forgetting what it expected of this conversion: the copies it made
+// where nothing was before are removed again. A project folder this conversion made is removed
+// whole. Returns `error`, the reason the conversion failed.
+std::string discard_conversion(Project& project, std::string error);
+
+}  // namespace tessel

@@ -1,0 +1,53 @@
+// The test builds' side of before_change: counting the steps that change the disk, logging
+// them, and failing or ending the process at the one asked for.
+#include "files/change_step.h"
+
+#ifdef TESSEL_FAULT_INJECTION
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "files/path_text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tessel {
+namespace {
+
+constexpr const char* kChangeNames[] = {"create-folder", "create", "write", "rename", "remove", "lock"};
+
+// The error a full disk gives on this platform.
+#ifdef _WIN32
+constexpr int kDiskFull = ERROR_DISK_FULL;
+#else
+constexpr int kDiskFull = ENOSPC;
+#endif
+
+unsigned long long step_asked() {
+  const char* step = std::getenv("TESSEL_FAULT_STEP");
+  return step == nullptr ? 0 : std::strtoull(step, nullptr, 10);
+}
+
+}  // namespace
+
+int before_change(Change change, const std::filesystem::path& path) {
+  static unsigned long long steps = 0;
+  static const unsigned long long asked = step_asked();
+  ++steps;
+  if (const char* log = std::getenv("TESSEL_FAULT_LOG")) {
+    if (std::FILE* file = std::fopen(log, "a")) {
+      std::fprintf(file, "%llu %s %s\n", steps, kChangeNames[int(change)], path_text(path).c_str());
+      std::fclose(file);
+    }
+  }
+  if (steps != asked) return 0;
+  const char* kind = std::getenv("TESSEL_FAULT_KIND");
+  if (kind != nullptr && std::string(kind) == "kill") std::_Exit(137);
+  return kDiskFull;
+}
+
+}  // namespace tessel
+#endif

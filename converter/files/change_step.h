@@ -1,0 +1,24 @@
+// Every change the converter makes on disk passes through before_change: creating a folder or a
+// file, writing a file, renaming or removing one, and taking the lock file. Test builds
+// (TESSEL_FAULT_INJECTION) count these steps there and can fail one with a full disk or end the
+// process at it, as a crash or a power cut would; other builds compile the call away.
+#pragma once
+
+#include <filesystem>
+
+namespace tessel {
+
+enum class Change { create_folder, create, write, rename, remove, lock };
+
+#ifdef TESSEL_FAULT_INJECTION
+// Counts the step about to change `path`. Returns 0 to go on, or the platform's error code the
+// step must fail with; may end the process instead. Set up from the environment:
+// TESSEL_FAULT_LOG names a file each step is appended to ("<number> <change> <path>"),
+// TESSEL_FAULT_STEP the number of the step to interrupt (from 1) and TESSEL_FAULT_KIND how:
+// "kill" (the process ends there with status 137) or "error" (the step fails: disk full).
+int before_change(Change change, const std::filesystem::path& path);
+#else
+inline int before_change(Change, const std::filesystem::path&) { return 0; }
+#endif
+
+}  // namespace tessel

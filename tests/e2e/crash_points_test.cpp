@@ -1,0 +1,225 @@
+// A conversion interrupted at every step that changes the disk, as a crash, a force-quit or a
+// full disk would interrupt it. The test build of the converter (tesselconv_faults) counts these
+// steps; each is in turn made to end the process (status 137, nothing after it runs) or to fail
+// with a full disk. After each, the project folder must hold the previous project whole or the
+// new one whole, never a set that the record does not vouch for; a failure must leave the
+// previous state (or, past the last step that places the set, say that the new set is in
+// place); and the next ordinary conversion must give what one uninterrupted run gives.
+//
+// The steps of a re-conversion that adds a sample and changes the tempo, in order:
+//   lock           open (or create) Ableton Project Info/tessel-lock and hold it
+//   record #1      create, write, rename tessel-files.txt: it now expects the new sample copy
+//   new folder     create More/ for the new sample
+//   copy           create, write, rename the copy: the record already vouches for it
+//   record #2      create, write, rename: the copy as made, and the new set expected (size, CRC)
+//   set            create, write, rename Kit.als: the record vouches for the old and the new set
+//   record #3      create, write, rename: the new set as written, its origin
+// A first conversion creates the project folder and Ableton Project Info before the lock, and
+// copies every sample. A failure removes what the run added (its fresh copies; on a first
+// conversion the record, the lock and the folders too); one at record #3 leaves the new project,
+// which record #2 vouches for, and says so.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "driver/written_files.h"
+#include "files/folder.h"
+#include "support/files.h"
+#include "support/gzip.h"
+#include "support/preset_folder.h"
+#include "support/process.h"
+#include "support/wav.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::preset_xml;
+using testing::Process;
+using testing::ProcessRun;
+using testing::read_file;
+using testing::sample_cell;
+using testing::set_environment;
+using testing::write_file;
+
+// The end of the error text of a full disk.
+#ifdef _WIN32
+constexpr std::string_view kDiskFull = "(os error 112)";
+#else
+constexpr std::string_view kDiskFull = "(os error 28)";
+#endif
+
+// The project's files below its folder (Ableton Project Info left out), each with its content;
+// a set's is its XML with the sample times (which each copy gets anew) taken out.
+using ProjectState = std::map<std::string, std::string>;
+
+ProjectState state_of(const fs::path& project, bool with_temporaries = true) {
+  ProjectState state;
+  if (!fs::exists(project)) return state;
+  const std::regex sample_time("<LastModDate Value=\"[0-9]+\" />");
+  for (auto it = fs::recursive_directory_iterator(project); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path relative = it->path().lexically_relative(project);
+    if (relative == "Ableton Project Info") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file()) continue;
+    const std::string name = relative.generic_string();
+    if (!with_temporaries && it->path().filename().string().starts_with(".tessel-copy-")) continue;
+    std::string content = read_file(it->path());
+    if (it->path().extension() == ".als") {
+      const Result<std::string> xml = testing::gzip_decompress(content);
+      content = xml ? std::regex_replace(*xml, sample_time, "<LastModDate />") : "damaged set";
+    }
+    state[name] = std::move(content);
+  }
+  return state;
+}
+
+// Returns what is wrong with the set Kit.als in `project` as the record sees it: nothing when
+// there is no set or the record holds it, or expects it, with its size and checksum.
+std::string unvouched_set(const fs::path& project) {
+  const fs::path set = project / "Kit.als";
+  const Result<std::optional<FileStatus>> status = entry_status(set);
+  if (!status || !*status) return {};
+  const Result<Folder> info = Folder::open(project / "Ableton Project Info");
+  if (!info) return "the set is there, but no record: " + info.error();
+  const WrittenFiles record = WrittenFiles::load(*info);
+  if (record.wrote("Kit.als", **status)) return {};
+  const std::uint32_t checksum = content_checksum(read_file(set));
+  for (const WrittenFile* known : {record.find("Kit.als"), record.find_expected("Kit.als")})
+    if (known != nullptr && known->checksum == checksum && known->size == (*status)->size) return {};
+  return "the record vouches for no such set";
+}
+
+// Returns the files of `expected` that `state` lacks or holds otherwise, as text; every sample
+// the set refers to is among them.
+std::string missing_from(const ProjectState& state, const ProjectState& expected) {
+  std::string missing;
+  for (const auto& [name, content] : expected) {
+    const auto there = state.find(name);
+    if (there == state.end() || there->second != content) missing += name + " ";
+  }
+  return missing;
+}
+
+class CrashPoints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(root_ / "Kit/Kick.wav", testing::tiny_wav(8));
+    write_file(root_ / "Kit/Sub/Snare.wav", testing::tiny_wav(12));
+    write_file(root_ / "Kit/More/New.wav", testing::tiny_wav(20));
+  }
+
+  // Writes the preset: its first version plays two samples at 120, the second adds a third, in a
+  // folder of its own, and plays at 133.
+  void write_preset(int version) {
+    std::string cells = sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, "./Sub/Snare.wav");
+    if (version == 2) cells += sample_cell(0, 2, "./More/New.wav");
+    const std::string tempo = version == 2 ? "133" : "120";
+    write_file(root_ / "Kit/preset.xml",
+               preset_xml(cells + "<cell type=\"song\"><params globtempo=\"" + tempo + "\"/></cell>"));
+  }
+
+  ProcessRun convert(const std::optional<fs::path>& program = std::nullopt) {
+    Process run({"Kit", project_.string()}, {.cwd = root_.path(), .program = program});
+    return run.wait();
+  }
+
+  // Puts the project as it is before the run under test: absent for a first conversion, the
+  // first version converted for a re-conversion; the preset is then the second version.
+  void prepare(bool first) {
+    fs::remove_all(project_);
+    if (!first) {
+      write_preset(1);
+      const ProcessRun made = convert();
+      ASSERT_EQ(made.status, 0) << made.err;
+    }
+    write_preset(2);
+  }
+
+  // Returns the number of steps the test build takes for the run under test.
+  std::size_t count_steps(bool first) {
+    prepare(first);
+    const fs::path log = root_ / "steps.log";
+    fs::remove(log);
+    set_environment("TESSEL_FAULT_LOG", log.string());
+    const ProcessRun run = convert(fs::path(TESSELCONV_FAULTS_PATH));
+    set_environment("TESSEL_FAULT_LOG", "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string steps = read_file(log);
+    return std::size_t(std::count(steps.begin(), steps.end(), '\n'));
+  }
+
+  // Interrupts the run at every step in turn, both ways, and checks each as the top says;
+  // returns the number of steps.
+  std::size_t interrupt_everywhere(bool first) {
+    prepare(first);
+    const ProjectState before = state_of(project_);
+    EXPECT_EQ(convert().status, 0);
+    const ProjectState after = state_of(project_);
+    const std::size_t steps = count_steps(first);
+    EXPECT_GT(steps, 10u);
+    for (std::size_t step = 1; step <= steps; ++step) {
+      for (const std::string kind : {"kill", "error"}) {
+        SCOPED_TRACE((first ? "first conversion, " : "re-conversion, ") + kind + " at step " + std::to_string(step));
+        prepare(first);
+        set_environment("TESSEL_FAULT_STEP", std::to_string(step));
+        set_environment("TESSEL_FAULT_KIND", kind);
+        const ProcessRun run = convert(fs::path(TESSELCONV_FAULTS_PATH));
+        set_environment("TESSEL_FAULT_STEP", "");
+        set_environment("TESSEL_FAULT_KIND", "");
+        check_interrupted(run, kind == "kill", before, after);
+        const ProcessRun again = convert();
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(state_of(project_), after) << "the next conversion gives what one uninterrupted run gives";
+      }
+    }
+    return steps;
+  }
+
+  void check_interrupted(const ProcessRun& run, bool killed, const ProjectState& before, const ProjectState& after) {
+    const ProjectState now = state_of(project_, false);
+    EXPECT_EQ(unvouched_set(project_), "");
+    const bool has_new_set = now.contains("Kit.als") && now.at("Kit.als") == after.at("Kit.als");
+    if (has_new_set)
+      EXPECT_EQ(missing_from(now, after), "") << "the new set with every sample it plays";
+    else if (!before.empty())
+      EXPECT_EQ(missing_from(now, before), "") << "the old project whole";
+    else
+      EXPECT_FALSE(now.contains("Kit.als"));
+    if (killed) {
+      EXPECT_EQ(run.status, 137);
+      return;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(kDiskFull), std::string::npos) << run.err;
+    if (run.err.find("is complete and in place") != std::string::npos) {
+      EXPECT_EQ(now, after) << "a failure after the new set was placed and vouched for leaves the new project";
+    } else {
+      EXPECT_EQ(now, before) << "a failure leaves the previous state: " << run.err;
+      if (before.empty()) EXPECT_FALSE(fs::exists(project_)) << "a first conversion removes what it made";
+    }
+  }
+
+  testing::TempDir root_;
+  fs::path project_ = root_ / "P";
+};
+
+TEST_F(CrashPoints, EveryStepOfAFirstConversionAndOfAReconversion) {
+  const std::size_t first = interrupt_everywhere(true);
+  const std::size_t again = interrupt_everywhere(false);
+  std::printf(
+      "crash points covered: %zu steps of a first conversion and %zu of a re-conversion, "
+      "each ended and failed in turn\n",
+      first, again);
+}
+
+}  // namespace
+}  // namespace tessel
