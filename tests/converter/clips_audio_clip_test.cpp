@@ -135,9 +135,9 @@ TEST_F(AudioClipTest, PitchAndGain) {
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "0.251188643150958"},
-      {{.pitch = -700, .volume_db = 0}, "-1", "30", "1"},
-      {{.pitch = 2500, .volume_db = 36}, "2", "50", "63.09573444801933"},
-      {{.volume_db = -1e300}, "0", "0", "0"},
+      {{.pitch = -700, .volume_db = {0}}, "-1", "30", "1"},
+      {{.pitch = 2500, .volume_db = {36}}, "2", "50", "63.09573444801933"},
+      {{.volume_db = {-1e300}}, "0", "0", "0"},
   };
   for (const auto& c : cases) {
     auto clip = build(sample, c.pad);

@@ -154,10 +154,10 @@ TEST_F(SimplerTest, TransposeAndVolume) {
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "-12"},
-      {{.pitch = 1500, .volume_db = 0}, "2", "-50", "0"},
-      {{.pitch = -12345, .volume_db = -11.5}, "-12", "-34.5", "-11.5"},
-      {{.volume_db = 36}, "0", "0", "36"},
-      {{.volume_db = -42}, "0", "0", "-36"},  // Simpler's quietest
+      {{.pitch = 1500, .volume_db = {0}}, "2", "-50", "0"},
+      {{.pitch = -12345, .volume_db = {-11.5}}, "-12", "-34.5", "-11.5"},
+      {{.volume_db = {36}}, "0", "0", "36"},
+      {{.volume_db = {-42, -36}}, "0", "0", "-36"},  // as the gain row floors it
       {{.pitch = kMin}, "-9223372036854776", "0", "-12"},
   };
   for (const auto& c : cases) {

@@ -148,7 +148,7 @@ TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
 TEST(EmbeddedTemplates, HoldTheLevelsTheBuildersShare) {
   auto t = load_templates(embedded_templates());
   ASSERT_TRUE(t.has_value()) << t.error();
-  const std::string tempo = format_real(kDefaultTempo);
+  const std::string tempo = format_real(kTempo.fallback);
   EXPECT_EQ(child_value(t->live_set, "MasterTrack/DeviceChain/Mixer/Tempo/Manual"), tempo);
   EXPECT_EQ(child_value(t->midi_track.root(), "DeviceChain/Mixer/Sends/TrackSendHolder/Send/Manual"),
             format_real(kMinGain));
