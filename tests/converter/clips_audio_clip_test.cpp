@@ -140,6 +140,7 @@ TEST_F(AudioClipTest, PitchAndGain) {
       {{.volume_db = {-1e300}}, "0", "0", "0"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pad.pitch << ", volume " << c.pad.volume_db.value << " dB");
     auto clip = build(sample, c.pad);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(value_at(clip->root(), "PitchCoarse"), c.coarse);

@@ -161,6 +161,7 @@ TEST_F(SimplerTest, TransposeAndVolume) {
       {{.pitch = kMin}, "-9223372036854776", "0", "-12"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pad.pitch << ", volume " << c.pad.volume_db.value << " dB");
     const Fragment device = build(kick(c.pad));
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeKey/Manual"), c.key);
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeFine/Manual"), c.fine);
@@ -221,6 +222,7 @@ TEST_F(SimplerTest, ClassicEnvelope) {
       {{.attack_ms = 0.05, .decay_ms = 0.5, .sustain = 0.25, .release_ms = 0}, "0.1", "1", "0.25", 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "attack " << c.pad.attack_ms << " ms, sustain " << c.pad.sustain);
     const Fragment device = build(kick(c.pad));
     const Element d = device.root();
     EXPECT_EQ(value_at(d, env + "AttackTime/Manual"), c.attack);

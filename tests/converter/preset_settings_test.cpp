@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/described.h"
+
 namespace tessel {
 namespace {
 
@@ -18,13 +20,6 @@ Pad pad_with(ParamMap params, std::vector<std::int64_t> slices = {}) {
   pad.slice_points = std::move(slices);
   pad.params = std::move(params);
   return pad;
-}
-
-// Returns the attributes as they would stand in preset.xml, to name a case.
-std::string described(const ParamMap& params) {
-  std::string text;
-  for (const auto& [name, value] : params) text += (text.empty() ? "" : " ") + name + "=\"" + value + "\"";
-  return text.empty() ? "(none)" : text;
 }
 
 std::vector<std::string> lines_of(const ConversionNotes& notes) {
@@ -264,7 +259,7 @@ TEST(SequenceSettings, StepLengthCountAndMode) {
        {R"(step length "fast" is not a value the Blackbox writes; taken as 0.25 beats)"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(described(c.params));
+    SCOPED_TRACE(testing::described(c.params));
     NoteSequence sequence;
     sequence.params = c.params;
     ConversionNotes notes;
@@ -292,7 +287,7 @@ TEST(SongSettings, TempoAndSwingFallBackAndClamp) {
       {{{"globtempo", "5000"}}, 999, 50},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(described(c.globals));
+    SCOPED_TRACE(testing::described(c.globals));
     ConversionNotes notes;
     const SongSettings s = read_song_settings(c.globals, notes);
     EXPECT_EQ(s.tempo, c.tempo);
@@ -339,7 +334,7 @@ TEST(SongSettings, DelayTextsReadByTheirRows) {
       {{{"delay.feedback", "500"}, {"delay.delaypingpong", "1"}, {"delay.cutoff", "250"}}, 0.5, true, 6, 0.25},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(described(c.globals));
+    SCOPED_TRACE(testing::described(c.globals));
     ConversionNotes notes;
     const DelaySettings d = read_song_settings(c.globals, notes).delay;
     EXPECT_EQ(d.feedback, c.feedback);
