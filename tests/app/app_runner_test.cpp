@@ -13,6 +13,7 @@
 #include "runner/conversion_runner.h"
 #include "runner/event.h"
 #include "runner/line_splitter.h"
+#include "stand_in_converter.h"
 #include "under_wine.h"
 
 using namespace tessel::app;
@@ -24,36 +25,6 @@ const QByteArray kDone =
     R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,"out":"/o/Kit.als","pads":16,"scenes":4,"tempo":"120"})";
 
 QJsonObject object(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-// A converter stand-in: fake_converter.cpp copied into a temporary folder, with the steps it
-// plays beside it (one per line, as that file lists them). A stand-in that is not executable is
-// a text file in the program's place.
-class FakeConverter {
- public:
-  explicit FakeConverter(const QByteArray& steps, bool executable = true) {
-    QFile file(dir_.filePath(QStringLiteral("steps")));
-    file.open(QIODevice::WriteOnly);
-    file.write(steps + "\n");
-    file.close();
-    if (executable) {
-      QFile::copy(QStringLiteral(FAKE_CONVERTER_PATH), path());
-      QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else {
-      QFile::copy(file.fileName(), path());
-    }
-  }
-  QString path() const {
-#ifdef Q_OS_WIN
-    return dir_.filePath(QStringLiteral("tesselconv.exe"));
-#else
-    return dir_.filePath(QStringLiteral("tesselconv"));
-#endif
-  }
-  QString folder() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
-};
 
 // A list holding one ready row "Kit" and a runner over `converterPath`.
 struct Fixture {
@@ -258,7 +229,7 @@ class RunnerTest : public QObject {
   }
 
   void commandLineHoldsReadyRowsWithTheirNames() {
-    FakeConverter fake("arguments");
+    StandInConverter fake("arguments");
     Fixture f(fake.path());
     Row named;
     named.id = QStringLiteral("Loops");
@@ -327,7 +298,7 @@ class RunnerTest : public QObject {
     QFETCH(QByteArray, steps);
     QFETCH(int, status);
     QFETCH(int, rows);
-    FakeConverter fake(steps);
+    StandInConverter fake(steps);
     Fixture f(fake.path());
     QSignalSpy running(&f.converter, &Converter::runningChanged);
     QVERIFY(f.run());
@@ -343,10 +314,8 @@ class RunnerTest : public QObject {
     QTest::addColumn<QByteArray>("stop");
     QTest::addColumn<QString>("kit");   // status label and help text of Kit afterwards
     QTest::addColumn<QString>("next");  // the same for Next
-#ifdef Q_OS_WIN
-    const QString crashed = QStringLiteral("Failed: The converter stopped unexpectedly (exception 0xc0000005).");
-#else
-    const QString crashed = QStringLiteral("Failed: The converter stopped unexpectedly (signal 11).");
+    const QString crashed = QStringLiteral("Failed: ") + kStandInCrash;
+#ifndef Q_OS_WIN
     QTest::newRow("killed") << QByteArray("kill") << "Failed: The converter stopped unexpectedly (signal 9)."
                             << "Failed: The converter stopped unexpectedly (signal 9).";
 #endif
@@ -363,7 +332,7 @@ class RunnerTest : public QObject {
     QFETCH(QByteArray, stop);
     QFETCH(QString, kit);
     QFETCH(QString, next);
-    FakeConverter fake("say " + kConverting + "\n" + stop);
+    StandInConverter fake("say " + kConverting + "\n" + stop);
     Fixture f(fake.path());
     Row row;
     row.id = QStringLiteral("Next");
@@ -390,7 +359,7 @@ class RunnerTest : public QObject {
     QByteArray steps;
     for (const char* id : {"Kit", "Next", "Gone"})
       steps += "say {\"name\":\"" + QByteArray(id) + "\",\"status\":\"converting\"}\nsleep 100\n";
-    FakeConverter fake(steps);
+    StandInConverter fake(steps);
     Fixture f(fake.path());
     applyEvent(f.converter, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
     Row next;
@@ -429,7 +398,7 @@ class RunnerTest : public QObject {
     QFETCH(int, grace);
     QFETCH(bool, killed);
     if (underWine() && !killed) QSKIP("Wine delivers no Ctrl+Break to a program started without a console window");
-    FakeConverter fake(onStop + "\nsay " + kConverting + "\ntouch .tessel-copy-1\nsleep 30000");
+    StandInConverter fake(onStop + "\nsay " + kConverting + "\ntouch .tessel-copy-1\nsleep 30000");
     Fixture f(fake.path());
     f.runner.setStopGrace(grace);
     Row next;
@@ -470,7 +439,7 @@ class RunnerTest : public QObject {
   void converterThatCannotRunLeavesANotice() {
     QFETCH(bool, present);
     QFETCH(QString, notice);
-    FakeConverter fake("say never", /*executable=*/false);
+    StandInConverter fake("say never", /*executable=*/false);
     Fixture f(present ? fake.path() : fake.folder() + QStringLiteral("/absent"));
     QVERIFY(f.run());
     QVERIFY(!f.converter.running());

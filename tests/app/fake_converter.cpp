@@ -8,11 +8,11 @@
 //   sleep MS       waits MS milliseconds
 //   arguments      writes its arguments, one per line, to "arguments" beside it
 //   touch NAME     creates the file NAME beside it
-//   on-stop NAME   from here on, a stop request (SIGTERM; Ctrl+Break on Windows) removes NAME
-//                  beside it and ends the program with status 143
+//   on-stop [NAME] from here on, a stop request (SIGTERM; Ctrl+Break on Windows) ends the
+//                  program with status 143, removing the file NAME beside it first
 //   ignore-stop    from here on, stop requests are ignored
 //   exit CODE      ends with CODE
-//   crash          ends in a crash: SIGSEGV; an access violation on Windows
+//   crash          ends in a crash: SIGSEGV; an access violation's status on Windows
 //   kill           ends as killed: SIGKILL (not on Windows)
 #include <chrono>
 #include <csignal>
@@ -45,8 +45,10 @@ void handle_stop_requests(bool ignore) {
   stop_ignored = ignore ? 1 : 0;
   ::SetConsoleCtrlHandler(on_console_event, TRUE);
 }
+// Ends as a program that crashed on an access violation does, with its status, but without the
+// crash report Wine's debugger would take seconds to write.
 [[noreturn]] void crash() {
-  ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
   std::abort();
 }
 [[noreturn]] void killed() { std::abort(); }
@@ -79,13 +81,14 @@ std::string unescaped(const std::string& text) {
   return out;
 }
 
-// Waits `ms` milliseconds; a stop request on the way removes `cleanup` and ends the program.
+// Waits `ms` milliseconds; a stop request on the way removes `cleanup` (unless empty) and ends
+// the program.
 void wait(long ms, const fs::path& cleanup) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     if (stop_requested) {
       std::error_code ignored;
-      fs::remove(cleanup, ignored);
+      if (!cleanup.empty()) fs::remove(cleanup, ignored);
       std::exit(143);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
       for (int k = 1; k < argc; ++k) out << argv[k] << '\n';
     }
     if (step == "on-stop" || step == "ignore-stop") {
-      cleanup = step == "on-stop" ? beside / rest : fs::path();
+      cleanup = step == "on-stop" && !rest.empty() ? beside / rest : fs::path();
       handle_stop_requests(step == "ignore-stop");
     }
   }
