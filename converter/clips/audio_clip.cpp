@@ -74,7 +74,7 @@ Result<Fragment> build_audio_clip(Fragment clip, const PadSettings& pad, const M
   set_value(root, paths::audio_clip::warp_mode, Value(0));
   set_value(root, paths::audio_clip::pitch_coarse, Value(coarse));
   set_value(root, paths::audio_clip::pitch_fine, Value(fine));
-  set_value(root, paths::audio_clip::sample_volume, Value(std::pow(10.0, pad.volume_db / 20)));
+  set_value(root, paths::audio_clip::sample_volume, Value(std::pow(10.0, pad.volume_db.value / 20)));
   set_value(root, paths::audio_clip::launch_mode, Value(2));
   set_value(root, paths::audio_clip::has_user_onsets, Value::flag(false));
   set_value(root, paths::clip::current_start, Value(span.start));

@@ -1,6 +1,5 @@
 // Chooses a pad's instrument shape (Sampler, sliced Simpler or plain Simpler) and applies the
 // settings every shape shares.
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,7 +29,7 @@ void apply_pad_settings(Element device, const PadSettings& pad, bool one_shot) {
   const auto [coarse, fine] = split_pitch(pad.pitch);
   set_value(device, paths::device::transpose_key, Value(coarse));
   set_value(device, paths::device::transpose_fine, Value(fine));
-  set_value(device, paths::device::volume, Value(std::max(pad.volume_db, -kMaxVolumeDb)));
+  set_value(device, paths::device::volume, Value(pad.volume_db.floored));
   apply_filter(device, pad);
   apply_envelope(device, pad, one_shot);
 }
@@ -49,10 +48,7 @@ std::string shown_ms(double ms) { return std::to_string(static_cast<std::int64_t
 }  // namespace
 
 void note_instrument_limits(PadIndex index, const PadSettings& pad, bool one_shot, ConversionNotes& notes) {
-  if (pad.volume_db < -kMaxVolumeDb) {
-    notes.push_back({index, "gain " + format_real(pad.volume_db) + " dB is below Live's -" + format_real(kMaxVolumeDb) +
-                                " dB; set to -" + format_real(kMaxVolumeDb) + " dB"});
-  }
+  if (!pad.volume_db.note.empty()) notes.push_back({index, pad.volume_db.note});
   if (one_shot && pad.attack_ms > kMaxFadeInMs) {
     notes.push_back({index, "attack " + shown_ms(pad.attack_ms) + " is longer than the one-shot fade-in's " +
                                 shown_ms(kMaxFadeInMs) + "; set to " + shown_ms(kMaxFadeInMs)});

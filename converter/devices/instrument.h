@@ -21,7 +21,7 @@ Result<std::optional<Fragment>> build_instrument(const DeviceTemplates& template
                                                  std::int64_t& next_pointee_id);
 
 // Adds a note for each of the pad's settings the instrument cannot take as it stands: a volume
-// below the quietest, an attack longer than the one-shot fade-in.
+// below its row's floor (the note the row wrote), an attack longer than the one-shot fade-in.
 void note_instrument_limits(PadIndex index, const PadSettings& pad, bool one_shot, ConversionNotes& notes);
 
 }  // namespace tessel

@@ -21,6 +21,7 @@
 #include "liveset/build_live_set.h"
 #include "preset/limits.h"
 #include "preset/reader.h"
+#include "preset/setting_rows.h"
 #include "samples/measured_samples.h"
 
 namespace tessel {
@@ -180,7 +181,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   if (Result<void> saved = project->written.save(project->info); !saved)
     return fail(saved.error() + "; the new set " + path_text(summary.set_path) + " is complete and in place");
 
-  summary.tempo = param_text(preset->globals, "globtempo");
+  summary.tempo = param_text(preset->globals, kTempo.name);  // as stored
   summary.missing_samples = std::move(samples->missing_samples);
   summary.silent_tracks = std::move(build->silent_tracks);
   summary.scenes = build->scene_count;

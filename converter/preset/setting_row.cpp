@@ -1,5 +1,5 @@
-// Reading setting rows: numbers and choices from their texts, held to their bounds and converted,
-// and the sentences that say what changed.
+// Reading setting rows: numbers, flags and choices from their texts, held to their bounds and
+// converted, and the sentences that say what changed.
 #include "preset/setting_row.h"
 
 #include <algorithm>
@@ -10,6 +10,32 @@
 #include "preset/number_text.h"
 
 namespace tessel {
+namespace {
+
+// Returns a Live value as the notes show it, in the row's unit.
+template <SettingKind kKind>
+std::string live_text(const SettingRow<kKind>& row, double live) {
+  return shown(std::round(live * row.note_scale * 1000) / 1000, row.live_unit);
+}
+
+// Returns the row's default as the notes show it. A default that replaces a value out of bounds
+// is shown as the set takes it (a root key of -5 plays at 60, a step length code of 15 as 0.25
+// beats); a choice's default is its text.
+template <SettingKind kKind>
+std::string default_text(const SettingRow<kKind>& row) {
+  if constexpr (kKind == SettingKind::choice) return std::string(row.choices[static_cast<std::size_t>(row.fallback)]);
+  if (row.out_of_bounds == OutOfBounds::fallback && row.to_live) return live_text(row, row.live_default());
+  return shown(row.fallback);
+}
+
+// Returns "label X is below Live's B" (or above) for a Live value beyond `bound`.
+template <SettingKind kKind>
+std::string beyond_live(const SettingRow<kKind>& row, double live, double bound) {
+  return std::string(row.label) + " " + live_text(row, live) + " is " + (live < bound ? "below" : "above") +
+         " Live's " + live_text(row, bound);
+}
+
+}  // namespace
 
 // Returns `value` as the notes show it: whole numbers without a point, reals shortest.
 std::string shown(double value) {
@@ -29,90 +55,94 @@ std::string shown(double value, std::string_view unit) {
   return text;
 }
 
-std::int64_t RowReader::whole(const SettingRow& row) const {
-  if (row.kind != SettingKind::whole) return static_cast<std::int64_t>(other(row));
+std::int64_t RowReader::whole(const WholeRow& row) const {
   const auto it = params_.find(row.name);
-  if (it == params_.end()) return static_cast<std::int64_t>(row.fallback);
+  if (it == params_.end()) return row.whole_default();
   const std::optional<std::int64_t> stored = whole_number(it->second);
-  if (!stored) return unreadable(row, it->second);
+  if (!stored) return static_cast<std::int64_t>(unreadable(row, it->second));
+  if (row.unset && static_cast<double>(*stored) == *row.unset) return row.whole_default();
   if (static_cast<double>(*stored) >= row.min && static_cast<double>(*stored) <= row.max) return *stored;
   const double kept = out_of_bounds(row, static_cast<double>(*stored), std::to_string(*stored));
   return static_cast<std::int64_t>(kept);
 }
 
-double RowReader::value(const SettingRow& row) const {
-  const double stored = row.kind == SettingKind::whole ? static_cast<double>(whole(row)) : other(row);
-  return to_live(row, stored);
+double RowReader::real(const RealRow& row) const {
+  const auto it = params_.find(row.name);
+  if (it == params_.end()) return row.fallback;
+  const std::optional<double> stored = parse_real(it->second);
+  if (!stored || !std::isfinite(*stored)) return unreadable(row, it->second);
+  if (row.unset && *stored == *row.unset) return row.fallback;
+  if (*stored >= row.min && *stored <= row.max && !(row.above_min && *stored == row.min)) return *stored;
+  return out_of_bounds(row, *stored, shown(*stored));
 }
 
-bool RowReader::flag(const SettingRow& row) const { return value(row) != 0; }
+double RowReader::value(const WholeRow& row) const { return to_live(row, static_cast<double>(whole(row))); }
 
-std::int64_t RowReader::whole_within_live(const SettingRow& row) const {
+double RowReader::value(const RealRow& row) const { return to_live(row, real(row)); }
+
+FlooredValue RowReader::floored(const WholeRow& row) const {
+  FlooredValue result{value(row)};
+  if (row.live_hold == LiveHold::instrument && result.value < row.live_min) {
+    result.floored = row.live_min;
+    result.note = beyond_live(row, result.value, row.live_min) + "; set to " + live_text(row, row.live_min);
+  }
+  return result;
+}
+
+std::int64_t RowReader::whole_within_live(const WholeRow& row) const {
   const std::int64_t stored = whole(row);
   to_live(row, static_cast<double>(stored));
   return stored;
 }
 
+bool RowReader::flag(const FlagRow& row) const {
+  const bool fallback = row.fallback != 0;
+  const auto it = params_.find(row.name);
+  return it != params_.end() && it->second == row.choices.front() ? !fallback : fallback;
+}
+
+std::size_t RowReader::choice(const ChoiceRow& row) const {
+  const auto it = params_.find(row.name);
+  if (it == params_.end()) return static_cast<std::size_t>(row.whole_default());
+  const auto found = std::ranges::find(row.choices, std::string_view(it->second));
+  if (found == row.choices.end()) return static_cast<std::size_t>(unreadable(row, it->second));
+  return static_cast<std::size_t>(found - row.choices.begin());
+}
+
 void RowReader::note(std::string text) const { notes_.push_back({pad_, std::move(text)}); }
 
-double RowReader::other(const SettingRow& row) const {
-  const auto it = params_.find(row.name);
-  if (it == params_.end()) return row.fallback;
-  const std::string& text = it->second;
-  double stored = 0;
-  if (row.kind == SettingKind::flag) {
-    stored = text == row.choices.front() ? 1 : 0;
-  } else if (row.kind == SettingKind::choice) {
-    const auto found = std::ranges::find(row.choices, std::string_view(text));
-    if (found == row.choices.end()) return static_cast<double>(unreadable(row, text));
-    stored = static_cast<double>(found - row.choices.begin());
-  } else {
-    const std::optional<double> real = parse_real(text);
-    if (!real || !std::isfinite(*real)) return static_cast<double>(unreadable(row, text));
-    stored = *real;
-  }
-  if (stored >= row.min && stored <= row.max && !(row.above_min && stored == row.min)) return stored;
-  return out_of_bounds(row, stored, shown(stored));
-}
-
-std::int64_t RowReader::unreadable(const SettingRow& row, std::string_view text) const {
-  const std::string fallback = row.kind == SettingKind::choice
-                                   ? std::string(row.choices[static_cast<std::size_t>(row.fallback)])
-                                   : shown(row.fallback);
+template <SettingKind kKind>
+double RowReader::unreadable(const SettingRow<kKind>& row, std::string_view text) const {
   note(std::string(row.label) + " \"" + std::string(text) + "\" is not a value the Blackbox writes; taken as " +
-       fallback);
-  return static_cast<std::int64_t>(row.fallback);
+       default_text(row));
+  return row.fallback;
 }
 
-double RowReader::out_of_bounds(const SettingRow& row, double stored, const std::string& text) const {
+template <SettingKind kKind>
+double RowReader::out_of_bounds(const SettingRow<kKind>& row, double stored, const std::string& text) const {
   const bool low = !(stored > row.min);
-  const double kept = row.out_of_bounds == OutOfBounds::fallback ? row.fallback : low ? row.min : row.max;
+  const bool to_default = row.out_of_bounds == OutOfBounds::fallback;
+  const double kept = to_default ? row.fallback : low ? row.min : row.max;
   const std::string bound =
       low ? (row.above_min ? "not above " : "below ") + shown(row.min) : "above " + shown(row.max);
-  // A default is shown as the set takes it (a root key of 0 plays at 60).
-  const std::string result =
-      row.out_of_bounds == OutOfBounds::fallback && row.to_live ? live_text(row, row.to_live(kept)) : shown(kept);
-  note(std::string(row.label) + " " + text + " is " + bound + "; set to " + result);
+  note(std::string(row.label) + " " + text + " is " + bound + "; set to " +
+       (to_default ? default_text(row) : shown(kept)));
   return kept;
 }
 
-double RowReader::to_live(const SettingRow& row, double stored) const {
-  const double live = row.to_live ? row.to_live(stored) : stored;
+template <SettingKind kKind>
+double RowReader::to_live(const SettingRow<kKind>& row, double stored) const {
+  const double live = row.live(stored);
   if (live >= row.live_min && live <= row.live_max) return live;
   const bool low = live < row.live_min;
+  if (low && row.live_hold == LiveHold::instrument) return live;  // see floored()
   const double bound = low ? row.live_min : row.live_max;
-  const std::string what = std::string(row.label) + " " + live_text(row, live) + " is " + (low ? "below" : "above") +
-                           " Live's " + live_text(row, bound);
-  if (!row.hold_live) {
-    note(what + "; kept as it stands");
+  if (row.live_hold == LiveHold::nowhere) {
+    note(beyond_live(row, live, bound) + "; kept as it stands");
     return live;
   }
-  note(what + "; set to " + live_text(row, bound));
+  note(beyond_live(row, live, bound) + "; set to " + live_text(row, bound));
   return bound;
-}
-
-std::string RowReader::live_text(const SettingRow& row, double live) {
-  return shown(std::round(live * row.note_scale * 1000) / 1000, row.live_unit);
 }
 
 }  // namespace tessel

@@ -1,6 +1,7 @@
 // One setting row of preset.xml and the reading of rows: a row is a setting's name, its kind
-// (whole, real, flag or choice), default, bounds and conversion to Live's unit; a RowReader reads
-// rows from one element's attributes and writes a conversion note for every value it changes.
+// (whole, real, flag or choice, part of the row's type), default, bounds and conversion to Live's
+// unit; a RowReader reads rows from one element's attributes and writes a conversion note for
+// every value it changes.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ inline constexpr double kHighest = std::numeric_limits<double>::infinity();
 enum class SettingKind {
   whole,   // a number read trimmed and truncated toward zero
   real,    // a number read as it stands, untrimmed
-  flag,    // on exactly when the text is choices[0]
+  flag,    // its default, turned the other way by one text
   choice,  // one of a list of texts
 };
 
@@ -32,22 +33,56 @@ enum class OutOfBounds {
   fallback,  // the row's default
 };
 
+// Where a Live value outside [live_min, live_max] is held to the bound it passes, with a note.
+enum class LiveHold {
+  reading,     // as the row is read
+  nowhere,     // the note says it is kept as it stands
+  instrument,  // above live_max as the row is read; below live_min by the pad's instrument alone
+               // (a clip takes it as it stands), which adds the note when it is built
+};
+
 // One setting of preset.xml. Values are read in the preset's unit, held to [min, max], then
-// converted by `to_live`; a Live value outside [live_min, live_max] is clamped there.
+// converted by `to_live`; a Live value outside [live_min, live_max] is held as `live_hold` says.
+template <SettingKind kKind>
 struct SettingRow {
+  static constexpr SettingKind kind = kKind;
+
   std::string_view name;   // attribute name in preset.xml
   std::string_view label;  // what the notes call it
-  SettingKind kind;
-  double fallback;  // the value of an absent or unreadable text, in the preset's unit
+  double fallback;         // the default, in the preset's unit: a flag's 0 or 1, a choice's position
   double min = kLowest, max = kHighest;
   OutOfBounds out_of_bounds = OutOfBounds::clamp;
-  bool above_min = false;               // `min` itself is out of bounds too
-  double (*to_live)(double) = nullptr;  // none: the value as read
+  bool above_min = false;                      // `min` itself is out of bounds too
+  std::optional<double> unset = std::nullopt;  // a stored value meaning "none given": the default, unnoted
+  double (*to_live)(double) = nullptr;         // none: the value as read
   double live_min = kLowest, live_max = kHighest;
+  LiveHold live_hold = LiveHold::reading;
   std::string_view live_unit = "";                 // the Live value's unit in the notes, e.g. " dB"
   double note_scale = 1;                           // the notes show Live values times this (100 for "%")
-  bool hold_live = true;                           // false: a Live value outside its bounds is noted and kept
-  std::span<const std::string_view> choices = {};  // choice: the texts, by value
+  std::span<const std::string_view> choices = {};  // choice: the texts by position; flag: the one text
+                                                   // that turns it from its default
+
+  // Returns the Live value of `stored`, before any Live bound.
+  constexpr double live(double stored) const { return to_live ? to_live(stored) : stored; }
+  // Returns the default in Live's unit.
+  constexpr double live_default() const { return live(fallback); }
+  // Returns the default of a whole, flag or choice row as the number it is.
+  constexpr std::int64_t whole_default() const { return static_cast<std::int64_t>(fallback); }
+};
+
+using WholeRow = SettingRow<SettingKind::whole>;
+using RealRow = SettingRow<SettingKind::real>;
+using FlagRow = SettingRow<SettingKind::flag>;
+using ChoiceRow = SettingRow<SettingKind::choice>;
+
+// A Live value that the pad's instrument holds to its row's `live_min`, while a clip takes it as
+// it stands; the note is added by the instrument, as only a pad that has one is held.
+struct FlooredValue {
+  double value = 0;        // as read, within the row's other bounds
+  double floored = value;  // as the instrument takes it
+  std::string note = "";   // what the instrument notes; empty when nothing is held
+
+  friend bool operator==(const FlooredValue&, const FlooredValue&) = default;
 };
 
 // Returns `value` as the notes show it: whole numbers without a point, reals shortest.
@@ -57,41 +92,49 @@ std::string shown(double value);
 std::string shown(double value, std::string_view unit);
 
 // Reads rows from one map of attributes, adding the notes for one pad or for the whole preset.
+// Each kind of row has its own readings, so reading a row as another kind does not compile.
 class RowReader {
  public:
   RowReader(const ParamMap& params, std::optional<PadIndex> pad, ConversionNotes& notes)
       : params_(params), pad_(pad), notes_(notes) {}
 
   // Returns a whole row's value within its bounds, in the preset's unit.
-  std::int64_t whole(const SettingRow& row) const;
+  std::int64_t whole(const WholeRow& row) const;
 
   // Returns a row's value in Live's unit.
-  double value(const SettingRow& row) const;
+  double value(const WholeRow& row) const;
+  double value(const RealRow& row) const;
 
-  // Returns whether a flag row is on.
-  bool flag(const SettingRow& row) const;
+  // Returns a whole row's value in Live's unit with the instrument's floor (LiveHold::instrument).
+  FlooredValue floored(const WholeRow& row) const;
 
   // Returns a whole row's value in the preset's unit, noting a Live value outside Live's bounds.
-  std::int64_t whole_within_live(const SettingRow& row) const;
+  std::int64_t whole_within_live(const WholeRow& row) const;
+
+  // Returns whether a flag row is on.
+  bool flag(const FlagRow& row) const;
+
+  // Returns the position of a choice row's text among its choices.
+  std::size_t choice(const ChoiceRow& row) const;
 
   // Adds a note about the pad (or the preset) these attributes belong to.
   void note(std::string text) const;
 
  private:
-  // Returns a real, flag or choice row's value within its bounds, in the preset's unit.
-  double other(const SettingRow& row) const;
+  // Returns a real row's value within its bounds, in the preset's unit.
+  double real(const RealRow& row) const;
 
   // Notes that `text` does not read as the row's kind; returns the row's default.
-  std::int64_t unreadable(const SettingRow& row, std::string_view text) const;
+  template <SettingKind kKind>
+  double unreadable(const SettingRow<kKind>& row, std::string_view text) const;
 
   // Notes that `stored` (shown as `text`) lies outside the row's bounds; returns what it becomes.
-  double out_of_bounds(const SettingRow& row, double stored, const std::string& text) const;
+  template <SettingKind kKind>
+  double out_of_bounds(const SettingRow<kKind>& row, double stored, const std::string& text) const;
 
-  // Returns the Live value of `stored`, within Live's bounds, with a note when it was not.
-  double to_live(const SettingRow& row, double stored) const;
-
-  // Returns a Live value as the notes show it, in the row's unit.
-  static std::string live_text(const SettingRow& row, double live);
+  // Returns the Live value of `stored`, held as the row says, with a note when it was beyond.
+  template <SettingKind kKind>
+  double to_live(const SettingRow<kKind>& row, double stored) const;
 
   const ParamMap& params_;
   std::optional<PadIndex> pad_;

@@ -1,217 +1,13 @@
-// The settings rows of pads, zones, sequences, the song and the delay, one per setting, and the
-// reading of a preset through them. To change a setting's range or default, edit its row here.
+// The reading of a preset's pads, zones, sequences, song and delay through their setting rows
+// (preset/setting_rows.h), and the notes about what no single row covers.
 #include "preset/settings.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <string>
 #include <string_view>
-
-#include "preset/number_text.h"
-#include "preset/setting_row.h"
 
 namespace tessel {
 namespace {
-
-// A 0 … 1000 control mapped through a cubic curve onto 0 … `max_seconds` seconds, in ms.
-template <int kMaxSeconds>
-double cubic_ms(double control) {
-  const double x = control / 1000;
-  return ((x * (x * x)) * kMaxSeconds) * 1000;
-}
-
-double thousandths(double value) { return value / 1000; }
-double send_level(double send) { return std::max(send / 1000, kMinGain); }
-double pad_volume_db(double gain) { return gain / 1000 + kPadGainOffsetDb; }
-
-constexpr std::array<std::string_view, 3> kCellModes = {"0", "1", "2"};
-constexpr std::array<std::string_view, 1> kOn = {"1"};
-constexpr std::array<std::string_view, 1> kOff = {"0"};
-
-// The pad settings.
-constexpr SettingRow kCellMode{
-    .name = "cellmode", .label = "cell mode", .kind = SettingKind::choice, .fallback = 0, .choices = kCellModes};
-constexpr SettingRow kTriggerType{
-    .name = "samtrigtype", .label = "trigger type", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopMode{.name = "loopmodes", .label = "loop mode", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopStart{.name = "loopstart", .label = "loop start", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kLoopEnd{.name = "loopend", .label = "loop end", .kind = SettingKind::whole, .fallback = 0};
-// 0 is the Blackbox's "no root key"; below it the stored key is not one.
-double root_key_or_default(double key) { return key < 1 ? kDefaultRootKey : key; }
-constexpr SettingRow kRootKey{.name = "rootnote",
-                              .label = "root key",
-                              .kind = SettingKind::whole,
-                              .fallback = 0,
-                              .min = 0,
-                              .max = kHighest,
-                              .out_of_bounds = OutOfBounds::fallback,
-                              .to_live = root_key_or_default};
-constexpr SettingRow kSampleStart{
-    .name = "samstart", .label = "sample start", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kSampleLength{
-    .name = "samlen", .label = "sample length", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kBeatCount{.name = "beatcount", .label = "beat count", .kind = SettingKind::whole, .fallback = 0};
-// Kept as stored (thousandths of a semitone); Simpler and clips transpose by at most 48 semitones.
-double semitones(double pitch) { return std::round(pitch / 1000); }
-constexpr SettingRow kPitch{.name = "pitch",
-                            .label = "pitch",
-                            .kind = SettingKind::whole,
-                            .fallback = 0,
-                            .to_live = semitones,
-                            .live_min = -48,
-                            .live_max = 48,
-                            .live_unit = " semitones",
-                            .hold_live = false};
-constexpr SettingRow kGain{.name = "gaindb",
-                           .label = "gain",
-                           .kind = SettingKind::whole,
-                           .fallback = 0,
-                           .to_live = pad_volume_db,
-                           .live_max = kMaxVolumeDb,
-                           .live_unit = " dB"};
-constexpr SettingRow kPan{.name = "panpos",
-                          .label = "pan",
-                          .kind = SettingKind::whole,
-                          .fallback = 0,
-                          .min = -1000,
-                          .max = 1000,
-                          .to_live = thousandths};
-constexpr SettingRow kReverbSend{.name = "fx2send",
-                                 .label = "reverb send",
-                                 .kind = SettingKind::whole,
-                                 .fallback = 0,
-                                 .min = 0,
-                                 .max = 1000,
-                                 .to_live = send_level};
-constexpr SettingRow kDelaySend{.name = "fx1send",
-                                .label = "delay send",
-                                .kind = SettingKind::whole,
-                                .fallback = 0,
-                                .min = 0,
-                                .max = 1000,
-                                .to_live = send_level};
-constexpr SettingRow kAttack{.name = "envattack",
-                             .label = "attack",
-                             .kind = SettingKind::whole,
-                             .fallback = 0,
-                             .min = 0,
-                             .max = 1000,
-                             .to_live = cubic_ms<9>};
-constexpr SettingRow kDecay{.name = "envdecay",
-                            .label = "decay",
-                            .kind = SettingKind::whole,
-                            .fallback = 0,
-                            .min = 0,
-                            .max = 1000,
-                            .to_live = cubic_ms<38>};
-constexpr SettingRow kSustain{.name = "envsus",
-                              .label = "sustain",
-                              .kind = SettingKind::whole,
-                              .fallback = 1000,
-                              .min = 0,
-                              .max = 1000,
-                              .to_live = thousandths};
-constexpr SettingRow kRelease{.name = "envrel",
-                              .label = "release",
-                              .kind = SettingKind::whole,
-                              .fallback = 200,
-                              .min = 0,
-                              .max = 1000,
-                              .to_live = cubic_ms<38>};
-constexpr SettingRow kFilter{.name = "dualfilcutoff",
-                             .label = "filter",
-                             .kind = SettingKind::whole,
-                             .fallback = 0,
-                             .min = -1000,
-                             .max = 1000,
-                             .to_live = thousandths};
-constexpr SettingRow kResonance{.name = "res",
-                                .label = "resonance",
-                                .kind = SettingKind::whole,
-                                .fallback = 500,
-                                .min = 0,
-                                .max = 1000,
-                                .to_live = thousandths};
-
-// The multisample zone settings: kept as stored; the notes say what the Sampler cannot take.
-constexpr SettingRow kZoneRootKey{
-    .name = "rootnote", .label = "zone root key", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kKeyMin{
-    .name = "keyrangebottom", .label = "zone lowest key", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kKeyMax{
-    .name = "keyrangetop", .label = "zone highest key", .kind = SettingKind::whole, .fallback = 127};
-constexpr SettingRow kVelMin{
-    .name = "velrangebottom", .label = "zone lowest velocity", .kind = SettingKind::whole, .fallback = 0};
-constexpr SettingRow kVelMax{
-    .name = "velrangetop", .label = "zone highest velocity", .kind = SettingKind::whole, .fallback = 127};
-
-// The sequence settings.
-constexpr std::array<double, 15> kStepLengths{32,  16,   8,    4,    2,     0.25, 1,     0.25,
-                                              0.5, 0.25, 0.25, 0.25, 0.125, 0.25, 0.0625};
-double step_beats(double code) { return code < 0 ? 0.25 : kStepLengths[static_cast<std::size_t>(code)]; }
-constexpr SettingRow kStepLength{.name = "notesteplen",
-                                 .label = "step length",
-                                 .kind = SettingKind::whole,
-                                 .fallback = -1,
-                                 .min = 0,
-                                 .max = 14,
-                                 .out_of_bounds = OutOfBounds::fallback,
-                                 .to_live = step_beats,
-                                 .live_unit = " beats"};
-constexpr SettingRow kStepCount{
-    .name = "notestepcount", .label = "step count", .kind = SettingKind::whole, .fallback = 16, .min = 1};
-constexpr SettingRow kStepMode{
-    .name = "seqstepmode", .label = "step mode", .kind = SettingKind::flag, .fallback = 0, .choices = kOff};
-
-// The song and delay settings ("delay." and the setting's own name).
-constexpr SettingRow kTempo{.name = "globtempo",
-                            .label = "tempo",
-                            .kind = SettingKind::real,
-                            .fallback = kDefaultTempo,
-                            .min = 0,
-                            .max = kHighest,
-                            .out_of_bounds = OutOfBounds::fallback,
-                            .above_min = true,
-                            .live_min = kMinTempo,
-                            .live_max = kMaxTempo,
-                            .live_unit = " BPM"};
-constexpr SettingRow kSwing{
-    .name = "swing", .label = "swing", .kind = SettingKind::real, .fallback = kDefaultSwing, .min = 0, .max = 100};
-constexpr SettingRow kFeedback{.name = "delay.feedback",
-                               .label = "delay feedback",
-                               .kind = SettingKind::whole,
-                               .fallback = 0,
-                               .min = 0,
-                               .max = 1000,
-                               .to_live = thousandths,
-                               .live_max = 0.95,
-                               .live_unit = "%",
-                               .note_scale = 100};
-constexpr SettingRow kDelayTime{.name = "delay.delaymustime",
-                                .label = "delay time",
-                                .kind = SettingKind::whole,
-                                .fallback = 6,
-                                .min = 0,
-                                .max = 11};
-constexpr SettingRow kDelayCutoff{.name = "delay.cutoff",
-                                  .label = "delay filter",
-                                  .kind = SettingKind::whole,
-                                  .fallback = 0,
-                                  .min = -1000,
-                                  .max = 1000,
-                                  .to_live = thousandths};
-constexpr SettingRow kPingPong{.name = "delay.delaypingpong",
-                               .label = "delay ping-pong",
-                               .kind = SettingKind::flag,
-                               .fallback = 0,
-                               .choices = kOn};
-constexpr SettingRow kBeatSync{
-    .name = "delay.dealybeatsync", .label = "delay sync", .kind = SettingKind::flag, .fallback = 0, .choices = kOff};
-constexpr SettingRow kFilterOn{.name = "delay.filtenable",
-                               .label = "delay filter switch",
-                               .kind = SettingKind::flag,
-                               .fallback = 0,
-                               .choices = kOn};
 
 std::vector<std::int64_t> normalised_slices(std::vector<std::int64_t> slices, const RowReader& reader, bool sliced) {
   std::ranges::sort(slices);
@@ -267,7 +63,7 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   const RowReader reader(pad.params, index, notes);
   PadSettings s;
   s.sample = pad.sample;
-  s.cell_mode = static_cast<CellMode>(reader.whole(kCellMode));
+  s.cell_mode = static_cast<CellMode>(reader.choice(kCellMode));
   for (const Asset& asset : pad.assets) s.zones.push_back(read_zone_settings(index, asset, notes));
   // Key ranges count only when some zone names its root key; otherwise the zones are laid out.
   if (std::ranges::any_of(s.zones, [](const ZoneSettings& zone) { return zone.root_note != 0; })) {
@@ -278,12 +74,12 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   s.loop_mode = reader.whole(kLoopMode);
   s.loop_start = reader.whole(kLoopStart);
   s.loop_end = reader.whole(kLoopEnd);
-  s.root_key = truncated(reader.value(kRootKey));
+  s.root_key = reader.whole(kRootKey);
   s.sample_start = reader.whole(kSampleStart);
   s.sample_length = reader.whole(kSampleLength);
   s.beat_count = reader.whole(kBeatCount);
   s.pitch = reader.whole_within_live(kPitch);
-  s.volume_db = reader.value(kGain);
+  s.volume_db = reader.floored(kGain);
   s.pan = reader.value(kPan);
   s.reverb_send = reader.value(kReverbSend);
   s.delay_send = reader.value(kDelaySend);
@@ -313,12 +109,12 @@ SongSettings read_song_settings(const ParamMap& globals, ConversionNotes& notes)
   SongSettings song;
   song.tempo = reader.value(kTempo);
   song.swing = reader.value(kSwing);
-  song.delay.present = globals.contains("delay.feedback");
+  song.delay.present = globals.contains(kFeedback.name);
   song.delay.feedback = reader.value(kFeedback);
   song.delay.time_index = reader.whole(kDelayTime);
   song.delay.cutoff = reader.value(kDelayCutoff);
   song.delay.ping_pong = reader.flag(kPingPong);
-  song.delay.beat_sync = !reader.flag(kBeatSync);
+  song.delay.beat_sync = reader.flag(kBeatSync);
   song.delay.filter_on = reader.flag(kFilterOn);
   note_reverb(globals, notes);
   return song;

@@ -1,6 +1,6 @@
 // The converter runner: command line, line cutting, event decoding and application, matching
-// events to rows, stopping, and a fake converter script that splits lines, writes garbage,
-// crashes, floods standard error or takes its time to stop.
+// events to rows, stopping, and a stand-in converter (fake_converter.cpp) that splits lines,
+// writes garbage, crashes, floods standard error or takes its time to stop.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -13,6 +13,8 @@
 #include "runner/conversion_runner.h"
 #include "runner/event.h"
 #include "runner/line_splitter.h"
+#include "stand_in_converter.h"
+#include "under_wine.h"
 
 using namespace tessel::app;
 
@@ -23,23 +25,6 @@ const QByteArray kDone =
     R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,"out":"/o/Kit.als","pads":16,"scenes":4,"tempo":"120"})";
 
 QJsonObject object(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-// A converter stand-in: a shell script with `body`, in a temporary folder.
-class FakeConverter {
- public:
-  explicit FakeConverter(const QByteArray& body, bool executable = true) {
-    QFile script(path());
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\n" + body + "\n");
-    script.close();
-    if (executable) script.setPermissions(script.permissions() | QFile::ExeOwner);
-  }
-  QString path() const { return dir_.filePath(QStringLiteral("tesselconv")); }
-  QString folder() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
-};
 
 // A list holding one ready row "Kit" and a runner over `converterPath`.
 struct Fixture {
@@ -209,8 +194,10 @@ class RunnerTest : public QObject {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("without the key") << QByteArray() << QStringList{};
     QTest::newRow("pad and preset-wide notes")
+        // Not a raw string: moc takes the apostrophe in one for a character literal.
         << QByteArray(
-               R"([{"pad":"A3","text":"gain +40 dB is above Live's +36 dB; set to +36 dB"},{"text":"reverb settings are not carried over"}])")
+               "[{\"pad\":\"A3\",\"text\":\"gain +40 dB is above Live's +36 dB; set to +36 dB\"},"
+               "{\"text\":\"reverb settings are not carried over\"}]")
         << QStringList{"A3: gain +40 dB is above Live's +36 dB; set to +36 dB", "reverb settings are not carried over"};
     QTest::newRow("entries without a text are skipped")
         << QByteArray(R"([{"pad":"A1"},"loose",{"text":"kept","extra":1},{"pad":2,"text":"pad not text"}])")
@@ -242,7 +229,7 @@ class RunnerTest : public QObject {
   }
 
   void commandLineHoldsReadyRowsWithTheirNames() {
-    FakeConverter fake("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"");
+    StandInConverter fake("arguments");
     Fixture f(fake.path());
     Row named;
     named.id = QStringLiteral("Loops");
@@ -297,34 +284,31 @@ class RunnerTest : public QObject {
   }
 
   void fakeConverterRuns_data() {
-    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("steps");
     QTest::addColumn<int>("status");  // of row Kit after the run
     QTest::addColumn<int>("rows");
-    const QByteArray converting = "printf '%s\\n' '" + kConverting + "'\n";
-    const QByteArray done = "printf '%s\\n' '" + kDone + "'\n";
+    const QByteArray converting = "say " + kConverting + "\n";
+    const QByteArray done = "say " + kDone + "\n";
     QTest::newRow("one event split across three reads")
-        << QByteArray(
-               "printf '{\"name\":\"Ki'; sleep 0.2; printf 't\",\"status\":'; sleep 0.2; "
-               "printf '\"converting\"}\\n'")
+        << QByteArray("write {\"name\":\"Ki\nsleep 200\nwrite t\",\"status\":\nsleep 200\nsay \"converting\"}")
         << int(Status::failed) << 1;  // started, and the converter ended without its result
     QTest::newRow("two events in one read")
-        << QByteArray("printf '%s\\n%s\\n' '" + kConverting + "' '" + kDone + "'") << int(Status::done) << 1;
+        << QByteArray("write " + kConverting + "\\n" + kDone + "\\n") << int(Status::done) << 1;
     QTest::newRow("garbage lines between events")
-        << converting + "echo '[1,2]'; echo 42; echo; echo 'not json'\n" + done << int(Status::done) << 1;
+        << converting + "say [1,2]\nsay 42\nsay\nsay not json\n" + done << int(Status::done) << 1;
     QTest::newRow("non-zero exit after every result keeps the results")
         << converting + done + "exit 3" << int(Status::done) << 1;
     QTest::newRow("last line without a line feed is dropped")
-        << converting + "printf '%s' '" + kDone + "'" << int(Status::failed) << 1;
-    QTest::newRow("several MB on standard error")
-        << converting + "head -c 8000000 /dev/zero | tr '\\0' x >&2\n" + done << int(Status::done) << 1;
+        << converting + "write " + kDone << int(Status::failed) << 1;
+    QTest::newRow("several MB on standard error") << converting + "noise 8000000\n" + done << int(Status::done) << 1;
     QTest::newRow("events for presets not listed are dropped")
-        << QByteArray("echo '{\"name\":\"Other\",\"ok\":true}'") << int(Status::ready) << 1;
+        << QByteArray("say {\"name\":\"Other\",\"ok\":true}") << int(Status::ready) << 1;
   }
   void fakeConverterRuns() {
-    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, steps);
     QFETCH(int, status);
     QFETCH(int, rows);
-    FakeConverter fake(script);
+    StandInConverter fake(steps);
     Fixture f(fake.path());
     QSignalSpy running(&f.converter, &Converter::runningChanged);
     QVERIFY(f.run());
@@ -340,10 +324,12 @@ class RunnerTest : public QObject {
     QTest::addColumn<QByteArray>("stop");
     QTest::addColumn<QString>("kit");   // status label and help text of Kit afterwards
     QTest::addColumn<QString>("next");  // the same for Next
-    const QString crashed = QStringLiteral("Failed: The converter stopped unexpectedly (signal 11).");
-    QTest::newRow("crash") << QByteArray("kill -SEGV $$") << crashed << crashed;
-    QTest::newRow("killed") << QByteArray("kill -KILL $$") << "Failed: The converter stopped unexpectedly (signal 9)."
+    const QString crashed = QStringLiteral("Failed: ") + kStandInCrash;
+#ifndef Q_OS_WIN
+    QTest::newRow("killed") << QByteArray("kill") << "Failed: The converter stopped unexpectedly (signal 9)."
                             << "Failed: The converter stopped unexpectedly (signal 9).";
+#endif
+    QTest::newRow("crash") << QByteArray("crash") << crashed << crashed;
     QTest::newRow("non-zero exit") << QByteArray("exit 3")
                                    << "Failed: The converter stopped unexpectedly (exit status 3)."
                                    << "Failed: The converter stopped unexpectedly (exit status 3).";
@@ -356,7 +342,7 @@ class RunnerTest : public QObject {
     QFETCH(QByteArray, stop);
     QFETCH(QString, kit);
     QFETCH(QString, next);
-    FakeConverter fake("printf '%s\\n' '" + kConverting + "'\n" + stop);
+    StandInConverter fake("say " + kConverting + "\n" + stop);
     Fixture f(fake.path());
     Row row;
     row.id = QStringLiteral("Next");
@@ -380,8 +366,10 @@ class RunnerTest : public QObject {
 
   void failedAndMissingRowsAreConvertedAgainAndProgressCounts() {
     // Reports three starts, a tenth of a second apart, and no results.
-    FakeConverter fake(
-        "for p in Kit Next Gone; do printf '{\"name\":\"%s\",\"status\":\"converting\"}\\n' $p; sleep 0.1; done");
+    QByteArray steps;
+    for (const char* id : {"Kit", "Next", "Gone"})
+      steps += "say {\"name\":\"" + QByteArray(id) + "\",\"status\":\"converting\"}\nsleep 100\n";
+    StandInConverter fake(steps);
     Fixture f(fake.path());
     applyEvent(f.converter, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
     Row next;
@@ -407,20 +395,20 @@ class RunnerTest : public QObject {
   // Kit is being converted when Stop comes; Next was never reached; Retry failed in an earlier run
   // and was queued again. The fake converter either cleans up on SIGTERM or ignores it.
   void stopEndsTheRunAndLeavesRowsNotReachedAsTheyWere_data() {
-    QTest::addColumn<QByteArray>("onTerm");
+    QTest::addColumn<QByteArray>("onStop");
     QTest::addColumn<int>("grace");
     QTest::addColumn<bool>("killed");
     QTest::newRow("converter ends on SIGTERM, removing its temporary")
-        << QByteArray("trap 'kill $!; rm -f \"$(dirname \"$0\")/.tessel-copy-1\"; exit 143' TERM") << 20000 << false;
+        << QByteArray("on-stop .tessel-copy-1") << 20000 << false;
     QTest::newRow("converter ignoring SIGTERM is killed after the grace period")
-        << QByteArray("trap '' TERM") << 300 << true;
+        << QByteArray("ignore-stop") << 300 << true;
   }
   void stopEndsTheRunAndLeavesRowsNotReachedAsTheyWere() {
-    QFETCH(QByteArray, onTerm);
+    QFETCH(QByteArray, onStop);
     QFETCH(int, grace);
     QFETCH(bool, killed);
-    FakeConverter fake(onTerm + "\nprintf '%s\\n' '" + kConverting + "'\ntouch \"$(dirname \"$0\")/.tessel-copy-1\"\n" +
-                       (killed ? "exec sleep 30" : "sleep 30 & wait $!"));
+    if (underWine() && !killed) QSKIP("Wine delivers no Ctrl+Break to a program started without a console window");
+    StandInConverter fake(onStop + "\nsay " + kConverting + "\ntouch .tessel-copy-1\nsleep 30000");
     Fixture f(fake.path());
     f.runner.setStopGrace(grace);
     Row next;
@@ -461,7 +449,7 @@ class RunnerTest : public QObject {
   void converterThatCannotRunLeavesANotice() {
     QFETCH(bool, present);
     QFETCH(QString, notice);
-    FakeConverter fake("echo never", /*executable=*/false);
+    StandInConverter fake("say never", /*executable=*/false);
     Fixture f(present ? fake.path() : fake.folder() + QStringLiteral("/absent"));
     QVERIFY(f.run());
     QVERIFY(!f.converter.running());

@@ -23,6 +23,7 @@
 #include "live/open_set.h"
 #include "preset_tree.h"
 #include "runner/event.h"
+#include "stand_in_converter.h"
 #include "ui/choose_output.h"
 #include "ui/contrast.h"
 #include "ui/conversion_table.h"
@@ -35,6 +36,7 @@
 #include "ui/screenshot_states.h"
 #include "ui/sort_header.h"
 #include "ui/tabular_text.h"
+#include "under_wine.h"
 
 using namespace tessel::app;
 
@@ -132,22 +134,16 @@ void drop(QWidget* target, const QStringList& paths) {
   QApplication::sendEvent(target, &dropped);
 }
 
-// Writes `script` as an executable stand-in converter in `tree`; returns its path.
-QString standInConverter(PresetTree& tree, const char* script) {
-  const QString converter = tree.file(QStringLiteral("bin/tesselconv"), script);
-  QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
-  return converter;
-}
-
-// A window that listed the `presets` and started converting them with the stand-in converter
-// `script`; `finished` records the end of the run.
+// A window that listed the `presets` and started converting them with a stand-in converter
+// playing `steps` (stand_in_converter.h); `finished` records the end of the run.
 struct StandInRun {
-  StandInRun(const char* script, const QStringList& presets) : w({}, standInConverter(tree, script)) {
+  StandInRun(const QByteArray& steps, const QStringList& presets) : converter(steps), w({}, converter.path()) {
     QStringList folders;
     for (const QString& preset : presets) folders.append(tree.preset(preset));
     w.converter.add(folders);
     w.convert();
   }
+  StandInConverter converter;
   PresetTree tree;
   Window w;
   QSignalSpy finished{&w.runner, &ConversionRunner::finished};
@@ -545,15 +541,11 @@ class WindowTest : public QObject {
   }
 
   void aRunLocksTheControlsUntilTheConverterEnds() {
-#ifdef Q_OS_WIN
-    QSKIP("the stand-in converter is a POSIX shell script");
-#endif
     StandInRun run(
-        "#!/bin/sh\n"
-        "echo '{\"name\":\"Kit\",\"status\":\"converting\"}'\n"
-        "sleep 0.3\n"
-        "echo '{\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
-        "\"scenes\":4,\"tempo\":\"120\"}'\n",
+        "say {\"name\":\"Kit\",\"status\":\"converting\"}\n"
+        "sleep 300\n"
+        "say {\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/o/Kit.als\",\"pads\":16,"
+        "\"scenes\":4,\"tempo\":\"120\"}",
         {"Kit"});
     Window& w = run.w;
     QVERIFY(w.converter.running());
@@ -570,19 +562,14 @@ class WindowTest : public QObject {
   }
 
   void aCrashedConverterUnlocksTheWindow() {
-#ifdef Q_OS_WIN
-    QSKIP("the stand-in converter is a POSIX shell script");
-#endif
     StandInRun run(
-        "#!/bin/sh\n"
-        "echo '{\"name\":\"One\",\"status\":\"converting\"}'\n"
-        "kill -SEGV $$\n",
+        "say {\"name\":\"One\",\"status\":\"converting\"}\n"
+        "crash",
         {"One", "Two"});
     Window& w = run.w;
     QVERIFY(run.finished.wait(10000));
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Failed"}));
-    QCOMPARE(w.cell(1, Converter::statusColumn, Qt::ToolTipRole),
-             QStringLiteral("The converter stopped unexpectedly (signal 11)."));
+    QCOMPARE(w.cell(1, Converter::statusColumn, Qt::ToolTipRole), kStandInCrash);
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("2 presets: 2 failed"));
     QVERIFY(!w.child<QWidget>("spinner")->isVisible());
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
@@ -951,14 +938,11 @@ class WindowTest : public QObject {
   // While converting, the convert button is Stop: the converter is asked to end, the preset being
   // converted fails with "Stopped", and the rows not reached stay ready.
   void stopEndsARunFromTheWindow() {
-#ifdef Q_OS_WIN
-    QSKIP("the stand-in converter is a POSIX shell script");
-#endif
+    if (underWine()) QSKIP("Wine delivers no Ctrl+Break to a program started without a console window");
     StandInRun run(
-        "#!/bin/sh\n"
-        "trap 'kill $!; exit 143' TERM\n"
-        "echo '{\"index\":0,\"name\":\"One\",\"status\":\"converting\"}'\n"
-        "sleep 30 & wait $!\n",
+        "on-stop\n"
+        "say {\"index\":0,\"name\":\"One\",\"status\":\"converting\"}\n"
+        "sleep 30000",
         {"One", "Two"});
     Window& w = run.w;
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));

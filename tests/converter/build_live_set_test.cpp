@@ -6,6 +6,7 @@
 #include "converter/builder_fixtures.h"
 #include "document/xml_writer.h"
 #include "liveset/build_live_set.h"
+#include "support/described.h"
 #include "support/mini_templates.h"
 
 namespace tessel {
@@ -101,6 +102,7 @@ TEST_F(BuildLiveSet, MixerPanAndSendLevels) {
       {{{"panpos", "-500"}, {"fx1send", "0"}, {"fx2send", "-3"}}, "-0.5", "0.0003162277571", "0.0003162277571"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::described(c.params));
     Preset preset;
     preset.pads[0] = pad_with("/x.wav", c.params);
     auto b = build(preset);
@@ -120,6 +122,7 @@ TEST_F(BuildLiveSet, TempoGoesToMixerAndItsEnvelopeOnly) {
   } cases[] = {{"98.5", "98.5"}, {std::nullopt, "120"}, {" 128", "120"}, {"nan", "120"}, {"inf", "120"},
                {"-5", "120"},    {"0", "120"},          {"5", "20"},     {"5000", "999"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.globtempo.value_or("(none)"));
     Preset preset;
     preset.pads[0] = pad_with("/x.wav");
     if (c.globtempo) preset.globals["globtempo"] = *c.globtempo;
@@ -155,13 +158,14 @@ TEST_F(BuildLiveSet, TemplateFaultsGiveTheirTexts) {
       {"Mixer>", "Mixer2>", "MidiTrack template: element DeviceChain/Mixer/Pan/Manual not found"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
     auto t = testing::mini_templates();
     for (auto at = t.live_empty.find(c.from); at != std::string::npos; at = t.live_empty.find(c.from, at + c.to.size()))
       t.live_empty.replace(at, c.from.size(), c.to);
     Preset preset;
     preset.pads[0] = pad_with("/x.wav");
     const auto b = build_live_set(t.sources(), preset, project_, {});
-    ASSERT_FALSE(b.has_value()) << c.error;
+    ASSERT_FALSE(b.has_value());
     EXPECT_EQ(b.error(), c.error);
   }
 }

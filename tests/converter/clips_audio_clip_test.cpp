@@ -135,11 +135,12 @@ TEST_F(AudioClipTest, PitchAndGain) {
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "0.251188643150958"},
-      {{.pitch = -700, .volume_db = 0}, "-1", "30", "1"},
-      {{.pitch = 2500, .volume_db = 36}, "2", "50", "63.09573444801933"},
-      {{.volume_db = -1e300}, "0", "0", "0"},
+      {{.pitch = -700, .volume_db = {0}}, "-1", "30", "1"},
+      {{.pitch = 2500, .volume_db = {36}}, "2", "50", "63.09573444801933"},
+      {{.volume_db = {-1e300}}, "0", "0", "0"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pad.pitch << ", volume " << c.pad.volume_db.value << " dB");
     auto clip = build(sample, c.pad);
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(value_at(clip->root(), "PitchCoarse"), c.coarse);

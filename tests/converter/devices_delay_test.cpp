@@ -54,6 +54,7 @@ TEST(Delay, FeedbackPingPongAndLink) {
       {{.feedback = 0}, "0", "false"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "feedback " << c.settings.feedback << ", ping-pong " << c.settings.ping_pong);
     const Fragment delay = applied(c.settings);
     EXPECT_EQ(manual(delay, "Feedback"), c.feedback);
     EXPECT_EQ(manual(delay, "DelayLine_PingPong"), c.ping_pong);

@@ -40,7 +40,7 @@ class SamplerTest : public ::testing::Test {
 
   // Returns the zones of the device built for `assets`; an empty list when there is no device.
   std::vector<Zone> zones(std::vector<ZoneSettings> assets) {
-    const PadSettings pad{.sample = "pad.wav", .zones = std::move(assets), .volume_db = -6, .filter = 0.5};
+    const PadSettings pad{.sample = "pad.wav", .zones = std::move(assets), .volume_db = {-6}, .filter = 0.5};
     auto device = build_instrument(templates, pad, copied, project, false, next_id);
     EXPECT_TRUE(device) << device.error();
     std::vector<Zone> out;

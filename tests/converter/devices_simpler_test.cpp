@@ -154,13 +154,14 @@ TEST_F(SimplerTest, TransposeAndVolume) {
     const char* volume;
   } cases[] = {
       {{}, "0", "0", "-12"},
-      {{.pitch = 1500, .volume_db = 0}, "2", "-50", "0"},
-      {{.pitch = -12345, .volume_db = -11.5}, "-12", "-34.5", "-11.5"},
-      {{.volume_db = 36}, "0", "0", "36"},
-      {{.volume_db = -42}, "0", "0", "-36"},  // Simpler's quietest
+      {{.pitch = 1500, .volume_db = {0}}, "2", "-50", "0"},
+      {{.pitch = -12345, .volume_db = {-11.5}}, "-12", "-34.5", "-11.5"},
+      {{.volume_db = {36}}, "0", "0", "36"},
+      {{.volume_db = {-42, -36}}, "0", "0", "-36"},  // as the gain row floors it
       {{.pitch = kMin}, "-9223372036854776", "0", "-12"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pad.pitch << ", volume " << c.pad.volume_db.value << " dB");
     const Fragment device = build(kick(c.pad));
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeKey/Manual"), c.key);
     EXPECT_EQ(value_at(device.root(), "Pitch/TransposeFine/Manual"), c.fine);
@@ -221,6 +222,7 @@ TEST_F(SimplerTest, ClassicEnvelope) {
       {{.attack_ms = 0.05, .decay_ms = 0.5, .sustain = 0.25, .release_ms = 0}, "0.1", "1", "0.25", 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "attack " << c.pad.attack_ms << " ms, sustain " << c.pad.sustain);
     const Fragment device = build(kick(c.pad));
     const Element d = device.root();
     EXPECT_EQ(value_at(d, env + "AttackTime/Manual"), c.attack);

@@ -38,6 +38,7 @@ TEST(SummaryText, AddsOptionalLinesInFixedOrderOnlyWhenNonEmpty) {
        "  silent tracks: B2 x (missing sample), C1 y\n  1 cell skipped\n  D3: pan 2000\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
     ConversionSummary summary = base;
     summary.dropped_notes = c.dropped;
     summary.missing_samples = c.missing;

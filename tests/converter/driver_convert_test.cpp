@@ -106,10 +106,11 @@ TEST(ConvertPreset, KeepsTheStoredTempoText) {
                         {R"(<cell type="song"><params swing="3"/></cell>)", ""},
                         {"", ""}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
     KitCard card(c.song);
     const Result<ConversionSummary> summary = convert_preset(card.kit, std::nullopt, std::nullopt);
     ASSERT_TRUE(summary.has_value()) << summary.error();
-    EXPECT_EQ(summary->tempo, c.tempo) << c.song;
+    EXPECT_EQ(summary->tempo, c.tempo);
   }
 }
 

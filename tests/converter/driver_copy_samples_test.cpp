@@ -82,6 +82,7 @@ TEST(CopySamples, KeepsEveryDestinationInsideTheProjectFolder) {
       {"../Kit/./sub//y.wav", "Presets/Kit/sub/y.wav", "Kit/sub/y.wav"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Card card;
     fs::create_directories(card.preset / "a");
     fs::create_directories(card.root / "a");
@@ -89,7 +90,7 @@ TEST(CopySamples, KeepsEveryDestinationInsideTheProjectFolder) {
     const Result<SampleCopies> copies =
         copy_samples(preset_of({{0, pad_playing(c.name)}}), card.preset, card.project, "Kit.als", card.written);
     ASSERT_TRUE(copies.has_value()) << copies.error();
-    EXPECT_EQ(copies->copied, (CopiedSamples{{c.name, card.project / c.destination}})) << c.name;
+    EXPECT_EQ(copies->copied, (CopiedSamples{{c.name, card.project / c.destination}}));
     EXPECT_EQ(read_file(card.project / c.destination), c.name);
   }
 }

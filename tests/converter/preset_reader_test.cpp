@@ -162,8 +162,9 @@ TEST(ParsePreset, ReportsMalformedInput) {
       {"<session><cell/></session>", "no <session> in preset.xml"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.content));
     const Result<Preset> preset = parse_preset(c.content);
-    ASSERT_FALSE(preset.has_value()) << c.content;
+    ASSERT_FALSE(preset.has_value());
     EXPECT_TRUE(preset.error().starts_with(c.error_prefix)) << preset.error();
   }
 }

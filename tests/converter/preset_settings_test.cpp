@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "support/described.h"
 
 namespace tessel {
 namespace {
@@ -18,13 +22,65 @@ Pad pad_with(ParamMap params, std::vector<std::int64_t> slices = {}) {
   return pad;
 }
 
+std::vector<std::string> lines_of(const ConversionNotes& notes) {
+  std::vector<std::string> lines;
+  for (const ConversionNote& note : notes) lines.push_back(note_line(note));
+  return lines;
+}
+
 // Returns the settings of a pad with `params` and the lines of the notes reading them made.
 std::pair<PadSettings, std::vector<std::string>> read_pad(ParamMap params, std::vector<std::int64_t> slices = {}) {
   ConversionNotes notes;
   PadSettings settings = read_pad_settings(kA1, pad_with(std::move(params), std::move(slices)), notes);
-  std::vector<std::string> lines;
-  for (const ConversionNote& note : notes) lines.push_back(note_line(note));
-  return {std::move(settings), lines};
+  return {std::move(settings), lines_of(notes)};
+}
+
+// A row can be read only as its own kind: a whole setting is no flag, a real one no whole number.
+template <class Row>
+concept ReadsAsFlag = requires(const RowReader& reader, const Row& row) {
+  reader.flag(row);
+};
+template <class Row>
+concept ReadsAsWhole = requires(const RowReader& reader, const Row& row) {
+  reader.whole(row);
+};
+static_assert(ReadsAsFlag<FlagRow> && !ReadsAsFlag<RealRow> && !ReadsAsFlag<WholeRow> && !ReadsAsFlag<ChoiceRow>);
+static_assert(ReadsAsWhole<WholeRow> && !ReadsAsWhole<RealRow> && !ReadsAsWhole<FlagRow>);
+
+// Every row: its default lies within its bounds, in the preset's unit and in Live's, and reads
+// back as itself; a choice's default is one of its texts, a flag's is 0 or 1.
+TEST(SettingRows, EveryDefaultLiesWithinItsBounds) {
+  visit_setting_rows([](const auto& row) {
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_GE(row.fallback, row.min);
+    EXPECT_LE(row.fallback, row.max);
+    if (row.above_min) EXPECT_GT(row.fallback, row.min);
+    if (row.unset) EXPECT_NE(*row.unset, row.fallback);
+    EXPECT_GE(row.live_default(), row.live_min);
+    EXPECT_LE(row.live_default(), row.live_max);
+    EXPECT_LE(row.min, row.max);
+    EXPECT_LE(row.live_min, row.live_max);
+    EXPECT_EQ(row.fallback, static_cast<double>(row.whole_default())) << "a default the preset can store";
+    if (row.kind == SettingKind::choice) EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
+    if (row.kind == SettingKind::flag) {
+      EXPECT_TRUE(row.fallback == 0 || row.fallback == 1);
+      EXPECT_EQ(row.choices.size(), 1u);
+    }
+  });
+}
+
+// The typed settings start from their rows: reading elements without attributes gives them.
+TEST(SettingRows, EmptyElementsReadAsTheDefaultSettings) {
+  ConversionNotes notes;
+  EXPECT_EQ(read_pad_settings(kA1, Pad{}, notes), PadSettings{});
+  EXPECT_EQ(read_zone_settings(kA1, Asset{}, notes), ZoneSettings{});
+  EXPECT_EQ(read_song_settings({}, notes), SongSettings{});
+  const SequenceSettings read = read_sequence_settings(NoteSequence{}, notes);
+  const SequenceSettings fresh;
+  EXPECT_EQ(read.step_beats, fresh.step_beats);
+  EXPECT_EQ(read.step_count, fresh.step_count);
+  EXPECT_EQ(read.ticks_per_beat, fresh.ticks_per_beat);
+  EXPECT_EQ(lines_of(notes), std::vector<std::string>{});
 }
 
 TEST(PadSettings, AbsentSettingsTakeTheirDefaultsWithoutNotes) {
@@ -37,7 +93,7 @@ TEST(PadSettings, AbsentSettingsTakeTheirDefaultsWithoutNotes) {
   EXPECT_NEAR(s.release_ms, 304, 1e-9);
   EXPECT_EQ(s.resonance, 0.5);
   EXPECT_EQ(s.sample_start, 0);
-  EXPECT_EQ(s.volume_db, -12);
+  EXPECT_EQ(s.volume_db, FlooredValue{-12});
   EXPECT_EQ(s.pan, 0);
   EXPECT_EQ(s.reverb_send, kMinGain);
   EXPECT_TRUE(notes.empty());
@@ -47,15 +103,20 @@ TEST(PadSettings, CellModeIsTheWholeText) {
   const struct {
     const char* text;
     CellMode mode;
-    bool noted;
+    std::vector<std::string> notes;
   } cases[] = {
-      {"0", CellMode::sample, false}, {"1", CellMode::clip, false},    {"2", CellMode::slice, false},
-      {" 1", CellMode::sample, true}, {"2.0", CellMode::sample, true}, {"x", CellMode::sample, true},
+      {"0", CellMode::sample, {}},
+      {"1", CellMode::clip, {}},
+      {"2", CellMode::slice, {}},
+      {" 1", CellMode::sample, {R"(A1: cell mode " 1" is not a value the Blackbox writes; taken as 0)"}},
+      {"2.0", CellMode::sample, {R"(A1: cell mode "2.0" is not a value the Blackbox writes; taken as 0)"}},
+      {"x", CellMode::sample, {R"(A1: cell mode "x" is not a value the Blackbox writes; taken as 0)"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     const auto [s, notes] = read_pad({{"cellmode", c.text}});
-    EXPECT_EQ(s.cell_mode, c.mode) << c.text;
-    EXPECT_EQ(notes.size(), c.noted ? 1u : 0u) << c.text;
+    EXPECT_EQ(s.cell_mode, c.mode);
+    EXPECT_EQ(notes, c.notes);
   }
 }
 
@@ -82,14 +143,59 @@ TEST(PadSettings, ControlsAreHeldToTheirRangeAndConvertedAndPositionsAreKept) {
   EXPECT_EQ(s.resonance, 0.25);
   EXPECT_EQ(s.sample_start, -100);
   EXPECT_EQ(s.sample_length, std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(s.volume_db, -1'000'012);
+  EXPECT_EQ(s.volume_db.value, -1'000'012);
   EXPECT_EQ(s.pitch, 64);
-  EXPECT_EQ(notes.size(), 5u);  // pan, both sends, sustain and filter
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "A1: pan 5000 is above 1000; set to 1000",
+                       "A1: reverb send 1000000000 is above 1000; set to 1000",
+                       "A1: delay send -3 is below 0; set to 0",
+                       "A1: sustain 1200 is above 1000; set to 1000",
+                       "A1: filter -5000 is below -1000; set to -1000",
+                   }));
+}
+
+// The gain row's floor is the instrument's: a clip plays the level as read, so the note is left
+// to the instrument, which adds it once it is built.
+TEST(PadSettings, GainIsHeldToItsRowsBoundsTheFloorByTheInstrument) {
+  const struct {
+    const char* gain;
+    FlooredValue volume;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"0", {-12}, {}},
+      {"48000", {36}, {}},
+      {"60000", {36}, {"A1: gain +48 dB is above Live's +36 dB; set to +36 dB"}},
+      {"-24000", {-36}, {}},
+      {"-30000", {-42, -36, "gain -42 dB is below Live's -36 dB; set to -36 dB"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gain);
+    const auto [s, notes] = read_pad({{"gaindb", c.gain}});
+    EXPECT_EQ(s.volume_db, c.volume);
+    EXPECT_EQ(notes, c.notes);
+  }
 }
 
 TEST(PadSettings, RootKeyBelowOneIsSixty) {
-  const std::pair<const char*, std::int64_t> cases[] = {{"0", 60}, {"-5", 60}, {"0.9", 60}, {"1", 1}, {"48", 48}};
-  for (const auto& [text, key] : cases) EXPECT_EQ(read_pad({{"rootnote", text}}).first.root_key, key) << text;
+  const struct {
+    const char* text;
+    std::int64_t key;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"0", 60, {}},  // the Blackbox's "no root key"
+      {"0.9", 60, {}},
+      {"-5", 60, {"A1: root key -5 is below 0; set to 60"}},
+      {"x", 60, {R"(A1: root key "x" is not a value the Blackbox writes; taken as 60)"}},
+      {"1", 1, {}},
+      {"48", 48, {}},
+      {"200", 200, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto [s, notes] = read_pad({{"rootnote", c.text}});
+    EXPECT_EQ(s.root_key, c.key);
+    EXPECT_EQ(notes, c.notes);
+  }
 }
 
 TEST(PadSettings, SlicesAscendEachOnceAtMostSixtyFour) {
@@ -97,13 +203,18 @@ TEST(PadSettings, SlicesAscendEachOnceAtMostSixtyFour) {
             (std::vector<std::int64_t>{100, 200, 300}));
   std::vector<std::int64_t> many;
   for (std::int64_t i = 70; i > 0; --i) many.push_back(i * 100);
-  for (const char* mode : {"2", "0"}) {
+  // Only a sliced pad plays its slices, so only there is dropping some worth a note.
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"2", {"A1: 70 slices; Simpler takes the first 64"}},
+      {"0", {}},
+  };
+  for (const auto& [mode, expected_notes] : cases) {
+    SCOPED_TRACE(mode);
     const auto [s, notes] = read_pad({{"cellmode", mode}}, many);
     ASSERT_EQ(s.slices.size(), 64u);
     EXPECT_EQ(s.slices.front(), 100);
     EXPECT_EQ(s.slices.back(), 6400);
-    // Only a sliced pad plays its slices, so only there is dropping some worth a note.
-    EXPECT_EQ(notes.size(), std::string(mode) == "2" ? 1u : 0u);
+    EXPECT_EQ(notes, expected_notes);
   }
 }
 
@@ -129,16 +240,26 @@ TEST(SequenceSettings, StepLengthCountAndMode) {
     double step_beats;
     std::int64_t step_count;
     bool per_beat;
+    std::vector<std::string> notes;
   } cases[] = {
-      {{}, 0.25, 16, false},
-      {{{"notesteplen", "12"}, {"notestepcount", "12"}}, 0.125, 12, false},
-      {{{"notesteplen", "0"}, {"seqstepmode", "0"}}, 32, 16, true},
-      {{{"notesteplen", "14.9"}, {"seqstepmode", "1"}}, 0.0625, 16, false},
-      {{{"notesteplen", " 3 "}, {"notestepcount", "0"}}, 4, 1, false},
-      {{{"notesteplen", "15"}, {"notestepcount", "-8"}}, 0.25, 1, false},
-      {{{"notesteplen", "fast"}}, 0.25, 16, false},
+      {{}, 0.25, 16, false, {}},
+      {{{"notesteplen", "12"}, {"notestepcount", "12"}}, 0.125, 12, false, {}},
+      {{{"notesteplen", "0"}, {"seqstepmode", "0"}}, 32, 16, true, {}},
+      {{{"notesteplen", "14.9"}, {"seqstepmode", "1"}}, 0.0625, 16, false, {}},
+      {{{"notesteplen", " 3 "}, {"notestepcount", "0"}}, 4, 1, false, {"step count 0 is below 1; set to 1"}},
+      {{{"notesteplen", "15"}, {"notestepcount", "-8"}},
+       0.25,
+       1,
+       false,
+       {"step length 15 is above 14; set to 0.25 beats", "step count -8 is below 1; set to 1"}},
+      {{{"notesteplen", "fast"}},
+       0.25,
+       16,
+       false,
+       {R"(step length "fast" is not a value the Blackbox writes; taken as 0.25 beats)"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::described(c.params));
     NoteSequence sequence;
     sequence.params = c.params;
     ConversionNotes notes;
@@ -146,6 +267,7 @@ TEST(SequenceSettings, StepLengthCountAndMode) {
     EXPECT_EQ(s.step_beats, c.step_beats);
     EXPECT_EQ(s.step_count, c.step_count);
     EXPECT_EQ(s.ticks_per_beat, c.per_beat);
+    EXPECT_EQ(lines_of(notes), c.notes);
   }
 }
 
@@ -165,6 +287,7 @@ TEST(SongSettings, TempoAndSwingFallBackAndClamp) {
       {{{"globtempo", "5000"}}, 999, 50},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::described(c.globals));
     ConversionNotes notes;
     const SongSettings s = read_song_settings(c.globals, notes);
     EXPECT_EQ(s.tempo, c.tempo);
@@ -211,6 +334,7 @@ TEST(SongSettings, DelayTextsReadByTheirRows) {
       {{{"delay.feedback", "500"}, {"delay.delaypingpong", "1"}, {"delay.cutoff", "250"}}, 0.5, true, 6, 0.25},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::described(c.globals));
     ConversionNotes notes;
     const DelaySettings d = read_song_settings(c.globals, notes).delay;
     EXPECT_EQ(d.feedback, c.feedback);

@@ -230,6 +230,7 @@ TEST(MeasureSample, HeaderAndModificationTime) {
     std::int64_t modified;
   } cases[] = {{1700000000, 1700000000}, {-5, 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "modified at " << c.mtime);
     const auto path = testing::write_wav(folder / "a.wav", 48000, 96);
     testing::set_modification_time(path, c.mtime);
     const auto measure = measure_sample(path);

@@ -269,6 +269,7 @@ TEST(DecodeSequences, SceneNamesFollowTheSublayer) {
       {INT64_MAX, "Variation 9223372036854775808"},
   };
   for (const auto& [sublayer, name] : cases) {
+    SCOPED_TRACE(name);
     const DecodedScenes decoded = decode_ok(pads_at({0}), {sequence(0, 0, sublayer, {note_at("0")})});
     ASSERT_EQ(decoded.scenes.size(), 1u);
     EXPECT_EQ(decoded.scenes[0].name, name);

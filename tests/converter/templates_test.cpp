@@ -53,11 +53,12 @@ TEST(LoadTemplates, MissingPatternsGiveTheirTexts) {
       {&testing::MiniTemplates::live_empty, "NextPointeeId", "NextId", "NextPointeeId"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
     auto t = testing::mini_templates();
     std::string& text = t.*c.doc;
     while (text.find(c.from) != std::string::npos) replace(text, c.from, c.to);
     const auto loaded = load_templates(t.sources());
-    ASSERT_FALSE(loaded.has_value()) << c.error;
+    ASSERT_FALSE(loaded.has_value());
     EXPECT_EQ(loaded.error(), c.error);
   }
 }
@@ -83,15 +84,16 @@ TEST(LoadTemplates, NextPointeeIdAcceptsSignButNoFraction) {
       {"+22153", 22153},     {"-5", -5},          {"22153.0", std::nullopt}, {"", std::nullopt}, {"+-1", std::nullopt},
       {"12a", std::nullopt}, {" 1", std::nullopt}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
     auto t = testing::mini_templates();
     replace(t.live_empty, "<NextPointeeId Value=\"1000\" />",
             std::string("<NextPointeeId Value=\"") + c.value + "\" />");
     const auto loaded = load_templates(t.sources());
     if (c.id) {
-      ASSERT_TRUE(loaded.has_value()) << c.value;
+      ASSERT_TRUE(loaded.has_value());
       EXPECT_EQ(loaded->first_id, *c.id);
     } else {
-      EXPECT_EQ(loaded.error(), "NextPointeeId") << c.value;
+      EXPECT_EQ(loaded.error(), "NextPointeeId");
     }
   }
 }
@@ -148,7 +150,7 @@ TEST(EmbeddedTemplates, LoadWithPatternsLiveWouldAccept) {
 TEST(EmbeddedTemplates, HoldTheLevelsTheBuildersShare) {
   auto t = load_templates(embedded_templates());
   ASSERT_TRUE(t.has_value()) << t.error();
-  const std::string tempo = format_real(kDefaultTempo);
+  const std::string tempo = format_real(kTempo.fallback);
   EXPECT_EQ(child_value(t->live_set, "MasterTrack/DeviceChain/Mixer/Tempo/Manual"), tempo);
   EXPECT_EQ(child_value(t->midi_track.root(), "DeviceChain/Mixer/Sends/TrackSendHolder/Send/Manual"),
             format_real(kMinGain));

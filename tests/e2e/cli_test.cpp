@@ -80,6 +80,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
   for (const Case& c : cases) {
     testing::TempDir dir;
     make_kit(dir / "Kit");
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
     const std::string label = ::testing::PrintToString(c.args);
     EXPECT_EQ(run.status, c.status) << label;
@@ -150,14 +151,15 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
       {"no pads", preset_xml(""), "Kit: empty preset (no pads), nothing to convert"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     testing::TempDir dir;
     write_file(dir / "Kit/preset.xml", c.content);
     const testing::ProcessRun run = run_tesselconv(dir.path(), {"Kit"});
-    EXPECT_EQ(run.status, 1) << c.label;
-    EXPECT_EQ(run.out, "") << c.label;
-    EXPECT_TRUE(run.err.starts_with(c.error_prefix) && run.err.ends_with("\n")) << c.label << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.label;
-    EXPECT_FALSE(fs::exists(dir / "Kit Project")) << c.label;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(c.error_prefix) && run.err.ends_with("\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_FALSE(fs::exists(dir / "Kit Project"));
   }
   testing::TempDir dir;
   const testing::ProcessRun missing = run_tesselconv(dir.path(), {"."});

@@ -3,11 +3,15 @@
 // that Live's own documents have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -101,20 +105,56 @@ TEST_F(ExampleSet, NumbersAreFiniteWithoutExponent) {
   EXPECT_FALSE(std::regex_search(xml, m, bad)) << m.str();
 }
 
+// Returns the set's XML, written on one line, as one element per line.
+std::vector<std::string> element_lines(std::string_view xml) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < xml.size();) {
+    const std::size_t cut = xml.find("><", start);
+    const std::size_t end = cut == std::string_view::npos ? xml.size() : cut + 1;
+    lines.emplace_back(xml.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+// Returns where two sets first differ, element by element, with two lines of each around it;
+// empty when they are equal.
+std::string first_difference(std::string_view first, std::string_view second) {
+  const std::vector<std::string> a = element_lines(first), b = element_lines(second);
+  const std::size_t at = std::ranges::mismatch(a, b).in1 - a.begin();
+  if (at == a.size() && at == b.size()) return "";
+  const auto around = [at](const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t k = at < 2 ? 0 : at - 2; k < std::min(lines.size(), at + 3); ++k)
+      text += (k == at ? "> " : "  ") + lines[k] + "\n";
+    return text.empty() ? "  (the set ends here)\n" : text;
+  };
+  return "element " + std::to_string(at + 1) + " differs\nfirst run:\n" + around(a) + "second run:\n" + around(b);
+}
+
 TEST_F(ExampleSet, ConvertingAgainGivesTheSameSetApartFromSampleDates) {
   ASSERT_EQ(status_, 0);
   const std::regex dates(R"(<LastModDate Value="[0-9]+" />)");
   const std::string first = std::regex_replace(set_xml(), dates, "<LastModDate />");
   ASSERT_EQ(convert_example(out_).status, 0);
   const std::string second = std::regex_replace(set_xml(), dates, "<LastModDate />");
-  EXPECT_TRUE(first == second);
+  EXPECT_EQ(first_difference(first, second), "");
 }
 
-// Runs one of the Live format checkers next to the repository, when it is there, with `options`
-// after the set; returns its exit status, or -1 when it cannot run here.
+TEST(SetDifference, ShowsTheFirstElementThatDiffers) {
+  EXPECT_EQ(first_difference("<a><b /><c /></a>", "<a><b /><c /></a>"), "");
+  EXPECT_EQ(first_difference("<a><b Value=\"1\" /><c /></a>", "<a><b Value=\"2\" /><c /></a>"),
+            "element 2 differs\n"
+            "first run:\n  <a>\n> <b Value=\"1\" />\n  <c />\n  </a>\n"
+            "second run:\n  <a>\n> <b Value=\"2\" />\n  <c />\n  </a>\n");
+  EXPECT_EQ(first_difference("<a></a>", "<a>"), "element 2 differs\nfirst run:\n  <a>\n> </a>\nsecond run:\n  <a>\n");
+}
+
+// Runs one of the Live format checkers of SHARED_TOOLS_DIR with `options` after the set; returns
+// its exit status, or -1 when it is not there.
 int run_checker(const char* tool, const fs::path& set, std::string& output, const char* options = "") {
 #ifdef _WIN32
-  return -1;  // Python runs beside Wine, not inside it
+  return -1;
 #else
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
   if (!fs::exists(checker)) return -1;
@@ -128,12 +168,25 @@ int run_checker(const char* tool, const fs::path& set, std::string& output, cons
 #endif
 }
 
+// Whether this is a CI run, which must check everything it can.
+bool in_ci() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
 TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Live format checkers run in Python beside Wine, in the Linux build";
+#endif
   ASSERT_EQ(status_, 0);
   std::string output;
   const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output, "--attributes");
-  if (skeleton < 0)
-    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
+  if (skeleton < 0) {
+    const std::string missing = "the Live format checkers are not in " + std::string(SHARED_TOOLS_DIR) +
+                                " (configure with -DTESSEL_LIVE_TOOLS=folder)";
+    if (in_ci()) FAIL() << missing;
+    GTEST_SKIP() << missing;
+  }
   EXPECT_EQ(skeleton, 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
 }
