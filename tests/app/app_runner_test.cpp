@@ -264,7 +264,7 @@ class RunnerTest : public QObject {
   }
 
   void theConvertersOptionsFollowTheAppModeFlag() {
-    FakeConverter fake("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"");
+    StandInConverter fake("arguments");
     Fixture f(fake.path());
     f.runner.setOptions([] { return QStringList{QStringLiteral("--drum-rack")}; });
     QVERIFY(f.run());

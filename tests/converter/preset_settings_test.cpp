@@ -54,14 +54,20 @@ TEST(SettingRows, EveryDefaultLiesWithinItsBounds) {
     SCOPED_TRACE(std::string(row.name));
     EXPECT_GE(row.fallback, row.min);
     EXPECT_LE(row.fallback, row.max);
-    if (row.above_min) EXPECT_GT(row.fallback, row.min);
-    if (row.unset) EXPECT_NE(*row.unset, row.fallback);
+    if (row.above_min) {
+      EXPECT_GT(row.fallback, row.min);
+    }
+    if (row.unset) {
+      EXPECT_NE(*row.unset, row.fallback);
+    }
     EXPECT_GE(row.live_default(), row.live_min);
     EXPECT_LE(row.live_default(), row.live_max);
     EXPECT_LE(row.min, row.max);
     EXPECT_LE(row.live_min, row.live_max);
     EXPECT_EQ(row.fallback, static_cast<double>(row.whole_default())) << "a default the preset can store";
-    if (row.kind == SettingKind::choice) EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
+    if (row.kind == SettingKind::choice) {
+      EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
+    }
     if (row.kind == SettingKind::flag) {
       EXPECT_TRUE(row.fallback == 0 || row.fallback == 1);
       EXPECT_EQ(row.choices.size(), 1u);

@@ -82,14 +82,15 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
     make_kit(dir / "Kit");
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const testing::ProcessRun run = run_tesselconv(dir.path(), c.args);
-    const std::string label = ::testing::PrintToString(c.args);
-    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.status, c.status);
     // --help goes on to say what each option does; its first words are checked here.
-    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << label;
-    if (c.out != help) EXPECT_EQ(run.out, c.out) << label;
-    EXPECT_EQ(run.err, c.err) << label;
-    EXPECT_FALSE(fs::exists(dir / "out")) << label;
-    EXPECT_FALSE(fs::exists(dir / "Kit Project")) << label;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    if (c.out != help) {
+      EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    EXPECT_FALSE(fs::exists(dir / "Kit Project"));
   }
 }
 

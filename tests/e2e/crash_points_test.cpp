@@ -204,7 +204,9 @@ class CrashPoints : public ::testing::Test {
       EXPECT_EQ(now, after) << "a failure after the new set was placed and vouched for leaves the new project";
     } else {
       EXPECT_EQ(now, before) << "a failure leaves the previous state: " << run.err;
-      if (before.empty()) EXPECT_FALSE(fs::exists(project_)) << "a first conversion removes what it made";
+      if (before.empty()) {
+        EXPECT_FALSE(fs::exists(project_)) << "a first conversion removes what it made";
+      }
     }
   }
 
