@@ -126,8 +126,14 @@ QVariant Converter::description(const Row& row, int column) const {
   switch (column) {
     case statusColumn:
       return toolTip(row, column).toString();
-    case presetColumn:
-      return toolTip(row, column).toString().section(u'\n', 1);
+    case presetColumn: {
+      // The focused cell as the user moves through the list: what became of the preset, then where it is from.
+      QStringList lines{row.statusText()};
+      if (const QString help = row.helpText(); !help.isEmpty()) lines.append(help);
+      lines += row.noteLines();
+      if (const QString from = toolTip(row, column).toString().section(u'\n', 1); !from.isEmpty()) lines.append(from);
+      return lines.join(u'\n');
+    }
     case openColumn:
       return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
     default:

@@ -46,10 +46,13 @@ QString Row::statusText() const {
 
 QString Row::helpText() const {
   if (error) return *error;
-  if (missing >= 1)
-    return QStringLiteral("%1 missing sample(s), %2 silent track(s). Use Pack on the Blackbox, then convert again.")
-        .arg(missing)
-        .arg(silent);
+  if (missing >= 1) {
+    const QString samples =
+        missing == 1 ? QStringLiteral("1 missing sample") : QStringLiteral("%1 missing samples").arg(missing);
+    const QString tracks =
+        silent == 1 ? QStringLiteral("1 silent track") : QStringLiteral("%1 silent tracks").arg(silent);
+    return samples + QStringLiteral(", ") + tracks + QStringLiteral(". Use Pack on the Blackbox, then convert again.");
+  }
   return {};
 }
 

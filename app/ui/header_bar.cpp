@@ -75,7 +75,10 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   add_->setAccessibleDescription(
       QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
   subtitle_->setAccessibleName(QStringLiteral("Summary"));
-  connect(convert_, &QPushButton::clicked, this, [this] { Q_EMIT(running_ ? stopRequested() : convertRequested()); });
+  connect(convert_, &QPushButton::clicked, this, [this] {
+    if (running_) return Q_EMIT stopRequested();
+    if (!sinceRun_.isValid() || sinceRun_.hasExpired(kSettleTime)) Q_EMIT convertRequested();
+  });
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 14, 14, 14);
@@ -102,6 +105,7 @@ void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running
   subtitle_->setText(subtitle);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
+  if (running_ && !running) sinceRun_.start();
   running_ = running;
   const QString text = stopping  ? QStringLiteral("Stopping\u2026")
                        : running ? QStringLiteral("Stop")

@@ -334,7 +334,7 @@ class ModelTest : public QObject {
     QTest::newRow("missing samples with two notes, renamed")
         << int(Status::missing) << "Night" << 2 << ""
         << "Missing samples \u00b7 2 notes"
-        << "2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again.\n"
+        << "2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again.\n"
            "A3: gain capped\nreverb dropped"
         << "Night\nBlackbox preset: Kit\n" + kitPath;
     QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found"
@@ -367,6 +367,11 @@ class ModelTest : public QObject {
     QCOMPARE(cell(Converter::statusColumn, Qt::AccessibleDescriptionRole), description);
     QCOMPARE(cell(Converter::statusColumn, Qt::ToolTipRole), description);
     QCOMPARE(cell(Converter::presetColumn, Qt::ToolTipRole), presetTip);
+    // The preset's name is the cell a screen reader lands on: its description tells the rest.
+    QStringList told{statusText};
+    if (!description.isEmpty()) told.append(description);
+    told.append(presetTip.section(u'\n', 1));
+    QCOMPARE(cell(Converter::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
   }
 
   // A project name another row's project already has (as a disk that ignores case sees it) is refused.

@@ -22,6 +22,9 @@
 #include "live/live_apps.h"
 #include "live/open_set.h"
 #include "preset_tree.h"
+#ifdef TESSEL_ACCESSIBILITY_EVENTS
+#include "accessibility_on.h"
+#endif
 #include "runner/event.h"
 #include "ui/choose_output.h"
 #include "ui/contrast.h"
@@ -153,6 +156,59 @@ struct StandInRun {
   QSignalSpy finished{&w.runner, &ConversionRunner::finished};
 };
 
+// Records what a screen reader would be told: every accessibility event of the window, with the
+// name and description of the object (or table cell) it is about, as they were when it was sent.
+struct AccessibleEvents {
+  struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+    QString description;
+  };
+  AccessibleEvents() {
+    heard().clear();
+    QAccessible::installUpdateHandler(&record);
+  }
+  // Returns true when the platform passes events on; the checks of what is heard skip otherwise.
+  static bool on() {
+#ifdef TESSEL_ACCESSIBILITY_EVENTS
+    static const bool active = switchAccessibilityOn();
+    return active;
+#else
+    return false;
+#endif
+  }
+  ~AccessibleEvents() {
+    QAccessible::installUpdateHandler(nullptr);
+    heard().clear();
+  }
+  static QList<Heard>& heard() {
+    static QList<Heard> events;
+    return events;
+  }
+  static void record(QAccessibleEvent* event) {
+    QAccessibleInterface* about = event->accessibleInterface();
+    if (about && event->child() >= 0 && about->child(event->child())) about = about->child(event->child());
+    heard().append({event->type(), event->object(), about ? about->text(QAccessible::Name) : QString(),
+                    about ? about->text(QAccessible::Description) : QString()});
+  }
+  // Returns the names carried by the events of `type`, in order.
+  QStringList names(QAccessible::Event type) const {
+    QStringList found;
+    for (const Heard& h : heard())
+      if (h.type == type) found.append(h.name);
+    return found;
+  }
+  // Returns the events of `type` about `object`.
+  QList<Heard> about(QObject* object, QAccessible::Event type) const {
+    QList<Heard> found;
+    for (const Heard& h : heard())
+      if (h.type == type && h.object == object) found.append(h);
+    return found;
+  }
+  void clear() { heard().clear(); }
+};
+
 const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
                                    "removeButton", "showButton",    "clearButton"};
 
@@ -261,7 +317,7 @@ class WindowTest : public QObject {
                  QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Glass Keys")));
     QCOMPARE(w.cell(0, M::statusColumn, Qt::ToolTipRole), QString());
     QCOMPARE(w.cell(1, M::statusColumn, Qt::ToolTipRole),
-             QStringLiteral("2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again."));
+             QStringLiteral("2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again."));
     QCOMPARE(w.cell(2, M::statusColumn, Qt::ToolTipRole), QStringLiteral("preset.xml: no element document"));
     QCOMPARE(w.table()->model()->index(2, M::statusColumn).data(M::toneRole).toInt(), int(Status::failed));
     QVERIFY(!w.table()->indexWidget(w.table()->model()->index(0, M::openColumn)));
@@ -721,6 +777,52 @@ class WindowTest : public QObject {
     menu->close();
   }
 
+  // Moving through the table, the focused cell is the preset's name, its status and notes the
+  // description; Home, End and the page keys move by rows; Enter opens a converted row's set
+  // and does nothing on another row, never asking for the output folder.
+  void tableReadsAsAListOfPresets() {
+    Window w;
+    stageState(QStringLiteral("notes"), w.converter);
+    Row fourth;
+    fourth.id = QStringLiteral("Velvet Loops");
+    fourth.path = QStringLiteral("/Volumes/BLACKBOX/Presets/Velvet Loops");
+    w.converter.storeRow(fourth);
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    AccessibleEvents events;
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(events.names(QAccessible::Focus).value(events.names(QAccessible::Focus).size() - 1),
+                 QStringLiteral("Dusty Breaks"));  // after the table's own focus event
+    events.clear();
+    for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp})
+      QTest::keyClick(w.table(), Qt::Key(key));
+    QCOMPARE(events.names(QAccessible::Focus),
+             (QStringList{"Glass Keys", "Velvet Loops", "Dusty Breaks", "Velvet Loops", "Dusty Breaks"}));
+    const QList<AccessibleEvents::Heard> focused = events.about(w.table(), QAccessible::Focus);
+    QCOMPARE(focused.size(), 5);
+    QVERIFY2(focused[0].description.startsWith(
+                 QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
+             qPrintable(focused[1].description));
+    QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
+             qPrintable(focused[2].description));
+    // A click on the status cell makes the preset's name current, too.
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                      w.table()->visualRect(w.table()->model()->index(2, Converter::statusColumn)).center());
+    QCOMPARE(w.table()->currentIndex(), w.table()->model()->index(2, Converter::presetColumn));
+
+    QTest::keyClick(w.table(), Qt::Key_Return);  // a failed row: nothing
+    QTest::keyClick(w.table(), Qt::Key_Enter);
+    QCOMPARE(asked, 0);
+    QCOMPARE(w.converter.notice(), std::nullopt);
+    QTest::keyClick(w.table(), Qt::Key_Home);
+    QTest::keyClick(w.table(), Qt::Key_Return);  // converted: opened, which fails here and says so
+    QCOMPARE(asked, 0);
+    QVERIFY(w.converter.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
+  }
+
   void openInLiveOffersTheVersionsAsASubmenu() {
     Window w({{QStringLiteral("/A/Ableton Live 12 Suite.app"), QStringLiteral("12.1.5")},
               {QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13")}});
@@ -869,7 +971,7 @@ class WindowTest : public QObject {
            "\u2022 reverb settings are not carried over; the Reverb return keeps Live's defaults";
     QTest::newRow("missing samples, with what to do")
         << "notes" << 1
-        << "Glass Keys \u2014 Missing samples\n2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then "
+        << "Glass Keys \u2014 Missing samples\n2 missing samples, 1 silent track. Use Pack on the Blackbox, then "
            "convert again.";
     QTest::newRow("ready") << "ready" << 2 << "Tape Choir \u2014 Ready";
   }
@@ -970,6 +1072,11 @@ class WindowTest : public QObject {
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
     QVERIFY(run.finished.wait(10000));
+    // A Space meant for Stop that lands just after the run ended starts no new one.
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    QTest::keyClick(w.button("convertButton"), Qt::Key_Space);
+    QCOMPARE(asked, 0);
     QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Ready"}));
     QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), QStringLiteral("Stopped"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
