@@ -7,6 +7,10 @@
 class QLabel;
 
 namespace tessel::app {
+class AnnouncedLabel;
+}
+
+namespace tessel::app {
 
 class EmptyState : public QWidget {
  public:
@@ -19,7 +23,7 @@ class EmptyState : public QWidget {
 
  private:
   QLabel* symbol_;
-  QLabel* notice_;
+  AnnouncedLabel* notice_;
 };
 
 }  // namespace tessel::app

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
+#include "ui/announced_label.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/symbols.h"
@@ -23,7 +24,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
-  notice_ = new QLabel(this);
+  notice_ = new AnnouncedLabel(Announce::alert, this);
   notice_->setObjectName(QStringLiteral("footerNotice"));
   notice_->setFont(textFont(TextStyle::callout));
   notice_->setWordWrap(true);
@@ -43,7 +44,6 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   folder_->setIcon(folderSymbol(white(0.85)));
   folder_->setAccessibleDescription(QStringLiteral("Choose where the Live sets are saved"));
   saveTo->setBuddy(folder_);
-  notice_->setAccessibleName(QStringLiteral("Notice"));
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);
   remove_ = button(QStringLiteral("Remove"), "removeButton", this);
   auto* show = button(revealText(runningDesktop()), "showButton", this);
@@ -78,8 +78,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 }
 
 void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
-  notice_->setText(notice);
-  notice_->setVisible(!notice.isEmpty());
+  notice_->say(notice);
   folder_->setPath(folder);
   // The button may show the path cut short; its help and its name for screen readers never do.
   const QString saveTo = QStringLiteral("Save to ") + fullPath;

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace tessel::app {
 
+class AnnouncedLabel;
 class PathButton;
 
 class FooterBar : public QWidget {
@@ -31,7 +32,7 @@ class FooterBar : public QWidget {
   void clearRequested();
 
  private:
-  QLabel* notice_;
+  AnnouncedLabel* notice_;
   PathButton* folder_;
   QPushButton* rename_;
   QPushButton* remove_;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/announced_label.h"
 #include "ui/palette.h"
 #include "ui/spinner.h"
 
@@ -51,7 +52,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
 
   auto* title = new QLabel(QStringLiteral("Tessel"), this);
   title->setFont(textFont(TextStyle::headline));
-  subtitle_ = new QLabel(this);
+  subtitle_ = new AnnouncedLabel(Announce::nameChange, this);
   subtitle_->setObjectName(QStringLiteral("subtitle"));
   subtitle_->setFont(textFont(TextStyle::caption));
   QPalette dim = subtitle_->palette();
@@ -74,7 +75,6 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   add_->setAccessibleName(QStringLiteral("Add presets"));
   add_->setAccessibleDescription(
       QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
-  subtitle_->setAccessibleName(QStringLiteral("Summary"));
   connect(convert_, &QPushButton::clicked, this, [this] {
     if (running_) return Q_EMIT stopRequested();
     if (!sinceRun_.isValid() || sinceRun_.hasExpired(kSettleTime)) Q_EMIT convertRequested();
@@ -102,7 +102,7 @@ QString HeaderBar::progressText(int current, int total) {
 }
 
 void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
-  subtitle_->setText(subtitle);
+  subtitle_->say(subtitle, false);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
   if (running_ && !running) sinceRun_.start();

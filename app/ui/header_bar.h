@@ -6,6 +6,10 @@
 #include <QWidget>
 
 class QLabel;
+
+namespace tessel::app {
+class AnnouncedLabel;
+}
 class QPushButton;
 
 namespace tessel::app {
@@ -38,7 +42,7 @@ class HeaderBar : public QWidget {
   void stopRequested();
 
  private:
-  QLabel* subtitle_;
+  AnnouncedLabel* subtitle_;
   Spinner* spinner_;
   QPushButton* add_;
   QPushButton* convert_;

@@ -2,12 +2,14 @@
 // signals, and the actions that join them (convert or stop, rename, open, reveal, drops).
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -250,6 +252,11 @@ void MainWindow::startRename(const QString& id) {
   auto* dialog = new RenameDialog(index >= 0 ? converter_.rows()[index].title() : QString(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog, id] { converter_.rename(id, dialog->text()); });
+  // Renamed, refused or cancelled, the user carries on from the control they were on.
+  const QPointer<QWidget> from = QApplication::focusWidget();
+  connect(dialog, &QDialog::finished, this, [from] {
+    if (from && from->isVisible()) from->setFocus(Qt::OtherFocusReason);
+  });
   dialog->open();
 }
 

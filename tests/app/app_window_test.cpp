@@ -823,6 +823,53 @@ class WindowTest : public QObject {
     QVERIFY(w.converter.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
   }
 
+  // The notice and the summary carry their text as their name and are told when it changes; a
+  // refused rename says why, and the focus goes back to the preset the user was on.
+  void noticesAndTheSummaryAreHeard() {
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.table(), Qt::Key_Down);
+    AccessibleEvents events;
+    w.window.startRename(QStringLiteral("Glass Keys"));
+    auto* dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("renameField"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QStringLiteral("Project name"));
+    field->setText(QStringLiteral("tape choir"));
+    dialog->accept();
+    const QString refused = w.converter.notice().value_or(QString());
+    QVERIFY(refused.contains(QStringLiteral("is not renamed")));
+    auto* notice = w.child<QLabel>("footerNotice");
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), refused);
+    const QList<AccessibleEvents::Heard> alerts = events.about(notice, QAccessible::Alert);
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().name, refused);
+    QVERIFY(events.about(w.child<QLabel>("emptyNotice"), QAccessible::Alert).isEmpty());  // hidden: silent
+    QTRY_COMPARE(QApplication::focusWidget(), w.table());
+    QCOMPARE(w.table()->currentIndex().data().toString(), QStringLiteral("Night Drive"));  // Glass Keys' title
+
+    auto* summary = w.child<QLabel>("subtitle");
+    QCOMPARE(QAccessible::queryAccessibleInterface(summary)->text(QAccessible::Name), QStringLiteral("3 presets"));
+    Row failed = w.converter.rows()[2];
+    failed.status = Status::failed;
+    w.converter.storeRow(failed);
+    const QList<AccessibleEvents::Heard> renamed = events.about(summary, QAccessible::NameChanged);
+    QCOMPARE(renamed.size(), 1);
+    QCOMPARE(renamed.first().name, QStringLiteral("3 presets: 1 failed, 2 ready"));
+
+    // With the list empty, the notice of the empty state is the one heard.
+    Window empty;
+    events.clear();
+    drop(&empty.window, {empty.scratch.filePath(QStringLiteral("settings.ini"))});
+    const QList<AccessibleEvents::Heard> nothing = events.about(empty.child<QLabel>("emptyNotice"), QAccessible::Alert);
+    QCOMPARE(nothing.size(), 1);
+    QCOMPARE(nothing.first().name,
+             QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+  }
+
   void openInLiveOffersTheVersionsAsASubmenu() {
     Window w({{QStringLiteral("/A/Ableton Live 12 Suite.app"), QStringLiteral("12.1.5")},
               {QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13")}});
