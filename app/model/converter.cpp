@@ -178,7 +178,7 @@ int Converter::convertibleCount() const {
 }
 
 void Converter::add(const QStringList& locations) {
-  if (running_) return;
+  if (running_) return setNotice(kAddWhileRunning);
   setNotice(std::nullopt);
   QStringList found;
   for (const QString& location : locations) found += findPresets(location);

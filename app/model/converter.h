@@ -40,6 +40,10 @@ class Converter : public QAbstractTableModel {
     toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
   };
 
+  // The notice for presets brought in while a conversion runs.
+  static inline const QString kAddWhileRunning =
+      QStringLiteral("Presets can be added once the conversion has ended; drop them again then.");
+
   explicit Converter(QObject* parent = nullptr);
 
   // Returns the field column `column` sorts by, or nothing for the unsortable last column.
@@ -66,6 +70,7 @@ class Converter : public QAbstractTableModel {
   std::pair<int, int> progress() const { return progress_; }
 
   // Adds one ready row per preset folder found in `locations`, skipping folder names already listed.
+  // Refused with a notice while a conversion runs.
   void add(const QStringList& locations);
   // Removes the rows whose ids are in `ids`.
   void remove(const QSet<QString>& ids);

@@ -244,11 +244,12 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
       }
       menu->addAction(revealText(runningDesktop()), this, [this, set] { Q_EMIT revealRequested(set); });
     }
-    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); });
+    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); })
+        ->setEnabled(!converter_.running());
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
-  menu->addAction(remove, this, [this, ids] {
+  QAction* removal = menu->addAction(remove, this, [this, ids] {
     // The menu's rows, which a click may have made the selection.
     selectionModel()->clearSelection();
     for (int r = 0; r < converter_.rowCount(); ++r)
@@ -257,6 +258,7 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
     if (ids.isEmpty()) return;
     removeSelected();
   });
+  removal->setEnabled(!converter_.running() || ids.isEmpty());
   return menu;
 }
 

@@ -41,7 +41,10 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 
   folder_ = new PathButton(this);
   folder_->setObjectName(QStringLiteral("folderButton"));
-  folder_->setIcon(folderSymbol(white(0.85)));
+  // Drawn anew for the disabled state, dimmed as the text is.
+  QIcon folder = folderSymbol(white(0.85));
+  folder.addPixmap(folderSymbol(disabledText()).pixmap(32, 32), QIcon::Disabled);
+  folder_->setIcon(folder);
   folder_->setAccessibleDescription(QStringLiteral("Choose where the Live sets are saved"));
   saveTo->setBuddy(folder_);
   rename_ = button(QStringLiteral("Rename\u2026"), "renameButton", this);

@@ -32,15 +32,16 @@ QPixmap roundedLogo(qreal devicePixelRatio) {
   return logo;
 }
 
-// The accent fill (white on it reaches 4.5:1), with the focus ring the other buttons get from the style.
+// The app's button look in the accent fill (white on it reaches 4.5:1 in every state); disabled and
+// focused it is like every other button.
 QString prominentStyle() {
   return QStringLiteral(
-             "QPushButton { background: %1; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
-             "QPushButton:focus { border: 2px solid %2; padding: 2px 10px; }"
+             "QPushButton { background: %1; color: white; border: 1px solid %1; }"
              "QPushButton:hover { background: #1a6fd6; }"
              "QPushButton:pressed { background: #0858b8; }"
-             "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }")
-      .arg(accentFill().name(), accent().name());
+             "QPushButton:focus { border: 2px solid %2; }"
+             "QPushButton:disabled { background: transparent; color: %3; border: 1px solid %4; }")
+      .arg(accentFill().name(), accent().name(), cssColor(disabledText()), cssColor(disabledOutline()));
 }
 
 }  // namespace

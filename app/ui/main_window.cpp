@@ -264,6 +264,8 @@ void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(target
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (localPaths(event->mimeData()).isEmpty()) return;
+  // During a run the pointer shows that nothing can be dropped, and the notice says why.
+  if (converter_.running()) return converter_.setNotice(Converter::kAddWhileRunning);
   event->acceptProposedAction();
   setDropTargeted(true);
 }

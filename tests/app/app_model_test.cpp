@@ -183,6 +183,8 @@ class ModelTest : public QObject {
     converter.clear();
     QCOMPARE(ids(converter), QStringList{"Kit"});
     QCOMPARE(converter.rows()[0].name, QString());
+    // Presets brought in during a run are refused in words, not dropped without one.
+    QCOMPARE(converter.notice(), Converter::kAddWhileRunning);
   }
 
   void removeKeepsTheOrderOfTheRest() {

@@ -1,6 +1,7 @@
 // The Tessel window in its states (empty, ready, converting, converted with missing samples,
 // failed, with notes): texts, enabled controls, sorting, selection, renaming, removing, drops,
 // the "Open in Live" control, the keyboard, screen readers, contrast, details and Stop.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFileDialog>
@@ -207,6 +208,31 @@ struct AccessibleEvents {
     return found;
   }
   void clear() { heard().clear(); }
+};
+
+// The colours of a button as the window draws it: its fill (the commonest colour inside), its text
+// (the colour inside that stands out most from the fill), its left edge, and the window beside it.
+struct DrawnButton {
+  DrawnButton(QWidget* window, QWidget* button) {
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(button->mapTo(window, QPoint(0, 0)) * ratio, button->size() * ratio);
+    const QRect inside = area.adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shot.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry)
+      if (entry.value() > counts.value(commonest)) commonest = entry.key();
+    fill = QColor::fromRgb(commonest);
+    text = fill;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        if (const QColor c = shot.pixelColor(x, y); contrastRatio(c, fill) > contrastRatio(text, fill)) text = c;
+    edge = shot.pixelColor(area.left(), area.center().y());
+    outside = shot.pixelColor(area.left() - 2, area.center().y());
+  }
+  QColor fill, text, edge, outside;
 };
 
 const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
@@ -615,6 +641,14 @@ class WindowTest : public QObject {
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
+    // What cannot be used during the run is disabled, and a preset dropped then is refused in words.
+    w.select({0});
+    std::unique_ptr<QMenu> menu(w.window.table()->contextMenuForSelection());
+    for (QAction* action : menu->actions()) QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    w.select({});
+    drop(&w.window, {run.tree.preset(QStringLiteral("Late"))});
+    QCOMPARE(w.converter.rows().size(), 1);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), Converter::kAddWhileRunning);
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(run.finished.wait(10000));
@@ -1054,6 +1088,61 @@ class WindowTest : public QObject {
     QVERIFY2(ratio >= needed,
              qPrintable(QStringLiteral("%1 on %2: %3:1")
                             .arg(foreground.name(QColor::HexArgb), background.name(), QString::number(ratio, 'f', 2))));
+  }
+
+  // Every button, in every state, as the window draws it: text against the fill at 4.5:1, the
+  // focus ring at 3:1 against the fill and the window, a disabled button's outline at 3:1 against
+  // the window with its text dimmed yet readable.
+  void everyButtonStateReachesItsContrastAsDrawn_data() {
+    QTest::addColumn<QString>("button");
+    for (const char* name :
+         {"addButton", "convertButton", "folderButton", "showButton", "openCurrentButton", "cell's Open in Live"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void everyButtonStateReachesItsContrastAsDrawn() {
+    QFETCH(QString, button);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QAbstractButton* control = button.startsWith(u'c') && button.contains(u' ')
+                                   ? static_cast<QAbstractButton*>(w.table()->findChildren<OpenInLiveButton*>().first())
+                                   : w.window.findChild<QAbstractButton*>(button);
+    QVERIFY(control && control->isVisible());
+    const auto measure = [&](const QString& state) {
+      control->setEnabled(state != QStringLiteral("disabled"));
+      control->setAttribute(Qt::WA_UnderMouse, state == QStringLiteral("hover"));
+      control->setDown(state == QStringLiteral("pressed"));
+      if (state == QStringLiteral("focused"))
+        control->setFocus(Qt::TabFocusReason);
+      else
+        w.table()->setFocus(Qt::TabFocusReason);
+      return DrawnButton(&w.window, control);
+    };
+    const DrawnButton normal = measure(QStringLiteral("normal"));
+    for (const QString state : {"normal", "hover", "pressed", "focused", "disabled"}) {
+      if (state == QStringLiteral("focused") && control->focusPolicy() == Qt::NoFocus) continue;
+      const DrawnButton drawn = measure(state);
+      const QString at = button + u' ' + state + u' ';
+      const double text = contrastRatio(drawn.text, drawn.fill);
+      QVERIFY2(
+          text >= 4.5,
+          qPrintable(
+              at +
+              QStringLiteral("text %1 on %2: %3:1").arg(drawn.text.name(), drawn.fill.name()).arg(text, 0, 'f', 2)));
+      if (state == QStringLiteral("focused")) {
+        QVERIFY2(contrastRatio(drawn.edge, drawn.fill) >= 3, qPrintable(at + drawn.edge.name() + drawn.fill.name()));
+        QVERIFY2(contrastRatio(drawn.edge, drawn.outside) >= 3,
+                 qPrintable(at + drawn.edge.name() + drawn.outside.name()));
+      }
+      if (state == QStringLiteral("disabled")) {
+        QVERIFY2(contrastRatio(drawn.edge, drawn.outside) >= 3,
+                 qPrintable(at + drawn.edge.name() + drawn.outside.name()));
+        QVERIFY2(relativeLuminance(drawn.text) < 0.75 * relativeLuminance(normal.text),
+                 qPrintable(at + drawn.text.name() + normal.text.name()));
+      }
+    }
   }
 
   void tooltipsFollowTheDarkPalette() {
