@@ -281,13 +281,14 @@ void Converter::setProgress(int current, int total) {
   emit progressChanged();
 }
 
-void Converter::failUnfinished(const QSet<QString>& ids, const QString& error) {
+void Converter::failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped) {
   for (qsizetype i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     const bool unfinished = row.status == Status::converting || (isConvertible(row.status) && ids.contains(row.id));
     if (!unfinished) continue;
     row = row.resetTo(Status::failed);
     row.error = error;
+    row.stopped = stopped;
     changed(i);
   }
 }

@@ -91,7 +91,8 @@ class Converter : public QAbstractTableModel {
   void setProgress(int current, int total);
   // Marks failed, with help text `error`, every row still converting and every row whose id is in `ids`
   // and that is still waiting (ready, or failed or missing samples from an earlier run).
-  void failUnfinished(const QSet<QString>& ids, const QString& error);
+  // `stopped`: the user stopped the run, which the rows then say.
+  void failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped = false);
   // Returns `ids` without the rows whose project folder an earlier row of `ids` would also write;
   // those are marked failed with the reason.
   QStringList withoutProjectClashes(const QStringList& ids);

@@ -38,7 +38,7 @@ Row Row::resetTo(Status newStatus) const {
 }
 
 QString Row::statusText() const {
-  const QString label = statusLabel(status);
+  const QString label = status == Status::failed && stopped ? QStringLiteral("Stopped") : statusLabel(status);
   if (notes.isEmpty()) return label;
   const QString count = notes.size() == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(notes.size());
   return label + QStringLiteral(" \u00b7 ") + count;

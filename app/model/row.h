@@ -30,7 +30,8 @@ struct Row {
   QString tempo;               // tempo text exactly as reported
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
-  QList<Note> notes;  // what did not carry over, in the converter's order
+  QList<Note> notes;     // what did not carry over, in the converter's order
+  bool stopped = false;  // failed because the user stopped the run while it was being converted
 
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
@@ -45,7 +46,8 @@ struct Row {
   // Returns a fresh row in `newStatus` that keeps only id, path and name: no counts, tempo, set, error or notes.
   Row resetTo(Status newStatus) const;
 
-  // Returns the status as shown in the table: its label, followed by the number of notes when there are any.
+  // Returns the status as shown in the table: its label ("Stopped" for a row the user stopped), followed
+  // by the number of notes when there are any.
   QString statusText() const;
   // Returns the reason of a failure, or what to do about missing samples; empty otherwise.
   QString helpText() const;

@@ -136,7 +136,7 @@ void ConversionRunner::finish(int code, QProcess::ExitStatus status) {
   // their state; after a crash or a failing exit they fail too.
   const QString crashed = stopText(status, code);
   if (stopping_)
-    converter_.failUnfinished({}, kStopped);
+    converter_.failUnfinished({}, kStopped, true);
   else if (crashed.isEmpty())
     converter_.failUnfinished({}, QStringLiteral("The converter ended without a result for this preset."));
   else

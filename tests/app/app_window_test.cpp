@@ -1187,7 +1187,7 @@ class WindowTest : public QObject {
   }
 
   // While converting, the convert button is Stop: the converter is asked to end, the preset being
-  // converted fails with "Stopped", and the rows not reached stay ready.
+  // converted says "Stopped", and the rows not reached stay ready.
   void stopEndsARunFromTheWindow() {
 #ifdef Q_OS_WIN
     QSKIP("the stand-in converter is a POSIX shell script");
@@ -1213,8 +1213,8 @@ class WindowTest : public QObject {
     w.window.setOutputChooser([&] { return ++asked, false; });
     QTest::keyClick(w.button("convertButton"), Qt::Key_Space);
     QCOMPARE(asked, 0);
-    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Ready"}));
-    QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), QStringLiteral("Stopped"));
+    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Stopped", "Ready"}));
+    QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), ConversionRunner::kStopped);
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
   }
 };
