@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <numeric>
 
 #include "model/preset_discovery.h"
 #include "model/quoted.h"
@@ -78,11 +79,14 @@ QVariant Converter::data(const QModelIndex& index, int role) const {
       return row.out ? QVariant(*row.out) : QVariant();
     case helpRole:
       return row.helpText();
+    case titleRole:
+      return row.title();
     case notesRole:
       return row.noteLines();
     case toneRole:
       if (column == statusColumn) return int(row.status);
       if (column == missingColumn) return int(Status::missing);
+      if (column == presetColumn && !row.savedAs.isEmpty()) return int(Status::missing);  // the clash, in orange
       return {};
     default:
       return {};
@@ -94,7 +98,8 @@ QVariant Converter::display(const Row& row, int column) const {
     case statusColumn:
       return row.statusText();
     case presetColumn:
-      return row.title();
+      return row.savedAs.isEmpty() ? row.title()
+                                   : row.title() + QStringLiteral(" \u2192 saved as ") + quoted(row.savedAs);
     case padsColumn:
       return row.out ? QVariant(QString::number(row.pads)) : QVariant();
     case scenesColumn:
@@ -112,7 +117,7 @@ QVariant Converter::toolTip(const Row& row, int column) const {
   if (column == presetColumn) {
     // The whole name, which a narrow column cuts short, and where the preset comes from.
     QStringList lines{row.title()};
-    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.id);
+    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.folderName());
     if (row.path) lines.append(QDir::toNativeSeparators(*row.path));
     return lines.join(u'\n');
   }
@@ -186,19 +191,22 @@ void Converter::add(const QStringList& locations) {
     setNotice(kNoPresetNotice);
     return;
   }
+  // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
-  const auto listed = [&](const QString& id) {
-    return indexOf(id) >= 0 || std::ranges::any_of(added, [&](const Row& r) { return textEqual(r.id, id); });
-  };
+  const auto among = [](const QList<Row>& rows, auto same) { return std::ranges::any_of(rows, same); };
   for (const QString& folder : found) {
-    const QString id = QFileInfo(folder).fileName();
-    if (listed(id)) continue;
+    const QString clean = QDir::cleanPath(folder);
+    const auto samePath = [&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); };
+    if (among(rows_, samePath) || among(added, samePath)) continue;
     Row row;
-    row.id = id;
+    row.id = QFileInfo(clean).fileName();
+    const auto sameId = [&](const Row& r) { return textEqual(r.id, row.id); };
+    if (among(rows_, sameId) || among(added, sameId)) row.id = clean;
     row.path = folder;
     added.append(row);
   }
   append(added);
+  resolveClashes();
 }
 
 void Converter::remove(const QSet<QString>& ids) {
@@ -216,6 +224,7 @@ void Converter::remove(const QSet<QString>& ids) {
     endRemoveRows();
     last = first - 1;
   }
+  resolveClashes();
 }
 
 bool Converter::rename(const QString& id, const QString& newName) {
@@ -224,9 +233,10 @@ bool Converter::rename(const QString& id, const QString& newName) {
   if (index < 0) return false;
   Row renamed = rows_[index];
   const QString trimmed = trimBlanks(newName);
-  renamed.name = textEqual(trimmed, renamed.id) ? QString() : trimmed;
+  renamed.name = textEqual(trimmed, renamed.folderName()) ? QString() : trimmed;
+  renamed.savedAs.clear();
   for (qsizetype other = 0; other < rows_.size(); ++other) {
-    if (other == index || !sameFolderName(rows_[other].projectName(), renamed.projectName())) continue;
+    if (other == index || !sameFolderName(rows_[other].effectiveProjectName(), renamed.projectName())) continue;
     setNotice(QStringLiteral("%1 is not renamed: another preset in the list is saved as %2.")
                   .arg(quoted(rows_[index].title()), quoted(rows_[other].projectName())));
     return false;
@@ -235,6 +245,7 @@ bool Converter::rename(const QString& id, const QString& newName) {
   if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
   rows_[index] = renamed;
   changed(index);
+  resolveClashes();
   return true;
 }
 
@@ -263,6 +274,7 @@ void Converter::storeRow(const Row& row) {
   const qsizetype index = indexOf(row.id);
   if (index < 0) {
     append({row});
+    resolveClashes();
     return;
   }
   rows_[index] = row;
@@ -300,8 +312,9 @@ QStringList Converter::withoutProjectClashes(const QStringList& ids) {
     const qsizetype index = indexOf(id);
     if (index < 0) continue;
     const Row& row = rows_[index];
-    const auto clash = std::ranges::find_if(
-        keptRows, [&](const Row& earlier) { return sameFolderName(earlier.projectName(), row.projectName()); });
+    const auto clash = std::ranges::find_if(keptRows, [&](const Row& earlier) {
+      return sameFolderName(earlier.effectiveProjectName(), row.effectiveProjectName());
+    });
     if (clash == keptRows.end()) {
       kept.append(id);
       keptRows.append(row);
@@ -309,7 +322,7 @@ QStringList Converter::withoutProjectClashes(const QStringList& ids) {
     }
     Row failed = row.resetTo(Status::failed);
     failed.error = QStringLiteral("Another preset in the list is saved as %1 (%2). Rename one of them.")
-                       .arg(quoted(clash->projectName()), quoted(clash->id));
+                       .arg(quoted(clash->effectiveProjectName()), quoted(clash->folderName()));
     rows_[index] = failed;
     changed(index);
   }
@@ -326,8 +339,33 @@ void Converter::append(const QList<Row>& rows) {
   if (rows.isEmpty()) return;
   const int first = int(rows_.size());
   beginInsertRows({}, first, first + int(rows.size()) - 1);
-  rows_ += rows;
+  for (Row row : rows) {
+    row.serial = nextSerial_++;
+    rows_.append(row);
+  }
   endInsertRows();
+}
+
+void Converter::resolveClashes() {
+  // In the order the rows came in, each keeps its project name unless an earlier one has it, as a
+  // disk that ignores case and composition sees names; then it takes the first free "Name 2", "Name 3"….
+  QList<qsizetype> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
+  QStringList taken;
+  const auto isTaken = [&](const QString& name) {
+    return std::ranges::any_of(taken, [&](const QString& t) { return sameFolderName(t, name); });
+  };
+  for (const qsizetype i : order) {
+    const QString base = rows_[i].projectName();
+    QString chosen = base;
+    for (int n = 2; isTaken(chosen); ++n) chosen = base + QStringLiteral(" %1").arg(n);
+    taken.append(chosen);
+    const QString savedAs = chosen == base ? QString() : chosen;
+    if (rows_[i].savedAs == savedAs) continue;
+    rows_[i].savedAs = savedAs;
+    changed(i);
+  }
 }
 
 void Converter::changed(qsizetype index) {

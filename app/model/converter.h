@@ -38,6 +38,7 @@ class Converter : public QAbstractTableModel {
     helpRole,                   // Row::helpText
     notesRole,                  // Row::noteLines, a QStringList
     toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
+    titleRole,                  // Row::title
   };
 
   // The notice for presets brought in while a conversion runs.
@@ -106,6 +107,7 @@ class Converter : public QAbstractTableModel {
 
  private:
   void append(const QList<Row>& rows);
+  void resolveClashes();
   void changed(qsizetype index);
   QVariant display(const Row& row, int column) const;
   QVariant toolTip(const Row& row, int column) const;
@@ -115,6 +117,7 @@ class Converter : public QAbstractTableModel {
   bool running_ = false;
   std::pair<int, int> progress_{0, 0};
   std::optional<QString> notice_;
+  qint64 nextSerial_ = 0;
 };
 
 }  // namespace tessel::app

@@ -2,12 +2,17 @@
 // the table and the details area show for it.
 #include "model/row.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 
 namespace tessel::app {
 
-QString Row::title() const { return name.isEmpty() ? id : name; }
+QString Row::folderName() const { return path ? QFileInfo(*path).fileName() : id; }
+
+QString Row::title() const { return name.isEmpty() ? folderName() : name; }
+
+QString Row::effectiveProjectName() const { return savedAs.isEmpty() ? projectName() : savedAs; }
 
 QString Row::projectName() const {
   QString project = title();
@@ -33,6 +38,8 @@ Row Row::resetTo(Status newStatus) const {
   fresh.id = id;
   fresh.path = path;
   fresh.name = name;
+  fresh.savedAs = savedAs;
+  fresh.serial = serial;
   fresh.status = newStatus;
   return fresh;
 }
@@ -46,6 +53,11 @@ QString Row::statusText() const {
 
 QString Row::helpText() const {
   if (error) return *error;
+  if (!savedAs.isEmpty() && status == Status::ready)
+    return QStringLiteral(
+               "Another preset in the list is saved as %1, which is the same folder on most disks; this one "
+               "will be saved as %2. Rename either to choose another name.")
+        .arg(QChar(0x201c) + projectName() + QChar(0x201d), QChar(0x201c) + savedAs + QChar(0x201d));
   if (missing >= 1) {
     const QString samples =
         missing == 1 ? QStringLiteral("1 missing sample") : QStringLiteral("%1 missing samples").arg(missing);

@@ -19,7 +19,7 @@ struct Note {
 };
 
 struct Row {
-  QString id;                   // the preset folder's own name; unique within the list
+  QString id;                   // the preset folder's own name, or its path when another row has that name; unique
   std::optional<QString> path;  // the preset folder
   QString name;                 // custom project name; empty when there is none
   Status status = Status::ready;
@@ -31,14 +31,20 @@ struct Row {
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
   QList<Note> notes;     // what did not carry over, in the converter's order
+  QString savedAs;       // the project name given to avoid a folder another row's project has; empty when none
+  qint64 serial = 0;     // the order rows came into the list, which decides the row that gives way in a clash
   bool stopped = false;  // failed because the user stopped the run while it was being converted
 
+  // Returns the preset folder's own name.
+  QString folderName() const;
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
   // Returns the name of the project folder, as far as the list compares them: the title, with "/"
   // and ":" made "-". The converter makes more characters safe and refuses two presets of a run
   // whose folder names then meet.
   QString projectName() const;
+  // Returns the name of the project folder the converter will write: savedAs when it has one.
+  QString effectiveProjectName() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;
   // Returns the tempo read as a C-locale number, or 0 unless the whole text is one number.

@@ -36,7 +36,8 @@ QString ConversionRunner::defaultConverterPath() {
 
 QString ConversionRunner::presetArgument(const Row& row) {
   const QString path = row.path.value_or(QString());
-  return row.name.isEmpty() ? path : path + QStringLiteral("::") + row.name;
+  const QString project = row.savedAs.isEmpty() ? row.name : row.savedAs;
+  return project.isEmpty() ? path : path + QStringLiteral("::") + project;
 }
 
 QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {

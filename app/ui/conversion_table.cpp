@@ -133,7 +133,7 @@ void ConversionTable::syncOpenButtons() {
       if (holder) setIndexWidget(cell, nullptr);
       continue;
     }
-    const QString title = converter_.index(r, Converter::presetColumn).data().toString();
+    const QString title = converter_.index(r, Converter::presetColumn).data(Converter::titleRole).toString();
     if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
       button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
       continue;

@@ -202,7 +202,7 @@ void MainWindow::showDetails() {
   const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {
-    const QString title = current.siblingAtColumn(Converter::presetColumn).data().toString();
+    const QString title = current.data(Converter::titleRole).toString();
     openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
   }
 }

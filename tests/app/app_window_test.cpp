@@ -716,6 +716,25 @@ class WindowTest : public QObject {
     QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
   }
 
+  // Folders of one name, or of names one disk folder apart, are all listed, the later ones flagged
+  // with the name they get; renaming one of them clears the flag.
+  void clashingNamesAreFlaggedAsSoonAsListed() {
+    PresetTree tree;
+    const QStringList folders{tree.preset(QStringLiteral("case/twin kit")),
+                              tree.preset(QStringLiteral("dupA/Twin Kit")),
+                              tree.preset(QStringLiteral("dupB/Twin Kit"))};
+    Window w;
+    drop(&w.window, folders);
+    QCOMPARE(w.column(Converter::presetColumn),
+             (QStringList{"twin kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d",
+                          "Twin Kit \u2192 saved as \u201cTwin Kit 3\u201d"}));
+    QVERIFY(w.cell(1, Converter::presetColumn, Qt::AccessibleDescriptionRole)
+                .contains(QStringLiteral("this one will be saved as \u201cTwin Kit 2\u201d")));
+    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Solo Kit"));
+    QCOMPARE(w.column(Converter::presetColumn),
+             (QStringList{"Solo Kit", "Twin Kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d"}));
+  }
+
   void outputDialogStoresOnlyAConfirmedFolder() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
