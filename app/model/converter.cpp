@@ -184,6 +184,7 @@ int Converter::convertibleCount() const {
 
 void Converter::add(const QStringList& locations) {
   if (running_) return setNotice(kAddWhileRunning);
+  forgetUndo();
   setNotice(std::nullopt);
   QStringList found;
   for (const QString& location : locations) found += findPresets(location);
@@ -211,6 +212,10 @@ void Converter::add(const QStringList& locations) {
 
 void Converter::remove(const QSet<QString>& ids) {
   if (running_) return;
+  QList<std::pair<qsizetype, Row>> taken;
+  for (qsizetype i = 0; i < rows_.size(); ++i)
+    if (ids.contains(rows_[i].id)) taken.append({i, rows_[i]});
+  if (taken.isEmpty()) return;
   // Walk backwards so each removal leaves the indexes still to visit unchanged.
   for (qsizetype last = rows_.size() - 1; last >= 0;) {
     if (!ids.contains(rows_[last].id)) {
@@ -225,6 +230,7 @@ void Converter::remove(const QSet<QString>& ids) {
     last = first - 1;
   }
   resolveClashes();
+  keepForUndo(std::move(taken));
 }
 
 bool Converter::rename(const QString& id, const QString& newName) {
@@ -242,6 +248,7 @@ bool Converter::rename(const QString& id, const QString& newName) {
     return false;
   }
   setNotice(std::nullopt);
+  forgetUndo();
   if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
   rows_[index] = renamed;
   changed(index);
@@ -251,9 +258,40 @@ bool Converter::rename(const QString& id, const QString& newName) {
 
 void Converter::clear() {
   if (running_ || rows_.isEmpty()) return;
+  QList<std::pair<qsizetype, Row>> taken;
+  for (qsizetype i = 0; i < rows_.size(); ++i) taken.append({i, rows_[i]});
   beginResetModel();
   rows_.clear();
   endResetModel();
+  keepForUndo(std::move(taken));
+}
+
+void Converter::keepForUndo(QList<std::pair<qsizetype, Row>> removed) {
+  const qsizetype count = removed.size();
+  const QString what = count == 1 ? quoted(removed.first().second.title()) : QStringLiteral("%1 presets").arg(count);
+  removed_ = std::move(removed);
+  setNotice(QStringLiteral("Removed %1 from the list.").arg(what));
+  emit undoChanged();
+}
+
+void Converter::forgetUndo() {
+  if (removed_.isEmpty()) return;
+  removed_.clear();
+  emit undoChanged();
+}
+
+void Converter::undo() {
+  if (running_ || removed_.isEmpty()) return;
+  // Ascending places: each row goes back where it was among the rows before it.
+  for (const auto& [place, row] : std::exchange(removed_, {})) {
+    const int at = int(std::min(place, rows_.size()));
+    beginInsertRows({}, at, at);
+    rows_.insert(at, row);
+    endInsertRows();
+  }
+  resolveClashes();
+  setNotice(std::nullopt);
+  emit undoChanged();
 }
 
 void Converter::sortBy(const QList<SortKey>& keys) {
@@ -283,6 +321,7 @@ void Converter::storeRow(const Row& row) {
 
 void Converter::setRunning(bool running) {
   if (running_ == running) return;
+  if (running) forgetUndo();
   running_ = running;
   emit runningChanged(running_);
 }

@@ -81,6 +81,10 @@ class Converter : public QAbstractTableModel {
   bool rename(const QString& id, const QString& newName);
   // Empties the list.
   void clear();
+  // Returns true while the last removal or clearing can be undone: until the list changes otherwise.
+  bool canUndo() const { return !removed_.isEmpty(); }
+  // Puts the rows of the last removal or clearing back where they were.
+  void undo();
   // Reorders the list in place by `keys`, stably.
   void sortBy(const QList<SortKey>& keys);
 
@@ -104,10 +108,13 @@ class Converter : public QAbstractTableModel {
   void runningChanged(bool running);
   void progressChanged();
   void noticeChanged();
+  void undoChanged();
 
  private:
   void append(const QList<Row>& rows);
   void resolveClashes();
+  void keepForUndo(QList<std::pair<qsizetype, Row>> removed);
+  void forgetUndo();
   void changed(qsizetype index);
   QVariant display(const Row& row, int column) const;
   QVariant toolTip(const Row& row, int column) const;
@@ -118,6 +125,7 @@ class Converter : public QAbstractTableModel {
   std::pair<int, int> progress_{0, 0};
   std::optional<QString> notice_;
   qint64 nextSerial_ = 0;
+  QList<std::pair<qsizetype, Row>> removed_;  // the rows the last removal took, each with its place, ascending
 };
 
 }  // namespace tessel::app

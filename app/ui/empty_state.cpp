@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/announced_label.h"
@@ -49,10 +50,18 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
                           TextStyle::callout, dimText(), this));
   column->addSpacing(6 - column->spacing());
   column->addWidget(notice_);
+  undo_ = new QPushButton(QStringLiteral("Undo"), this);
+  undo_->setObjectName(QStringLiteral("emptyUndoButton"));
+  undo_->setAccessibleDescription(QStringLiteral("Puts the removed presets back (Ctrl+Z)"));
+  undo_->hide();
+  connect(undo_, &QPushButton::clicked, this, &EmptyState::undoRequested);
+  column->addWidget(undo_, 0, Qt::AlignCenter);
   column->addStretch();
 }
 
 void EmptyState::setNotice(const QString& notice) { notice_->say(notice); }
+
+void EmptyState::showUndo(bool shown) { undo_->setVisible(shown); }
 
 void EmptyState::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace tessel::app {
 class AnnouncedLabel;
@@ -13,10 +14,19 @@ class AnnouncedLabel;
 namespace tessel::app {
 
 class EmptyState : public QWidget {
+  Q_OBJECT
+
  public:
   explicit EmptyState(QWidget* parent = nullptr);
   // Shows `notice` below the texts, or hides the line when it is empty.
   void setNotice(const QString& notice);
+  // Shows "Undo" below the notice, or hides it.
+  void showUndo(bool shown);
+  // Returns the "Undo" button.
+  QPushButton* undoButton() const { return undo_; }
+
+ Q_SIGNALS:
+  void undoRequested();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -24,6 +34,7 @@ class EmptyState : public QWidget {
  private:
   QLabel* symbol_;
   AnnouncedLabel* notice_;
+  QPushButton* undo_;
 };
 
 }  // namespace tessel::app

@@ -76,7 +76,16 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(8);
-  column->addWidget(notice_);
+  undo_ = button(QStringLiteral("Undo"), "footerUndoButton", this);
+  undo_->setFont(small);
+  undo_->setAccessibleDescription(QStringLiteral("Puts the removed presets back (Ctrl+Z)"));
+  undo_->hide();
+  connect(undo_, &QPushButton::clicked, this, &FooterBar::undoRequested);
+  auto* noticeRow = new QHBoxLayout;
+  noticeRow->setSpacing(8);
+  noticeRow->addWidget(notice_, 1);
+  noticeRow->addWidget(undo_);
+  column->addLayout(noticeRow);
   column->addLayout(bar);
 }
 
@@ -88,6 +97,8 @@ void FooterBar::showTexts(const QString& notice, const QString& folder, const QS
   folder_->setToolTip(saveTo + QStringLiteral("\nChoose where the Live sets are saved"));
   folder_->setAccessibleName(saveTo);
 }
+
+void FooterBar::showUndo(bool shown) { undo_->setVisible(shown); }
 
 void FooterBar::enableFor(int selected, bool running) {
   folder_->setEnabled(!running);

@@ -21,6 +21,8 @@ class FooterBar : public QWidget {
 
   // Shows `notice` (hidden when empty) and `folder` as the output folder, whose full path is `fullPath`.
   void showTexts(const QString& notice, const QString& folder, const QString& fullPath);
+  // Shows "Undo" beside the notice, or hides it.
+  void showUndo(bool shown);
   // Enables the buttons for `selected` selected rows and whether a run is on.
   void enableFor(int selected, bool running);
 
@@ -30,6 +32,7 @@ class FooterBar : public QWidget {
   void removeRequested();
   void showFolderRequested();
   void clearRequested();
+  void undoRequested();
 
  private:
   AnnouncedLabel* notice_;
@@ -37,6 +40,7 @@ class FooterBar : public QWidget {
   QPushButton* rename_;
   QPushButton* remove_;
   QPushButton* clear_;
+  QPushButton* undo_;
 };
 
 }  // namespace tessel::app

@@ -143,7 +143,17 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     converter_.clear();
     table_->selectionModel()->clear();
+    // The table has gone: the user carries on from "Undo", which the notice beside it explains.
+    if (empty_->undoButton()->isVisible()) empty_->undoButton()->setFocus(Qt::OtherFocusReason);
   });
+  const auto undo = [this] {
+    const bool wasEmpty = converter_.rows().isEmpty();
+    converter_.undo();
+    if (wasEmpty && !converter_.rows().isEmpty()) table_->setFocus(Qt::OtherFocusReason);
+  };
+  connect(footer_, &FooterBar::undoRequested, this, undo);
+  connect(empty_, &EmptyState::undoRequested, this, undo);
+  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, undo);
 }
 
 void MainWindow::connectList() {
@@ -170,6 +180,10 @@ void MainWindow::connectList() {
     showBody();
     showFooter();
   });
+  connect(&converter_, &Converter::undoChanged, this, [this] {
+    showBody();
+    showFooter();
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showFooter);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::showDetails);
 }
@@ -186,6 +200,7 @@ void MainWindow::showHeader() {
 void MainWindow::showBody() {
   body_->setCurrentIndex(converter_.rows().isEmpty() ? 0 : 1);
   empty_->setNotice(converter_.notice().value_or(QString()));
+  empty_->showUndo(converter_.canUndo());
 }
 
 void MainWindow::showFooter() {
@@ -193,6 +208,7 @@ void MainWindow::showFooter() {
   footer_->showTexts(converter_.notice().value_or(QString()),
                      QDir::toNativeSeparators(OutputFolder::displayForm(folder, QDir::homePath())),
                      QDir::toNativeSeparators(folder));
+  footer_->showUndo(converter_.canUndo());
   footer_->enableFor(int(selectedIds().size()), converter_.running());
 }
 

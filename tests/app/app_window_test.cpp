@@ -735,6 +735,40 @@ class WindowTest : public QObject {
              (QStringList{"Solo Kit", "Twin Kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d"}));
   }
 
+  // Remove and Clear list can be undone with Ctrl+Z or the notice's "Undo"; after Clear list the
+  // focus is on that named button, and back in the table once the rows are.
+  void clearListAndRemoveCanBeUndone() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    const QStringList all = w.column(Converter::presetColumn);
+    w.table()->setFocus(Qt::TabFocusReason);
+    w.select({1});
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("Removed \u201cGlass Keys\u201d from the list."));
+    QVERIFY(w.button("footerUndoButton")->isVisible());
+    QTest::keyClick(w.table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.column(Converter::presetColumn), all);
+    QVERIFY(!w.button("footerUndoButton")->isVisible());
+    QCOMPARE(w.converter.notice(), std::nullopt);
+
+    w.button("clearButton")->click();
+    QVERIFY(w.converter.rows().isEmpty());
+    QCOMPARE(w.child<QLabel>("emptyNotice")->text(), QStringLiteral("Removed 3 presets from the list."));
+    QPushButton* undo = w.button("emptyUndoButton");
+    QCOMPARE(QApplication::focusWidget(), undo);
+    QCOMPARE(QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name), QStringLiteral("Undo"));
+    QTest::keyClick(undo, Qt::Key_Space);
+    QCOMPARE(w.column(Converter::presetColumn), all);
+    QCOMPARE(QApplication::focusWidget(), w.table());
+    // Anything else done to the list ends the chance to undo.
+    w.select({0});
+    w.button("removeButton")->click();
+    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Other"));
+    QVERIFY(!w.converter.canUndo());
+  }
+
   void outputDialogStoresOnlyAConfirmedFolder() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
