@@ -140,6 +140,7 @@ void ConversionTable::syncOpenButtons() {
     }
     holder = new QWidget;  // keeps the button at its own width, left in the cell
     auto* button = new OpenInLiveButton(live_.apps(), holder);
+    button->ensurePolished();  // sized with the style sheet's padding, not without it
     button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(4, 3, 4, 3);

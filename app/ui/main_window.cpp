@@ -11,7 +11,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -48,7 +51,9 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
   setWindowTitle(QStringLiteral("Tessel"));
   setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
   setMinimumSize(720, 440);
-  resize(860, 540);
+  // Never larger than the screen: on an 800 × 600 one the whole window, buttons and all, shows.
+  const QSize usable = screen() ? screen()->availableGeometry().size() : QSize(860, 540);
+  resize(std::min(860, usable.width()), std::min(540, usable.height()));
   setAcceptDrops(true);
   setAutoFillBackground(true);
   chooseOutput_ = [this] { return chooseOutput(this, output_); };
@@ -89,21 +94,34 @@ QWidget* MainWindow::buildTablePage() {
   connect(openCurrent_, &QPushButton::clicked, this, [this] {
     if (!openCurrent_->menu()) table_->openCurrent();
   });
-  auto* detailsRow = new QHBoxLayout;
+  auto* detailsArea = new QWidget(page);
+  auto* detailsRow = new QHBoxLayout(detailsArea);
   detailsRow->setContentsMargins(0, 6, 12, 0);
   detailsRow->addWidget(details_, 1);
   detailsRow->addWidget(openCurrent_, 0, Qt::AlignTop);
-  // A line like the one under the column titles sets the details apart from the rows.
-  auto* line = new QWidget(page);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14);"));
+  // The details area is as high as the user drags it, remembered between runs; its handle is a
+  // line like the one under the column titles.
+  splitter_ = new QSplitter(Qt::Vertical, page);
+  splitter_->setObjectName(QStringLiteral("detailsSplitter"));
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setHandleWidth(5);
+  splitter_->setStyleSheet(
+      QStringLiteral("QSplitter::handle { background: transparent;"
+                     "  border-top: 1px solid rgba(255,255,255,0.14); }"
+                     "QSplitter::handle:hover { border-top: 1px solid rgba(255,255,255,0.4); }"));
+  splitter_->addWidget(table_);
+  splitter_->addWidget(detailsArea);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setSizes({400, kDefaultDetailsHeight});
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    if (layoutSettings_) layoutSettings_->setValue(QStringLiteral("detailsHeight"), splitter_->sizes().value(1));
+  });
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(table_, 1);
-  column->addWidget(line);
-  column->addLayout(detailsRow);
+  column->addWidget(splitter_, 1);
   column->addWidget(footer_);
   return page;
 }
@@ -275,6 +293,16 @@ void MainWindow::startRename(const QString& id) {
   });
   dialog->open();
 }
+
+void MainWindow::rememberLayoutIn(QSettings& settings) {
+  layoutSettings_ = &settings;
+  const int height = settings.value(QStringLiteral("detailsHeight"), kDefaultDetailsHeight).toInt();
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  splitter_->setSizes({std::max(0, total - height), height});
+}
+
+int MainWindow::detailsHeight() const { return splitter_->sizes().value(1); }
 
 void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(targeted); }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QSettings>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -767,6 +768,65 @@ class WindowTest : public QObject {
     w.button("removeButton")->click();
     w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Other"));
     QVERIFY(!w.converter.canUndo());
+  }
+
+  // On an 800 × 600 screen and at the smallest size every button shows whole.
+  void nothingIsCutOffOnASmallScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("minimum") << QSize(720, 440);
+  }
+  void nothingIsCutOffOnASmallScreen() {
+    QFETCH(QSize, size);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    QVERIFY(w.window.minimumSize().width() <= 800 && w.window.minimumSize().height() <= 600);
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    QTest::qWait(20);
+    const auto buttons = w.window.findChildren<QAbstractButton*>();
+    int shown = 0;
+    for (QAbstractButton* button : buttons) {
+      if (!button->isVisible()) continue;
+      ++shown;
+      const QRect inWindow(button->mapTo(&w.window, QPoint(0, 0)), button->size());
+      QVERIFY2(w.window.rect().contains(inWindow), qPrintable(button->text()));
+      // Its whole text, with room on both sides.
+      QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 12,
+               qPrintable(button->text()));
+      // Inside the table, the cell's button shows in the table's visible area too.
+      if (qobject_cast<OpenInLiveButton*>(button)) {
+        const QRect inView(button->mapTo(w.table()->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(w.table()->viewport()->rect().contains(inView), "Open in Live cut off by the table");
+      }
+    }
+    QVERIFY(shown >= 9);
+  }
+
+  // The details area can be dragged higher, and comes back at that height.
+  void detailsAreaIsResizedAndRemembered() {
+    int dragged = 0;
+    {
+      Window w;
+      w.window.rememberLayoutIn(w.settings);
+      stageState(QStringLiteral("notes"), w.converter);
+      const int before = w.window.detailsHeight();
+      auto* splitter = w.child<QSplitter>("detailsSplitter");
+      QSplitterHandle* handle = splitter->handle(1);
+      const QPoint grip = handle->rect().center();
+      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+      QTest::mouseMove(handle, grip - QPoint(0, 60));
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+      dragged = w.window.detailsHeight();
+      QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
+      w.settings.sync();
+      Window again;
+      QSettings same(w.settings.fileName(), QSettings::IniFormat);
+      again.window.rememberLayoutIn(same);
+      stageState(QStringLiteral("notes"), again.converter);
+      QCOMPARE(again.window.detailsHeight(), dragged);
+    }
   }
 
   void outputDialogStoresOnlyAConfirmedFolder() {
