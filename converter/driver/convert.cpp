@@ -179,6 +179,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   summary.scenes = build->scene_count;
   summary.dropped_notes = build->dropped_notes;
   summary.notes = std::move(build->notes);
+  summary.kit = std::move(build->kit);
   summary.pad_count = preset->pads.size();
   return summary;
 }

@@ -41,6 +41,7 @@ struct Build {
   std::int64_t next_pointee_id = 0;
   std::vector<std::string> silent_tracks;
   ConversionNotes notes;
+  std::vector<KitPad> kit;
 };
 
 bool is_clip_pad(const PadSettings& pad) { return pad.cell_mode == CellMode::clip; }
@@ -56,6 +57,14 @@ std::string track_name(PadIndex index, const PadSettings& pad, const MeasuredSam
   std::string name = pad_label(index) + " " + sample_name(path_from_utf8(pad.sample));
   if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
+}
+
+// Returns how the pad's track plays, in the words the app shows.
+std::string plays(const PadSettings& pad) {
+  if (is_clip_pad(pad)) return "audio clips";
+  if (pad.multisample()) return "multisample";
+  if (pad.cell_mode == CellMode::slice) return "slices";
+  return pad.loop_mode >= 1 ? "loop" : "one-shot";
 }
 
 // Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
@@ -198,6 +207,10 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   Element track = pattern.insert_copy(tracks, position, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
+  b.kit.push_back({.pad = index,
+                   .name = sample_name(path_from_utf8(pad.sample)),
+                   .plays = plays(pad),
+                   .missing = !any_sample_present(pad, b.samples)});
   set_value(track, paths::track::effective_name, name);
   set_value(track, paths::track::user_name, name);
   set_mixer(track, pad);
@@ -294,6 +307,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   LiveSetBuild build;
   build.document = std::move(t.document);
   build.silent_tracks = std::move(b.silent_tracks);
+  build.kit = std::move(b.kit);
   build.scene_count = b.scenes.size();
   build.dropped_notes = decoded->dropped_notes;
   build.notes = std::move(decoded->notes);

@@ -16,12 +16,22 @@
 
 namespace tessel {
 
+// One pad of the kit as the set plays it: its grid label, the name of its sample, how its track
+// plays ("one-shot", "loop", "slices", "multisample" or "audio clips") and whether no sample of it was found.
+struct KitPad {
+  PadIndex pad = 0;
+  std::string name;
+  std::string plays;
+  bool missing = false;
+};
+
 struct LiveSetBuild {
   pugi::xml_document document;  // root element Ableton
   std::vector<std::string> silent_tracks;
   std::uint64_t scene_count = 0;
   std::uint64_t dropped_notes = 0;
-  ConversionNotes notes;  // what did not carry over as it stands
+  ConversionNotes notes;    // what did not carry over as it stands
+  std::vector<KitPad> kit;  // ascending pad index
 };
 
 // Returns the finished set of `preset`, whose samples were copied into `project_folder`.
