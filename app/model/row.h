@@ -18,6 +18,15 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
+// One pad of a converted preset, as the converter reported it.
+struct KitPad {
+  QString pad;    // "A1" … "D4"
+  QString name;   // its sample's name
+  QString plays;  // "one-shot", "loop", "slices", "multisample" or "audio clips"
+  bool missing = false;
+  bool operator==(const KitPad&) const = default;
+};
+
 struct Row {
   QString id;                   // the preset folder's own name, or its path when another row has that name; unique
   std::optional<QString> path;  // the preset folder
@@ -31,6 +40,7 @@ struct Row {
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
   QList<Note> notes;     // what did not carry over, in the converter's order
+  QList<KitPad> kit;     // the pads, as the converter reported them
   QString savedAs;       // the project name given to avoid a folder another row's project has; empty when none
   qint64 serial = 0;     // the order rows came into the list, which decides the row that gives way in a clash
   bool stopped = false;  // failed because the user stopped the run while it was being converted

@@ -347,7 +347,11 @@ void ConversionTable::currentChanged(const QModelIndex& current, const QModelInd
     selectionModel()->setCurrentIndex(current.siblingAtColumn(Converter::presetColumn), QItemSelectionModel::NoUpdate);
     return;
   }
-  QTableView::currentChanged(current, previous);
+  // QTableView tells screen readers of a new current cell even without the focus; only the focused table may.
+  if (hasFocus())
+    QTableView::currentChanged(current, previous);
+  else
+    QAbstractItemView::currentChanged(current, previous);
   viewport()->update();
 }
 

@@ -29,6 +29,7 @@
 #include "ui/footer_bar.h"
 #include "ui/header_bar.h"
 #include "ui/open_in_live_button.h"
+#include "ui/pad_grid.h"
 #include "ui/rename_dialog.h"
 
 namespace tessel::app {
@@ -97,8 +98,12 @@ QWidget* MainWindow::buildTablePage() {
   auto* detailsArea = new QWidget(page);
   auto* detailsRow = new QHBoxLayout(detailsArea);
   detailsRow->setContentsMargins(0, 6, 12, 0);
+  grid_ = new PadGrid(detailsArea);
   detailsRow->addWidget(details_, 1);
+  detailsRow->addWidget(grid_, 0, Qt::AlignTop);
   detailsRow->addWidget(openCurrent_, 0, Qt::AlignTop);
+  setTabOrder(details_, grid_);
+  setTabOrder(grid_, openCurrent_);
   // The details area is as high as the user drags it, remembered between runs; its handle is a
   // line like the one under the column titles.
   splitter_ = new QSplitter(Qt::Vertical, page);
@@ -233,6 +238,7 @@ void MainWindow::showFooter() {
 void MainWindow::showDetails() {
   const QModelIndex current = table_->currentIndex();
   details_->showRow(current);
+  grid_->showKit(current.data(Converter::kitRole).toList());
   const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {

@@ -25,6 +25,7 @@ class DetailsPane;
 class DropHighlight;
 class EmptyState;
 class FooterBar;
+class PadGrid;
 class HeaderBar;
 
 class MainWindow : public QWidget {
@@ -81,11 +82,12 @@ class MainWindow : public QWidget {
   QStackedWidget* body_;
   EmptyState* empty_;
   ConversionTable* table_;
-  static constexpr int kDefaultDetailsHeight = 110;
+  static constexpr int kDefaultDetailsHeight = 150;
 
   QSplitter* splitter_;
   QSettings* layoutSettings_ = nullptr;
   DetailsPane* details_;
+  PadGrid* grid_;
   QPushButton* openCurrent_;  // "Open in Live" for the current row, beside the details
   FooterBar* footer_;
   DropHighlight* highlight_;

@@ -27,6 +27,7 @@
 #ifdef TESSEL_ACCESSIBILITY_EVENTS
 #include "accessibility_on.h"
 #endif
+#include "model/kit_model.h"
 #include "runner/event.h"
 #include "ui/choose_output.h"
 #include "ui/contrast.h"
@@ -34,6 +35,7 @@
 #include "ui/details_pane.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
+#include "ui/pad_grid.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/rename_dialog.h"
@@ -829,6 +831,56 @@ class WindowTest : public QObject {
     }
   }
 
+  // The current preset's kit as the Blackbox lays it out, read from the converter's result line:
+  // named pads, missing samples marked, notes on hover and focus, the arrows moving between pads.
+  void kitShowsAsAGridOfPads() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    applyEvent(
+        w.converter,
+        parseEvent(R"({"index":0,"kit":[{"missing":false,"name":"Kick","pad":"A1","plays":"one-shot"},)"
+                   R"({"missing":true,"name":"Pad","pad":"A2","plays":"multisample"},)"
+                   R"({"missing":false,"name":"Loop","pad":"D4","plays":"audio clips"},{"pad":7}],)"
+                   R"("missing":1,"name":"Dusty Breaks","no_sound":[],"notes":[{"pad":"A1","text":"gain capped"}],)"
+                   R"("ok":true,"out":"/o/D.als","pads":3,"scenes":1,"tempo":"120"})")
+            .value(),
+        {QStringLiteral("Dusty Breaks")});
+    auto* grid = w.child<PadGrid>("padGrid");
+    w.table()->setCurrentIndex(w.table()->model()->index(1, Converter::presetColumn));
+    QVERIFY(!grid->isVisible());  // a preset not converted yet has no kit to show
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    QVERIFY(grid->isVisible());
+    QAccessibleInterface* pads = QAccessible::queryAccessibleInterface(grid);
+    QCOMPARE(pads->text(QAccessible::Name), QStringLiteral("Pads"));
+    QAccessibleTableInterface* cells = pads->tableInterface();
+    QCOMPARE(cells->rowCount(), 4);
+    QCOMPARE(cells->columnCount(), 4);
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A1 Kick, one-shot"));
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("gain capped"));
+    QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("A2 Pad, multisample, sample missing"));
+    QCOMPARE(cells->cellAt(3, 3)->text(QAccessible::Name), QStringLiteral("D4 Loop, audio clips"));
+    QCOMPARE(cells->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("B3, empty"));
+    QCOMPARE(grid->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("A1 Kick, one-shot\ngain capped"));
+
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("A1 Kick, one-shot\ngain capped"));  // on focus as on hover
+    for (const int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+      QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(grid->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("D4 Loop, audio clips"));
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(grid->currentIndex().data(KitModel::labelRole).toString(), QStringLiteral("D1"));
+    // Tab comes to the grid after the details and leaves it for "Open in Live".
+    w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("openCurrentButton"));
+  }
+
   void outputDialogStoresOnlyAConfirmedFolder() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
@@ -878,16 +930,18 @@ class WindowTest : public QObject {
       visited.append(QApplication::focusWidget()->objectName());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // Coming in, the table makes its first row current, a converted one, whose "Open in Live" follows
-    // the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
-    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "openCurrentButton",
-                                   "folderButton", "showButton", "clearButton"}));
+    // Coming in, the table makes its first row current, a converted one, whose pads and "Open in Live"
+    // follow the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
+    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "padGrid", "openCurrentButton",
+                                   "folderButton", "showButton"}));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("convertButton"));
     // A converted row made current brings its "Open in Live" into the order, after the details.
     w.table()->setCurrentIndex(w.table()->model()->index(0, 0));
     w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("padGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("openCurrentButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
