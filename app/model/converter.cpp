@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <numeric>
 
 #include "model/preset_discovery.h"
 #include "model/quoted.h"
@@ -24,6 +25,23 @@ QString trimBlanks(const QString& text) {
   while (begin < end && isBlankOrTab(text[begin])) ++begin;
   while (end > begin && isBlankOrTab(text[end - 1])) --end;
   return text.mid(begin, end - begin);
+}
+
+// Returns the row's pads as plain values, each with the notes about it.
+QVariantList kitOf(const Row& row) {
+  QVariantList pads;
+  for (const KitPad& pad : row.kit) {
+    QStringList notes;
+    for (const Note& note : row.notes)
+      if (note.pad == pad.pad) notes.append(note.text);
+    pads.append(QVariantMap{{QStringLiteral("pad"), pad.pad},
+                            {QStringLiteral("name"), pad.name},
+                            {QStringLiteral("plays"), pad.plays},
+                            {QStringLiteral("missing"), pad.missing},
+                            {QStringLiteral("rack"), pad.rack},
+                            {QStringLiteral("notes"), notes}});
+  }
+  return pads;
 }
 
 bool isNumberColumn(int column) { return column >= Converter::padsColumn && column <= Converter::missingColumn; }
@@ -78,11 +96,16 @@ QVariant Converter::data(const QModelIndex& index, int role) const {
       return row.out ? QVariant(*row.out) : QVariant();
     case helpRole:
       return row.helpText();
+    case titleRole:
+      return row.title();
+    case kitRole:
+      return kitOf(row);
     case notesRole:
       return row.noteLines();
     case toneRole:
       if (column == statusColumn) return int(row.status);
       if (column == missingColumn) return int(Status::missing);
+      if (column == presetColumn && !row.savedAs.isEmpty()) return int(Status::missing);  // the clash, in orange
       return {};
     default:
       return {};
@@ -94,7 +117,8 @@ QVariant Converter::display(const Row& row, int column) const {
     case statusColumn:
       return row.statusText();
     case presetColumn:
-      return row.title();
+      return row.savedAs.isEmpty() ? row.title()
+                                   : row.title() + QStringLiteral(" \u2192 saved as ") + quoted(row.savedAs);
     case padsColumn:
       return row.out ? QVariant(QString::number(row.pads)) : QVariant();
     case scenesColumn:
@@ -112,7 +136,7 @@ QVariant Converter::toolTip(const Row& row, int column) const {
   if (column == presetColumn) {
     // The whole name, which a narrow column cuts short, and where the preset comes from.
     QStringList lines{row.title()};
-    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.id);
+    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.folderName());
     if (row.path) lines.append(QDir::toNativeSeparators(*row.path));
     return lines.join(u'\n');
   }
@@ -126,8 +150,14 @@ QVariant Converter::description(const Row& row, int column) const {
   switch (column) {
     case statusColumn:
       return toolTip(row, column).toString();
-    case presetColumn:
-      return toolTip(row, column).toString().section(u'\n', 1);
+    case presetColumn: {
+      // The focused cell as the user moves through the list: what became of the preset, then where it is from.
+      QStringList lines{row.statusText()};
+      if (const QString help = row.helpText(); !help.isEmpty()) lines.append(help);
+      lines += row.noteLines();
+      if (const QString from = toolTip(row, column).toString().section(u'\n', 1); !from.isEmpty()) lines.append(from);
+      return lines.join(u'\n');
+    }
     case openColumn:
       return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
     default:
@@ -172,7 +202,8 @@ int Converter::convertibleCount() const {
 }
 
 void Converter::add(const QStringList& locations) {
-  if (running_) return;
+  if (running_) return setNotice(kAddWhileRunning);
+  forgetUndo();
   setNotice(std::nullopt);
   QStringList found;
   for (const QString& location : locations) found += findPresets(location);
@@ -180,23 +211,30 @@ void Converter::add(const QStringList& locations) {
     setNotice(kNoPresetNotice);
     return;
   }
+  // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
-  const auto listed = [&](const QString& id) {
-    return indexOf(id) >= 0 || std::ranges::any_of(added, [&](const Row& r) { return textEqual(r.id, id); });
-  };
+  const auto among = [](const QList<Row>& rows, auto same) { return std::ranges::any_of(rows, same); };
   for (const QString& folder : found) {
-    const QString id = QFileInfo(folder).fileName();
-    if (listed(id)) continue;
+    const QString clean = QDir::cleanPath(folder);
+    const auto samePath = [&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); };
+    if (among(rows_, samePath) || among(added, samePath)) continue;
     Row row;
-    row.id = id;
+    row.id = QFileInfo(clean).fileName();
+    const auto sameId = [&](const Row& r) { return textEqual(r.id, row.id); };
+    if (among(rows_, sameId) || among(added, sameId)) row.id = clean;
     row.path = folder;
     added.append(row);
   }
   append(added);
+  resolveClashes();
 }
 
 void Converter::remove(const QSet<QString>& ids) {
   if (running_) return;
+  QList<std::pair<qsizetype, Row>> taken;
+  for (qsizetype i = 0; i < rows_.size(); ++i)
+    if (ids.contains(rows_[i].id)) taken.append({i, rows_[i]});
+  if (taken.isEmpty()) return;
   // Walk backwards so each removal leaves the indexes still to visit unchanged.
   for (qsizetype last = rows_.size() - 1; last >= 0;) {
     if (!ids.contains(rows_[last].id)) {
@@ -210,6 +248,8 @@ void Converter::remove(const QSet<QString>& ids) {
     endRemoveRows();
     last = first - 1;
   }
+  resolveClashes();
+  keepForUndo(std::move(taken));
 }
 
 bool Converter::rename(const QString& id, const QString& newName) {
@@ -218,25 +258,59 @@ bool Converter::rename(const QString& id, const QString& newName) {
   if (index < 0) return false;
   Row renamed = rows_[index];
   const QString trimmed = trimBlanks(newName);
-  renamed.name = textEqual(trimmed, renamed.id) ? QString() : trimmed;
+  renamed.name = textEqual(trimmed, renamed.folderName()) ? QString() : trimmed;
+  renamed.savedAs.clear();
   for (qsizetype other = 0; other < rows_.size(); ++other) {
-    if (other == index || !sameFolderName(rows_[other].projectName(), renamed.projectName())) continue;
+    if (other == index || !sameFolderName(rows_[other].effectiveProjectName(), renamed.projectName())) continue;
     setNotice(QStringLiteral("%1 is not renamed: another preset in the list is saved as %2.")
                   .arg(quoted(rows_[index].title()), quoted(rows_[other].projectName())));
     return false;
   }
   setNotice(std::nullopt);
+  forgetUndo();
   if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
   rows_[index] = renamed;
   changed(index);
+  resolveClashes();
   return true;
 }
 
 void Converter::clear() {
   if (running_ || rows_.isEmpty()) return;
+  QList<std::pair<qsizetype, Row>> taken;
+  for (qsizetype i = 0; i < rows_.size(); ++i) taken.append({i, rows_[i]});
   beginResetModel();
   rows_.clear();
   endResetModel();
+  keepForUndo(std::move(taken));
+}
+
+void Converter::keepForUndo(QList<std::pair<qsizetype, Row>> removed) {
+  const qsizetype count = removed.size();
+  const QString what = count == 1 ? quoted(removed.first().second.title()) : QStringLiteral("%1 presets").arg(count);
+  removed_ = std::move(removed);
+  setNotice(QStringLiteral("Removed %1 from the list.").arg(what));
+  emit undoChanged();
+}
+
+void Converter::forgetUndo() {
+  if (removed_.isEmpty()) return;
+  removed_.clear();
+  emit undoChanged();
+}
+
+void Converter::undo() {
+  if (running_ || removed_.isEmpty()) return;
+  // Ascending places: each row goes back where it was among the rows before it.
+  for (const auto& [place, row] : std::exchange(removed_, {})) {
+    const int at = int(std::min(place, rows_.size()));
+    beginInsertRows({}, at, at);
+    rows_.insert(at, row);
+    endInsertRows();
+  }
+  resolveClashes();
+  setNotice(std::nullopt);
+  emit undoChanged();
 }
 
 void Converter::sortBy(const QList<SortKey>& keys) {
@@ -257,6 +331,7 @@ void Converter::storeRow(const Row& row) {
   const qsizetype index = indexOf(row.id);
   if (index < 0) {
     append({row});
+    resolveClashes();
     return;
   }
   rows_[index] = row;
@@ -265,6 +340,7 @@ void Converter::storeRow(const Row& row) {
 
 void Converter::setRunning(bool running) {
   if (running_ == running) return;
+  if (running) forgetUndo();
   running_ = running;
   emit runningChanged(running_);
 }
@@ -275,13 +351,14 @@ void Converter::setProgress(int current, int total) {
   emit progressChanged();
 }
 
-void Converter::failUnfinished(const QSet<QString>& ids, const QString& error) {
+void Converter::failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped) {
   for (qsizetype i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     const bool unfinished = row.status == Status::converting || (isConvertible(row.status) && ids.contains(row.id));
     if (!unfinished) continue;
     row = row.resetTo(Status::failed);
     row.error = error;
+    row.stopped = stopped;
     changed(i);
   }
 }
@@ -293,8 +370,9 @@ QStringList Converter::withoutProjectClashes(const QStringList& ids) {
     const qsizetype index = indexOf(id);
     if (index < 0) continue;
     const Row& row = rows_[index];
-    const auto clash = std::ranges::find_if(
-        keptRows, [&](const Row& earlier) { return sameFolderName(earlier.projectName(), row.projectName()); });
+    const auto clash = std::ranges::find_if(keptRows, [&](const Row& earlier) {
+      return sameFolderName(earlier.effectiveProjectName(), row.effectiveProjectName());
+    });
     if (clash == keptRows.end()) {
       kept.append(id);
       keptRows.append(row);
@@ -302,7 +380,7 @@ QStringList Converter::withoutProjectClashes(const QStringList& ids) {
     }
     Row failed = row.resetTo(Status::failed);
     failed.error = QStringLiteral("Another preset in the list is saved as %1 (%2). Rename one of them.")
-                       .arg(quoted(clash->projectName()), quoted(clash->id));
+                       .arg(quoted(clash->effectiveProjectName()), quoted(clash->folderName()));
     rows_[index] = failed;
     changed(index);
   }
@@ -319,8 +397,33 @@ void Converter::append(const QList<Row>& rows) {
   if (rows.isEmpty()) return;
   const int first = int(rows_.size());
   beginInsertRows({}, first, first + int(rows.size()) - 1);
-  rows_ += rows;
+  for (Row row : rows) {
+    row.serial = nextSerial_++;
+    rows_.append(row);
+  }
   endInsertRows();
+}
+
+void Converter::resolveClashes() {
+  // In the order the rows came in, each keeps its project name unless an earlier one has it, as a
+  // disk that ignores case and composition sees names; then it takes the first free "Name 2", "Name 3"….
+  QList<qsizetype> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
+  QStringList taken;
+  const auto isTaken = [&](const QString& name) {
+    return std::ranges::any_of(taken, [&](const QString& t) { return sameFolderName(t, name); });
+  };
+  for (const qsizetype i : order) {
+    const QString base = rows_[i].projectName();
+    QString chosen = base;
+    for (int n = 2; isTaken(chosen); ++n) chosen = base + QStringLiteral(" %1").arg(n);
+    taken.append(chosen);
+    const QString savedAs = chosen == base ? QString() : chosen;
+    if (rows_[i].savedAs == savedAs) continue;
+    rows_[i].savedAs = savedAs;
+    changed(i);
+  }
 }
 
 void Converter::changed(qsizetype index) {

@@ -38,7 +38,13 @@ class Converter : public QAbstractTableModel {
     helpRole,                   // Row::helpText
     notesRole,                  // Row::noteLines, a QStringList
     toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
+    titleRole,                  // Row::title
+    kitRole,                    // the pads, a QVariantList of maps: pad, name, plays, missing, notes
   };
+
+  // The notice for presets brought in while a conversion runs.
+  static inline const QString kAddWhileRunning =
+      QStringLiteral("Presets can be added once the conversion has ended; drop them again then.");
 
   explicit Converter(QObject* parent = nullptr);
 
@@ -66,6 +72,7 @@ class Converter : public QAbstractTableModel {
   std::pair<int, int> progress() const { return progress_; }
 
   // Adds one ready row per preset folder found in `locations`, skipping folder names already listed.
+  // Refused with a notice while a conversion runs.
   void add(const QStringList& locations);
   // Removes the rows whose ids are in `ids`.
   void remove(const QSet<QString>& ids);
@@ -75,6 +82,10 @@ class Converter : public QAbstractTableModel {
   bool rename(const QString& id, const QString& newName);
   // Empties the list.
   void clear();
+  // Returns true while the last removal or clearing can be undone: until the list changes otherwise.
+  bool canUndo() const { return !removed_.isEmpty(); }
+  // Puts the rows of the last removal or clearing back where they were.
+  void undo();
   // Reorders the list in place by `keys`, stably.
   void sortBy(const QList<SortKey>& keys);
 
@@ -86,7 +97,8 @@ class Converter : public QAbstractTableModel {
   void setProgress(int current, int total);
   // Marks failed, with help text `error`, every row still converting and every row whose id is in `ids`
   // and that is still waiting (ready, or failed or missing samples from an earlier run).
-  void failUnfinished(const QSet<QString>& ids, const QString& error);
+  // `stopped`: the user stopped the run, which the rows then say.
+  void failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped = false);
   // Returns `ids` without the rows whose project folder an earlier row of `ids` would also write;
   // those are marked failed with the reason.
   QStringList withoutProjectClashes(const QStringList& ids);
@@ -97,9 +109,13 @@ class Converter : public QAbstractTableModel {
   void runningChanged(bool running);
   void progressChanged();
   void noticeChanged();
+  void undoChanged();
 
  private:
   void append(const QList<Row>& rows);
+  void resolveClashes();
+  void keepForUndo(QList<std::pair<qsizetype, Row>> removed);
+  void forgetUndo();
   void changed(qsizetype index);
   QVariant display(const Row& row, int column) const;
   QVariant toolTip(const Row& row, int column) const;
@@ -109,6 +125,8 @@ class Converter : public QAbstractTableModel {
   bool running_ = false;
   std::pair<int, int> progress_{0, 0};
   std::optional<QString> notice_;
+  qint64 nextSerial_ = 0;
+  QList<std::pair<qsizetype, Row>> removed_;  // the rows the last removal took, each with its place, ascending
 };
 
 }  // namespace tessel::app

@@ -2,12 +2,17 @@
 // the table and the details area show for it.
 #include "model/row.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 
 namespace tessel::app {
 
-QString Row::title() const { return name.isEmpty() ? id : name; }
+QString Row::folderName() const { return path ? QFileInfo(*path).fileName() : id; }
+
+QString Row::title() const { return name.isEmpty() ? folderName() : name; }
+
+QString Row::effectiveProjectName() const { return savedAs.isEmpty() ? projectName() : savedAs; }
 
 QString Row::projectName() const {
   QString project = title();
@@ -33,12 +38,14 @@ Row Row::resetTo(Status newStatus) const {
   fresh.id = id;
   fresh.path = path;
   fresh.name = name;
+  fresh.savedAs = savedAs;
+  fresh.serial = serial;
   fresh.status = newStatus;
   return fresh;
 }
 
 QString Row::statusText() const {
-  const QString label = statusLabel(status);
+  const QString label = status == Status::failed && stopped ? QStringLiteral("Stopped") : statusLabel(status);
   if (notes.isEmpty()) return label;
   const QString count = notes.size() == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(notes.size());
   return label + QStringLiteral(" \u00b7 ") + count;
@@ -46,10 +53,18 @@ QString Row::statusText() const {
 
 QString Row::helpText() const {
   if (error) return *error;
-  if (missing >= 1)
-    return QStringLiteral("%1 missing sample(s), %2 silent track(s). Use Pack on the Blackbox, then convert again.")
-        .arg(missing)
-        .arg(silent);
+  if (!savedAs.isEmpty() && status == Status::ready)
+    return QStringLiteral(
+               "Another preset in the list is saved as %1, which is the same folder on most disks; this one "
+               "will be saved as %2. Rename either to choose another name.")
+        .arg(QChar(0x201c) + projectName() + QChar(0x201d), QChar(0x201c) + savedAs + QChar(0x201d));
+  if (missing >= 1) {
+    const QString samples =
+        missing == 1 ? QStringLiteral("1 missing sample") : QStringLiteral("%1 missing samples").arg(missing);
+    const QString tracks =
+        silent == 1 ? QStringLiteral("1 silent track") : QStringLiteral("%1 silent tracks").arg(silent);
+    return samples + QStringLiteral(", ") + tracks + QStringLiteral(". Use Pack on the Blackbox, then convert again.");
+  }
   return {};
 }
 

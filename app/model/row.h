@@ -18,8 +18,18 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
+// One pad of a converted preset, as the converter reported it.
+struct KitPad {
+  QString pad;    // "A1" … "D4"
+  QString name;   // its sample's name
+  QString plays;  // "one-shot", "loop", "slices", "multisample" or "audio clips"
+  bool missing = false;
+  bool rack = false;  // plays in the kit's Drum Rack
+  bool operator==(const KitPad&) const = default;
+};
+
 struct Row {
-  QString id;                   // the preset folder's own name; unique within the list
+  QString id;                   // the preset folder's own name, or its path when another row has that name; unique
   std::optional<QString> path;  // the preset folder
   QString name;                 // custom project name; empty when there is none
   Status status = Status::ready;
@@ -30,14 +40,22 @@ struct Row {
   QString tempo;               // tempo text exactly as reported
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
-  QList<Note> notes;  // what did not carry over, in the converter's order
+  QList<Note> notes;     // what did not carry over, in the converter's order
+  QList<KitPad> kit;     // the pads, as the converter reported them
+  QString savedAs;       // the project name given to avoid a folder another row's project has; empty when none
+  qint64 serial = 0;     // the order rows came into the list, which decides the row that gives way in a clash
+  bool stopped = false;  // failed because the user stopped the run while it was being converted
 
+  // Returns the preset folder's own name.
+  QString folderName() const;
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
   // Returns the name of the project folder, as far as the list compares them: the title, with "/"
   // and ":" made "-". The converter makes more characters safe and refuses two presets of a run
   // whose folder names then meet.
   QString projectName() const;
+  // Returns the name of the project folder the converter will write: savedAs when it has one.
+  QString effectiveProjectName() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;
   // Returns the tempo read as a C-locale number, or 0 unless the whole text is one number.
@@ -45,7 +63,8 @@ struct Row {
   // Returns a fresh row in `newStatus` that keeps only id, path and name: no counts, tempo, set, error or notes.
   Row resetTo(Status newStatus) const;
 
-  // Returns the status as shown in the table: its label, followed by the number of notes when there are any.
+  // Returns the status as shown in the table: its label ("Stopped" for a row the user stopped), followed
+  // by the number of notes when there are any.
   QString statusText() const;
   // Returns the reason of a failure, or what to do about missing samples; empty otherwise.
   QString helpText() const;

@@ -36,7 +36,8 @@ QString ConversionRunner::defaultConverterPath() {
 
 QString ConversionRunner::presetArgument(const Row& row) {
   const QString path = row.path.value_or(QString());
-  return row.name.isEmpty() ? path : path + QStringLiteral("::") + row.name;
+  const QString project = row.savedAs.isEmpty() ? row.name : row.savedAs;
+  return project.isEmpty() ? path : path + QStringLiteral("::") + project;
 }
 
 QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {
@@ -137,7 +138,7 @@ void ConversionRunner::finish(int code, QProcess::ExitStatus status) {
   // their state; after a crash or a failing exit they fail too.
   const QString crashed = stopText(status, code);
   if (stopping_)
-    converter_.failUnfinished({}, kStopped);
+    converter_.failUnfinished({}, kStopped, true);
   else if (crashed.isEmpty())
     converter_.failUnfinished({}, QStringLiteral("The converter ended without a result for this preset."));
   else

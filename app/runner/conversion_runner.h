@@ -23,7 +23,7 @@ class ConversionRunner : public QObject {
 
  public:
   // The help text of the preset a stop leaves unfinished.
-  static inline const QString kStopped = QStringLiteral("Stopped");
+  static inline const QString kStopped = QStringLiteral("Stopped before it was converted. Convert again to finish it.");
 
   // Runs the converter at `converterPath` into the folder `outputRoot` returns at each start.
   ConversionRunner(Converter& converter, QString converterPath, std::function<QString()> outputRoot,

@@ -38,6 +38,20 @@ QList<Note> notesOf(const QJsonValue& value) {
   return notes;
 }
 
+// Returns the pads of a result: objects with a string "pad"; others are skipped.
+QList<KitPad> kitOf(const QJsonValue& value) {
+  QList<KitPad> kit;
+  for (const QJsonValue& item : value.toArray()) {
+    const QJsonObject pad = item.toObject();
+    const std::optional<QString> label = stringOf(pad.value(u"pad"));
+    if (!label) continue;
+    kit.append({*label, stringOf(pad.value(u"name")).value_or(QString()),
+                stringOf(pad.value(u"plays")).value_or(QString()), pad.value(u"missing").toBool(false),
+                pad.value(u"rack").toBool(false)});
+  }
+  return kit;
+}
+
 Row withResult(Row row, const QJsonObject& event) {
   row.pads = countOf(event.value(u"pads"));
   row.scenes = countOf(event.value(u"scenes"));
@@ -47,6 +61,7 @@ Row withResult(Row row, const QJsonObject& event) {
   // The converter writes the system's own separators; the app keeps paths in Qt's form.
   row.out = stringOf(event.value(u"out")).transform([](const QString& out) { return QDir::fromNativeSeparators(out); });
   row.notes = notesOf(event.value(u"notes"));
+  row.kit = kitOf(event.value(u"kit"));
   row.error.reset();
   row.status = row.missing > 0 ? Status::missing : Status::done;
   return row;

@@ -2,6 +2,7 @@
 // the row context menu and the keys for every row action, and the outline of the current row.
 #include "ui/conversion_table.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,13 +133,14 @@ void ConversionTable::syncOpenButtons() {
       if (holder) setIndexWidget(cell, nullptr);
       continue;
     }
-    const QString title = converter_.index(r, Converter::presetColumn).data().toString();
+    const QString title = converter_.index(r, Converter::presetColumn).data(Converter::titleRole).toString();
     if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
       button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
       continue;
     }
     holder = new QWidget;  // keeps the button at its own width, left in the cell
     auto* button = new OpenInLiveButton(live_.apps(), holder);
+    button->ensurePolished();  // sized with the style sheet's padding, not without it
     button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(4, 3, 4, 3);
@@ -243,11 +245,12 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
       }
       menu->addAction(revealText(runningDesktop()), this, [this, set] { Q_EMIT revealRequested(set); });
     }
-    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); });
+    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); })
+        ->setEnabled(!converter_.running());
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
-  menu->addAction(remove, this, [this, ids] {
+  QAction* removal = menu->addAction(remove, this, [this, ids] {
     // The menu's rows, which a click may have made the selection.
     selectionModel()->clearSelection();
     for (int r = 0; r < converter_.rowCount(); ++r)
@@ -256,6 +259,7 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
     if (ids.isEmpty()) return;
     removeSelected();
   });
+  removal->setEnabled(!converter_.running() || ids.isEmpty());
   return menu;
 }
 
@@ -286,8 +290,11 @@ void ConversionTable::keyPressEvent(QKeyEvent* event) {
     contextMenuEvent(&keyboard);
     return event->accept();
   }
-  // Return and Enter belong to the window's default button, not to the table.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->ignore();
+  // Enter opens the current row's set when it has one, and does nothing otherwise.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    openCurrent();
+    return event->accept();
+  }
   QTableView::keyPressEvent(event);
 }
 
@@ -312,8 +319,21 @@ void ConversionTable::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   // Coming in with Tab, the outline shows where the arrows start.
   if (!currentIndex().isValid() && converter_.rowCount() > 0)
-    selectionModel()->setCurrentIndex(converter_.index(0, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(converter_.index(0, Converter::presetColumn), QItemSelectionModel::NoUpdate);
   viewport()->update();
+  // The table's own focus event is told after this one; the preset under the cursor is told last.
+  QTimer::singleShot(0, this, &ConversionTable::announceCurrent);
+}
+
+void ConversionTable::announceCurrent() {
+  if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive()) return;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+  QAccessibleInterface* cell = cells ? cells->cellAt(currentIndex().row(), currentIndex().column()) : nullptr;
+  if (!cell) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(table->indexOfChild(cell));
+  QAccessible::updateAccessibility(&focus);
 }
 
 void ConversionTable::focusOutEvent(QFocusEvent* event) {
@@ -322,8 +342,39 @@ void ConversionTable::focusOutEvent(QFocusEvent* event) {
 }
 
 void ConversionTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QTableView::currentChanged(current, previous);
+  // Whichever cell a click or a key lands on, the preset's name is the one that has the focus.
+  if (current.isValid() && current.column() != Converter::presetColumn) {
+    selectionModel()->setCurrentIndex(current.siblingAtColumn(Converter::presetColumn), QItemSelectionModel::NoUpdate);
+    return;
+  }
+  // QTableView tells screen readers of a new current cell even without the focus; only the focused table may.
+  if (hasFocus())
+    QTableView::currentChanged(current, previous);
+  else
+    QAbstractItemView::currentChanged(current, previous);
   viewport()->update();
+}
+
+QModelIndex ConversionTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A list moves by rows: Home and End go to the first and last preset, not along the row.
+  const int last = converter_.rowCount() - 1;
+  if (last < 0) return {};
+  if (action == MoveHome) return converter_.index(0, Converter::presetColumn);
+  if (action == MoveEnd) return converter_.index(last, Converter::presetColumn);
+  if (action == MoveLeft || action == MoveRight) return currentIndex();
+  return QTableView::moveCursor(action, modifiers);
+}
+
+bool ConversionTable::event(QEvent* event) {
+  // Enter in the table is the table's own, ahead of the window's default button.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTableView::event(event);
 }
 
 }  // namespace tessel::app

@@ -1,6 +1,8 @@
 // The conversion list as the window's table: its look and column widths, the "Open in Live"
 // buttons of converted rows, sorting by the column titles, the row context menu, and the keys
-// (Delete, the Menu key or Shift+F10, Ctrl+O) that reach every row action without a mouse.
+// (Delete, the Menu key or Shift+F10, Ctrl+O, Enter) that reach every row action without a mouse.
+// It reads as a list of presets: the current cell is always the preset's name, so moving through
+// the rows a screen reader says each name, with the status and notes as its description.
 #pragma once
 
 #include <QList>
@@ -54,6 +56,8 @@ class ConversionTable : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  bool event(QEvent* event) override;
 
  private:
   void setUpLook();
@@ -62,6 +66,7 @@ class ConversionTable : public QTableView {
   void remakeOpenButtons();
   void sortByColumn(int column);
   void syncSpinner();
+  void announceCurrent();
   void fitStatusColumn();
   QMenu* menuFor(const QList<int>& rows);
   void popUp(QMenu* menu, const QPoint& viewportPosition);

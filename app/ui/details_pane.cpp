@@ -19,10 +19,18 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
   setFont(textFont(TextStyle::callout));
   setPlaceholderText(QStringLiteral("Select a preset to see its details here."));
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+  // The scroll bar follows the dark palette: a light thumb on a track of the window's colour.
+  setStyleSheet(
+      QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"
+                     "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+                     "QScrollBar::handle:vertical { background: rgba(255,255,255,0.45); border-radius: 3px;"
+                     "  min-height: 20px; }"
+                     "QScrollBar::handle:vertical:hover { background: rgba(255,255,255,0.65); }"
+                     "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                     "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
   setViewportMargins(8, 6, 8, 0);
-  // Four lines; more notes scroll.
-  setFixedHeight(QFontMetrics(font()).lineSpacing() * 4 + 14);
+  // At least two lines; the user drags it higher, and more notes scroll.
+  setMinimumHeight(QFontMetrics(font()).lineSpacing() * 2 + 14);
 }
 
 QString DetailsPane::textFor(const QModelIndex& index) {

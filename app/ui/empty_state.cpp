@@ -4,16 +4,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/announced_label.h"
 #include "ui/palette.h"
 #include "ui/symbols.h"
 
 namespace tessel::app {
 namespace {
 
-QLabel* label(const QString& text, TextStyle style, const QColor& color, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+template <typename Label>
+Label* styled(Label* l, TextStyle style, const QColor& color) {
   l->setFont(textFont(style));
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, color);
@@ -23,6 +25,10 @@ QLabel* label(const QString& text, TextStyle style, const QColor& color, QWidget
   return l;
 }
 
+QLabel* label(const QString& text, TextStyle style, const QColor& color, QWidget* parent) {
+  return styled(new QLabel(text, parent), style, color);
+}
+
 }  // namespace
 
 EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
@@ -30,7 +36,7 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
   symbol_ = new QLabel(this);
   symbol_->setPixmap(trayArrowSymbol(30, white(0.5), devicePixelRatioF()));
   symbol_->setAlignment(Qt::AlignCenter);
-  notice_ = label(QString(), TextStyle::callout, systemOrange(), this);
+  notice_ = styled(new AnnouncedLabel(Announce::alert, this), TextStyle::callout, systemOrange());
   notice_->setObjectName(QStringLiteral("emptyNotice"));
   notice_->hide();
 
@@ -44,13 +50,18 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
                           TextStyle::callout, dimText(), this));
   column->addSpacing(6 - column->spacing());
   column->addWidget(notice_);
+  undo_ = new QPushButton(QStringLiteral("Undo"), this);
+  undo_->setObjectName(QStringLiteral("emptyUndoButton"));
+  undo_->setAccessibleDescription(QStringLiteral("Puts the removed presets back (Ctrl+Z)"));
+  undo_->hide();
+  connect(undo_, &QPushButton::clicked, this, &EmptyState::undoRequested);
+  column->addWidget(undo_, 0, Qt::AlignCenter);
   column->addStretch();
 }
 
-void EmptyState::setNotice(const QString& notice) {
-  notice_->setText(notice);
-  notice_->setVisible(!notice.isEmpty());
-}
+void EmptyState::setNotice(const QString& notice) { notice_->say(notice); }
+
+void EmptyState::showUndo(bool shown) { undo_->setVisible(shown); }
 
 void EmptyState::paintEvent(QPaintEvent*) {
   QPainter p(this);

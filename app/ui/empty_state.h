@@ -5,21 +5,36 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
+
+namespace tessel::app {
+class AnnouncedLabel;
+}
 
 namespace tessel::app {
 
 class EmptyState : public QWidget {
+  Q_OBJECT
+
  public:
   explicit EmptyState(QWidget* parent = nullptr);
   // Shows `notice` below the texts, or hides the line when it is empty.
   void setNotice(const QString& notice);
+  // Shows "Undo" below the notice, or hides it.
+  void showUndo(bool shown);
+  // Returns the "Undo" button.
+  QPushButton* undoButton() const { return undo_; }
+
+ Q_SIGNALS:
+  void undoRequested();
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   QLabel* symbol_;
-  QLabel* notice_;
+  AnnouncedLabel* notice_;
+  QPushButton* undo_;
 };
 
 }  // namespace tessel::app

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
+#include "ui/announced_label.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/symbols.h"
@@ -24,7 +25,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
-  notice_ = new QLabel(this);
+  notice_ = new AnnouncedLabel(Announce::alert, this);
   notice_->setObjectName(QStringLiteral("footerNotice"));
   notice_->setFont(textFont(TextStyle::callout));
   notice_->setWordWrap(true);
@@ -41,10 +42,12 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 
   folder_ = new PathButton(this);
   folder_->setObjectName(QStringLiteral("folderButton"));
-  folder_->setIcon(folderSymbol(white(0.85)));
+  // Drawn anew for the disabled state, dimmed as the text is.
+  QIcon folder = folderSymbol(white(0.85));
+  folder.addPixmap(folderSymbol(disabledText()).pixmap(32, 32), QIcon::Disabled);
+  folder_->setIcon(folder);
   folder_->setAccessibleDescription(QStringLiteral("Choose where the Live sets are saved"));
   saveTo->setBuddy(folder_);
-  notice_->setAccessibleName(QStringLiteral("Notice"));
   auto* drumPadsLabel = new QLabel(QStringLiteral("Drum pads"), this);
   drumPadsLabel->setFont(textFont(TextStyle::caption));
   drumPadsLabel->setPalette(dim);
@@ -89,7 +92,16 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(8);
-  column->addWidget(notice_);
+  undo_ = button(QStringLiteral("Undo"), "footerUndoButton", this);
+  undo_->setFont(small);
+  undo_->setAccessibleDescription(QStringLiteral("Puts the removed presets back (Ctrl+Z)"));
+  undo_->hide();
+  connect(undo_, &QPushButton::clicked, this, &FooterBar::undoRequested);
+  auto* noticeRow = new QHBoxLayout;
+  noticeRow->setSpacing(8);
+  noticeRow->addWidget(notice_, 1);
+  noticeRow->addWidget(undo_);
+  column->addLayout(noticeRow);
   column->addLayout(bar);
   // The layout of the sets goes under where they are saved: both say what the sets become.
   auto* layout = new QHBoxLayout;
@@ -102,8 +114,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 }
 
 void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
-  notice_->setText(notice);
-  notice_->setVisible(!notice.isEmpty());
+  notice_->say(notice);
   folder_->setPath(folder);
   // The button may show the path cut short; its help and its name for screen readers never do.
   const QString saveTo = QStringLiteral("Save to ") + fullPath;
@@ -112,6 +123,8 @@ void FooterBar::showTexts(const QString& notice, const QString& folder, const QS
 }
 
 void FooterBar::showDrumRack(bool drumRack) { drumPads_->setCurrentIndex(drumRack ? 0 : 1); }
+
+void FooterBar::showUndo(bool shown) { undo_->setVisible(shown); }
 
 void FooterBar::enableFor(int selected, bool running) {
   folder_->setEnabled(!running);

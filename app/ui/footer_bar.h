@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace tessel::app {
 
+class AnnouncedLabel;
 class PathButton;
 
 class FooterBar : public QWidget {
@@ -21,6 +22,8 @@ class FooterBar : public QWidget {
 
   // Shows `notice` (hidden when empty) and `folder` as the output folder, whose full path is `fullPath`.
   void showTexts(const QString& notice, const QString& folder, const QString& fullPath);
+  // Shows "Undo" beside the notice, or hides it.
+  void showUndo(bool shown);
   // Enables the buttons for `selected` selected rows and whether a run is on.
   void enableFor(int selected, bool running);
   // Shows the drum pad layout: one Drum Rack, or a track each.
@@ -34,14 +37,16 @@ class FooterBar : public QWidget {
   void removeRequested();
   void showFolderRequested();
   void clearRequested();
+  void undoRequested();
 
  private:
-  QLabel* notice_;
+  AnnouncedLabel* notice_;
   PathButton* folder_;
   QComboBox* drumPads_;
   QPushButton* rename_;
   QPushButton* remove_;
   QPushButton* clear_;
+  QPushButton* undo_;
 };
 
 }  // namespace tessel::app

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/announced_label.h"
 #include "ui/palette.h"
 #include "ui/spinner.h"
 
@@ -31,15 +32,16 @@ QPixmap roundedLogo(qreal devicePixelRatio) {
   return logo;
 }
 
-// The accent fill (white on it reaches 4.5:1), with the focus ring the other buttons get from the style.
+// The app's button look in the accent fill (white on it reaches 4.5:1 in every state); disabled and
+// focused it is like every other button.
 QString prominentStyle() {
   return QStringLiteral(
-             "QPushButton { background: %1; color: white; border: none; border-radius: 5px; padding: 4px 12px; }"
-             "QPushButton:focus { border: 2px solid %2; padding: 2px 10px; }"
+             "QPushButton { background: %1; color: white; border: 1px solid %1; }"
              "QPushButton:hover { background: #1a6fd6; }"
              "QPushButton:pressed { background: #0858b8; }"
-             "QPushButton:disabled { background: rgba(255,255,255,0.12); color: rgba(255,255,255,0.35); }")
-      .arg(accentFill().name(), accent().name());
+             "QPushButton:focus { border: 2px solid %2; }"
+             "QPushButton:disabled { background: transparent; color: %3; border: 1px solid %4; }")
+      .arg(accentFill().name(), accent().name(), cssColor(disabledText()), cssColor(disabledOutline()));
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
 
   auto* title = new QLabel(QStringLiteral("Tessel"), this);
   title->setFont(textFont(TextStyle::headline));
-  subtitle_ = new QLabel(this);
+  subtitle_ = new AnnouncedLabel(Announce::nameChange, this);
   subtitle_->setObjectName(QStringLiteral("subtitle"));
   subtitle_->setFont(textFont(TextStyle::caption));
   QPalette dim = subtitle_->palette();
@@ -74,8 +76,10 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   add_->setAccessibleName(QStringLiteral("Add presets"));
   add_->setAccessibleDescription(
       QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
-  subtitle_->setAccessibleName(QStringLiteral("Summary"));
-  connect(convert_, &QPushButton::clicked, this, [this] { Q_EMIT(running_ ? stopRequested() : convertRequested()); });
+  connect(convert_, &QPushButton::clicked, this, [this] {
+    if (running_) return Q_EMIT stopRequested();
+    if (!sinceRun_.isValid() || sinceRun_.hasExpired(kSettleTime)) Q_EMIT convertRequested();
+  });
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 14, 14, 14);
@@ -99,9 +103,10 @@ QString HeaderBar::progressText(int current, int total) {
 }
 
 void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
-  subtitle_->setText(subtitle);
+  subtitle_->say(subtitle, false);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
+  if (running_ && !running) sinceRun_.start();
   running_ = running;
   const QString text = stopping  ? QStringLiteral("Stopping\u2026")
                        : running ? QStringLiteral("Stop")

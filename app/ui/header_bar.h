@@ -2,9 +2,14 @@
 // while converting, "Add presets…" and the convert button, which is the Stop button during a run.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
+
+namespace tessel::app {
+class AnnouncedLabel;
+}
 class QPushButton;
 
 namespace tessel::app {
@@ -28,6 +33,8 @@ class HeaderBar : public QWidget {
   static QString convertLabel(int convertibleCount);
   // Returns the subtitle of a run at preset `current` of `total`, e.g. "Converting 2 of 5…".
   static QString progressText(int current, int total);
+  // How long after a run the convert button ignores presses, in milliseconds.
+  static constexpr int kSettleTime = 1000;
 
  Q_SIGNALS:
   void addRequested();
@@ -35,11 +42,14 @@ class HeaderBar : public QWidget {
   void stopRequested();
 
  private:
-  QLabel* subtitle_;
+  AnnouncedLabel* subtitle_;
   Spinner* spinner_;
   QPushButton* add_;
   QPushButton* convert_;
   bool running_ = false;
+  // Since the button stopped being Stop: a press meant for Stop that lands just after the run
+  // ended must not start another conversion.
+  QElapsedTimer sinceRun_;
 };
 
 }  // namespace tessel::app

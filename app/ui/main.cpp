@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
 
   MainWindow window(converter, runner, output, live);
   installAboutEntry(window);
+  window.rememberLayoutIn(settings);
   window.show();
   QStringList locations;
   for (const QString& argument : arguments)

@@ -2,14 +2,19 @@
 // signals, and the actions that join them (convert or stop, rename, open, reveal, drops).
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +29,7 @@
 #include "ui/footer_bar.h"
 #include "ui/header_bar.h"
 #include "ui/open_in_live_button.h"
+#include "ui/pad_grid.h"
 #include "ui/rename_dialog.h"
 
 namespace tessel::app {
@@ -46,7 +52,9 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
   setWindowTitle(QStringLiteral("Tessel"));
   setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
   setMinimumSize(720, 440);
-  resize(860, 540);
+  // Never larger than the screen: on an 800 × 600 one the whole window, buttons and all, shows.
+  const QSize usable = screen() ? screen()->availableGeometry().size() : QSize(860, 540);
+  resize(std::min(860, usable.width()), std::min(540, usable.height()));
   setAcceptDrops(true);
   setAutoFillBackground(true);
   chooseOutput_ = [this] { return chooseOutput(this, output_); };
@@ -87,21 +95,38 @@ QWidget* MainWindow::buildTablePage() {
   connect(openCurrent_, &QPushButton::clicked, this, [this] {
     if (!openCurrent_->menu()) table_->openCurrent();
   });
-  auto* detailsRow = new QHBoxLayout;
+  auto* detailsArea = new QWidget(page);
+  auto* detailsRow = new QHBoxLayout(detailsArea);
   detailsRow->setContentsMargins(0, 6, 12, 0);
+  grid_ = new PadGrid(detailsArea);
   detailsRow->addWidget(details_, 1);
+  detailsRow->addWidget(grid_, 0, Qt::AlignTop);
   detailsRow->addWidget(openCurrent_, 0, Qt::AlignTop);
-  // A line like the one under the column titles sets the details apart from the rows.
-  auto* line = new QWidget(page);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14);"));
+  setTabOrder(details_, grid_);
+  setTabOrder(grid_, openCurrent_);
+  // The details area is as high as the user drags it, remembered between runs; its handle is a
+  // line like the one under the column titles.
+  splitter_ = new QSplitter(Qt::Vertical, page);
+  splitter_->setObjectName(QStringLiteral("detailsSplitter"));
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setHandleWidth(5);
+  splitter_->setStyleSheet(
+      QStringLiteral("QSplitter::handle { background: transparent;"
+                     "  border-top: 1px solid rgba(255,255,255,0.14); }"
+                     "QSplitter::handle:hover { border-top: 1px solid rgba(255,255,255,0.4); }"));
+  splitter_->addWidget(table_);
+  splitter_->addWidget(detailsArea);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setSizes({400, kDefaultDetailsHeight});
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    if (layoutSettings_) layoutSettings_->setValue(QStringLiteral("detailsHeight"), splitter_->sizes().value(1));
+  });
   footer_ = new FooterBar(page);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(table_, 1);
-  column->addWidget(line);
-  column->addLayout(detailsRow);
+  column->addWidget(splitter_, 1);
   column->addWidget(footer_);
   return page;
 }
@@ -143,7 +168,17 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     converter_.clear();
     table_->selectionModel()->clear();
+    // The table has gone: the user carries on from "Undo", which the notice beside it explains.
+    if (empty_->undoButton()->isVisible()) empty_->undoButton()->setFocus(Qt::OtherFocusReason);
   });
+  const auto undo = [this] {
+    const bool wasEmpty = converter_.rows().isEmpty();
+    converter_.undo();
+    if (wasEmpty && !converter_.rows().isEmpty()) table_->setFocus(Qt::OtherFocusReason);
+  };
+  connect(footer_, &FooterBar::undoRequested, this, undo);
+  connect(empty_, &EmptyState::undoRequested, this, undo);
+  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, undo);
 }
 
 void MainWindow::connectList() {
@@ -170,6 +205,10 @@ void MainWindow::connectList() {
     showBody();
     showFooter();
   });
+  connect(&converter_, &Converter::undoChanged, this, [this] {
+    showBody();
+    showFooter();
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showFooter);
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::showDetails);
 }
@@ -186,6 +225,7 @@ void MainWindow::showHeader() {
 void MainWindow::showBody() {
   body_->setCurrentIndex(converter_.rows().isEmpty() ? 0 : 1);
   empty_->setNotice(converter_.notice().value_or(QString()));
+  empty_->showUndo(converter_.canUndo());
 }
 
 void MainWindow::showFooter() {
@@ -193,16 +233,18 @@ void MainWindow::showFooter() {
   footer_->showTexts(converter_.notice().value_or(QString()),
                      QDir::toNativeSeparators(OutputFolder::displayForm(folder, QDir::homePath())),
                      QDir::toNativeSeparators(folder));
+  footer_->showUndo(converter_.canUndo());
   footer_->enableFor(int(selectedIds().size()), converter_.running());
 }
 
 void MainWindow::showDetails() {
   const QModelIndex current = table_->currentIndex();
   details_->showRow(current);
+  grid_->showKit(current.data(Converter::kitRole).toList());
   const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {
-    const QString title = current.siblingAtColumn(Converter::presetColumn).data().toString();
+    const QString title = current.data(Converter::titleRole).toString();
     openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
   }
 }
@@ -252,13 +294,30 @@ void MainWindow::startRename(const QString& id) {
   auto* dialog = new RenameDialog(index >= 0 ? converter_.rows()[index].title() : QString(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog, id] { converter_.rename(id, dialog->text()); });
+  // Renamed, refused or cancelled, the user carries on from the control they were on.
+  const QPointer<QWidget> from = QApplication::focusWidget();
+  connect(dialog, &QDialog::finished, this, [from] {
+    if (from && from->isVisible()) from->setFocus(Qt::OtherFocusReason);
+  });
   dialog->open();
 }
+
+void MainWindow::rememberLayoutIn(QSettings& settings) {
+  layoutSettings_ = &settings;
+  const int height = settings.value(QStringLiteral("detailsHeight"), kDefaultDetailsHeight).toInt();
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  splitter_->setSizes({std::max(0, total - height), height});
+}
+
+int MainWindow::detailsHeight() const { return splitter_->sizes().value(1); }
 
 void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(targeted); }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (localPaths(event->mimeData()).isEmpty()) return;
+  // During a run the pointer shows that nothing can be dropped, and the notice says why.
+  if (converter_.running()) return converter_.setNotice(Converter::kAddWhileRunning);
   event->acceptProposedAction();
   setDropTargeted(true);
 }

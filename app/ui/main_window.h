@@ -14,6 +14,8 @@
 #include "runner/conversion_runner.h"
 
 class QPushButton;
+class QSettings;
+class QSplitter;
 class QStackedWidget;
 
 namespace tessel::app {
@@ -23,6 +25,7 @@ class DetailsPane;
 class DropHighlight;
 class EmptyState;
 class FooterBar;
+class PadGrid;
 class HeaderBar;
 
 class MainWindow : public QWidget {
@@ -41,6 +44,10 @@ class MainWindow : public QWidget {
   void startRename(const QString& id);
   // Returns the ids of the selected rows.
   QSet<QString> selectedIds() const;
+  // Keeps the height of the details area in `settings` (which must outlive the window) and starts with the one kept.
+  void rememberLayoutIn(QSettings& settings);
+  // Returns the height of the details area.
+  int detailsHeight() const;
   // Shows or hides the drop outline, as a drag with files over the window does.
   void setDropTargeted(bool targeted);
   // Replaces the output folder dialog, for tests; it returns true when a folder was confirmed.
@@ -75,7 +82,12 @@ class MainWindow : public QWidget {
   QStackedWidget* body_;
   EmptyState* empty_;
   ConversionTable* table_;
+  static constexpr int kDefaultDetailsHeight = 150;
+
+  QSplitter* splitter_;
+  QSettings* layoutSettings_ = nullptr;
   DetailsPane* details_;
+  PadGrid* grid_;
   QPushButton* openCurrent_;  // "Open in Live" for the current row, beside the details
   FooterBar* footer_;
   DropHighlight* highlight_;

@@ -24,8 +24,14 @@ QColor white(double opacity);
 QColor systemGreen();
 QColor systemOrange();
 QColor systemRed();
-// Returns the accent of focus rings and outlines.
+// Returns the colour of the one focus indicator: the ring of a focused control, the outline of the current row.
 QColor accent();
+// Returns the fill of a button, its hover and pressed fills, and the outline and text of a disabled one.
+QColor buttonFill();
+QColor buttonHoverFill();
+QColor buttonPressedFill();
+QColor disabledOutline();
+QColor disabledText();
 // Returns the fill of the prominent button, under white text.
 QColor accentFill();
 // Returns the background of selected rows.
@@ -36,6 +42,8 @@ QColor tooltipGrey();
 QColor dimText();
 // Returns the colour of `status`: white at 80 % or 60 %, green, orange or red.
 QColor statusColor(Status status);
+// Returns `color` as a style sheet colour, with its alpha.
+QString cssColor(const QColor& color);
 // Returns the font of `style`.
 QFont textFont(TextStyle style);
 

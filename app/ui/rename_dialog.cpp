@@ -22,6 +22,8 @@ RenameDialog::RenameDialog(const QString& text, QWidget* parent) : QDialog(paren
   field_ = new QLineEdit(text, this);
   field_->setObjectName(QStringLiteral("renameField"));
   field_->setPlaceholderText(QStringLiteral("Project name"));
+  field_->setAccessibleName(QStringLiteral("Project name"));
+  field_->setAccessibleDescription(QStringLiteral("The Live project will use this name."));
   field_->selectAll();
   field_->setMinimumWidth(260);
 

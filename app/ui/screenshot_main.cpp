@@ -25,9 +25,11 @@ using namespace tessel::app;
 namespace {
 
 // The window-only states: a list state with something on top of it or focused in it.
-const QStringList kWindowStates{
-    QStringLiteral("drop"), QStringLiteral("rename"),    QStringLiteral("output-dialog"), QStringLiteral("details"),
-    QStringLiteral("stop"), QStringLiteral("focus-row"), QStringLiteral("focus-button")};
+const QStringList kWindowStates{QStringLiteral("drop"),          QStringLiteral("rename"),
+                                QStringLiteral("output-dialog"), QStringLiteral("details"),
+                                QStringLiteral("stop"),          QStringLiteral("focus-row"),
+                                QStringLiteral("focus-button"),  QStringLiteral("kit"),
+                                QStringLiteral("kit-missing"),   QStringLiteral("undo")};
 
 // Returns the list state behind screenshot `name`.
 QString listStateOf(const QString& name) {
@@ -37,6 +39,8 @@ QString listStateOf(const QString& name) {
   if (name == QStringLiteral("rename")) return QStringLiteral("missing");
   if (name == QStringLiteral("details") || name == QStringLiteral("focus-row")) return QStringLiteral("failed");
   if (name == QStringLiteral("stop")) return QStringLiteral("converting");
+  if (name == QStringLiteral("kit") || name == QStringLiteral("kit-missing") || name == QStringLiteral("undo"))
+    return QStringLiteral("missing");
   return name;
 }
 
@@ -56,6 +60,13 @@ void stageWindow(const QString& name, MainWindow& window, Converter& converter) 
     table->setFocus(Qt::TabFocusReason);
     table->selectionModel()->setCurrentIndex(converter.index(1, 0), QItemSelectionModel::NoUpdate);
   }
+  if (name == QStringLiteral("kit")) select(0);
+  if (name == QStringLiteral("kit-missing")) {
+    select(1);
+    QWidget* grid = window.findChild<QWidget*>(QStringLiteral("padGrid"));
+    grid->setFocus(Qt::TabFocusReason);
+  }
+  if (name == QStringLiteral("undo")) window.findChild<QPushButton*>(QStringLiteral("clearButton"))->click();
   if (name == QStringLiteral("focus-button"))
     window.findChild<QPushButton*>(QStringLiteral("convertButton"))->setFocus(Qt::TabFocusReason);
 }

@@ -12,6 +12,21 @@ Row ready(const QString& id, const QString& name = {}) {
   return row;
 }
 
+// Returns the first `count` pads of a kit, the last `missing` of them without their sample.
+QList<KitPad> kitOf(qint64 count, qint64 missing) {
+  static const char* const names[] = {"Kick",     "Snare",     "Closed Hat", "Open Hat", "Clap", "Rim",
+                                      "Low Tom",  "High Tom",  "Shaker",     "Crash",    "Bass", "Stab",
+                                      "Vox Chop", "Pad Chord", "Break",      "Riser"};
+  static const char* const plays[] = {"one-shot", "one-shot",    "one-shot",    "loop",     "one-shot",    "one-shot",
+                                      "one-shot", "one-shot",    "loop",        "one-shot", "multisample", "one-shot",
+                                      "slices",   "multisample", "audio clips", "loop"};
+  QList<KitPad> kit;
+  for (qint64 i = 0; i < count; ++i)
+    kit.append({QChar(u'A' + int(i / 4)) + QString::number(i % 4 + 1), QString::fromLatin1(names[i]),
+                QString::fromLatin1(plays[i]), i >= count - missing});
+  return kit;
+}
+
 Row converted(const QString& id, qint64 pads, qint64 scenes, const QString& tempo, qint64 missing = 0,
               qint64 silent = 0) {
   Row row = ready(id);
@@ -22,6 +37,7 @@ Row converted(const QString& id, qint64 pads, qint64 scenes, const QString& temp
   row.missing = missing;
   row.silent = silent;
   row.out = QStringLiteral("/Music/Tessel/%1 Project/%1.als").arg(id);
+  row.kit = kitOf(pads, missing);
   return row;
 }
 
@@ -41,8 +57,9 @@ Row withNotes(Row row) {
 }  // namespace
 
 QStringList screenshotStates() {
-  return {QStringLiteral("empty"),   QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
-          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry"), QStringLiteral("notes")};
+  return {QStringLiteral("empty"),      QStringLiteral("notice"),  QStringLiteral("ready"),
+          QStringLiteral("converting"), QStringLiteral("missing"), QStringLiteral("failed"),
+          QStringLiteral("retry"),      QStringLiteral("notes"),   QStringLiteral("clash")};
 }
 
 bool stageState(const QString& name, Converter& converter) {
@@ -76,6 +93,10 @@ bool stageState(const QString& name, Converter& converter) {
     rows = {withNotes(converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92"))),
             converted(QStringLiteral("Glass Keys"), 9, 2, QStringLiteral("120.5"), 2, 1),
             failed(QStringLiteral("Tape Choir"), QStringLiteral("preset.xml: no element document"))};
+  } else if (name == QStringLiteral("clash")) {
+    // Two folders named alike on two cards, and a third one disk folder away from them.
+    rows = {ready(QStringLiteral("Twin Kit")), ready(QStringLiteral("Tape Choir")), ready(QStringLiteral("twin kit"))};
+    rows[2].path = QStringLiteral("/Volumes/CARD2/Presets/twin kit");
   } else {
     return false;
   }

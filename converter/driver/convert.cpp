@@ -188,6 +188,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   summary.dropped_notes = build->dropped_notes;
   summary.notes = std::move(build->notes);
   if (replaced) summary.notes.push_back(*replaced);
+  summary.kit = std::move(build->pads);
   summary.pad_count = preset->pads.size();
   return summary;
 }

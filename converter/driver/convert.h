@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "liveset/build_live_set.h"
 #include "preset/conversion_notes.h"
 
 namespace tessel {
@@ -20,7 +21,8 @@ struct ConversionSummary {
   std::uint64_t scenes = 0;
   std::uint64_t dropped_notes = 0;
   std::uint64_t pad_count = 0;
-  ConversionNotes notes;  // what did not carry over as it stands
+  ConversionNotes notes;       // what did not carry over as it stands
+  std::vector<PadReport> kit;  // every pad, ascending, as the set plays it
 };
 
 // How a preset is laid out in its set.

@@ -31,6 +31,18 @@ std::string json_notes(const ConversionNotes& notes) {
   return out + "]";
 }
 
+// Returns the kit as a JSON array of objects with the keys missing, name, pad, plays and rack.
+std::string json_kit(const std::vector<PadReport>& kit) {
+  std::string out = "[";
+  for (const PadReport& pad : kit) {
+    if (out.size() > 1) out += ',';
+    out += R"({"missing":)" + std::string(pad.missing ? "true" : "false") + R"(,"name":)" + json_string(pad.name) +
+           R"(,"pad":)" + json_string(pad_label(pad.pad)) + R"(,"plays":)" + json_string(pad.plays) + R"(,"rack":)" +
+           (pad.in_rack ? "true" : "false") + '}';
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 std::string json_string(std::string_view text) {
@@ -86,11 +98,12 @@ std::string failure_line(std::size_t index, std::string_view name, std::string_v
 
 std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary) {
   return R"({"dropped":)" + std::to_string(summary.dropped_notes) + R"(,"index":)" + std::to_string(index) +
-         R"(,"missing":)" + std::to_string(summary.missing_samples.size()) + R"(,"missing_files":)" +
-         json_list(summary.missing_samples) + R"(,"name":)" + json_string(name) + R"(,"no_sound":)" +
-         json_list(summary.silent_tracks) + R"(,"notes":)" + json_notes(summary.notes) + R"(,"ok":true,"out":)" +
-         json_string(path_text(summary.set_path)) + R"(,"pads":)" + std::to_string(summary.pad_count) +
-         R"(,"scenes":)" + std::to_string(summary.scenes) + R"(,"tempo":)" + json_string(summary.tempo) + "}\n";
+         R"(,"kit":)" + json_kit(summary.kit) + R"(,"missing":)" + std::to_string(summary.missing_samples.size()) +
+         R"(,"missing_files":)" + json_list(summary.missing_samples) + R"(,"name":)" + json_string(name) +
+         R"(,"no_sound":)" + json_list(summary.silent_tracks) + R"(,"notes":)" + json_notes(summary.notes) +
+         R"(,"ok":true,"out":)" + json_string(path_text(summary.set_path)) + R"(,"pads":)" +
+         std::to_string(summary.pad_count) + R"(,"scenes":)" + std::to_string(summary.scenes) + R"(,"tempo":)" +
+         json_string(summary.tempo) + "}\n";
 }
 
 std::string nothing_found_line() { return R"({"error":)" + json_string(kNothingFound) + "}\n"; }

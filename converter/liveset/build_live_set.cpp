@@ -47,6 +47,7 @@ struct Build {
   std::vector<std::string> silent_tracks;
   ConversionNotes notes;
   KitPlan kit;  // no pads: every pad has its own track
+  std::vector<PadReport> reports;
 };
 
 // Returns the clip for one slot of a track's main list from the scene's record, or nothing when
@@ -71,6 +72,23 @@ std::string sound_name(const PadSettings& pad, const MeasuredSamples& samples) {
 
 std::string track_name(PadIndex index, const PadSettings& pad, const MeasuredSamples& samples) {
   return pad_label(index) + " " + sound_name(pad, samples);
+}
+
+// Returns how the pad's track plays, in the words the app shows.
+std::string plays(const PadSettings& pad) {
+  if (is_clip_pad(pad)) return "audio clips";
+  if (pad.multisample()) return "multisample";
+  if (pad.cell_mode == CellMode::slice) return "slices";
+  return pad.loop_mode >= 1 ? "loop" : "one-shot";
+}
+
+// Reports how the pad plays in the set, for the app's view of the kit.
+void report_pad(Build& b, PadIndex index, const PadSettings& pad, bool in_rack) {
+  b.reports.push_back({.pad = index,
+                       .name = sample_name(path_from_utf8(pad.sample)),
+                       .plays = plays(pad),
+                       .missing = !any_sample_present(pad, b.samples),
+                       .in_rack = in_rack});
 }
 
 // Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
@@ -169,6 +187,7 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   Element track = pattern.insert_copy(tracks, position, b.next_pointee_id);
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
+  report_pad(b, index, pad, false);
   set_value(track, paths::track::effective_name, name);
   set_value(track, paths::track::user_name, name);
   set_mixer(track, pad);
@@ -183,6 +202,7 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
 // Returns the chain of one kit pad: its instrument, notes, pan and sends.
 Result<DrumChain> kit_chain(Build& b, const KitPad& kit_pad) {
   const PadSettings& pad = b.settings.at(kit_pad.index);
+  report_pad(b, kit_pad.index, pad, true);
   note_unmeasured_samples(kit_pad.index, pad, b.samples, b.notes);
   note_positions_outside(kit_pad.index, pad, b.samples, b.notes);
   auto instrument = pad_instrument(b, kit_pad.index, pad, track_name(kit_pad.index, pad, b.samples));
@@ -325,6 +345,8 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
   LiveSetBuild build;
   build.document = std::move(t.document);
   build.silent_tracks = std::move(b.silent_tracks);
+  std::ranges::sort(b.reports, {}, &PadReport::pad);
+  build.pads = std::move(b.reports);
   build.scene_count = b.scenes.size();
   build.dropped_notes = decoded->dropped_notes;
   build.notes = std::move(decoded->notes);

@@ -18,12 +18,24 @@
 
 namespace tessel {
 
+// One pad as the set plays it: its grid label, the name of its sample, how it plays ("one-shot",
+// "loop", "slices", "multisample" or "audio clips"), whether no sample of it was found, and whether
+// it plays in the kit's Drum Rack.
+struct PadReport {
+  PadIndex pad = 0;
+  std::string name;
+  std::string plays;
+  bool missing = false;
+  bool in_rack = false;
+};
+
 struct LiveSetBuild {
   pugi::xml_document document;  // root element Ableton
   std::vector<std::string> silent_tracks;
   std::uint64_t scene_count = 0;
   std::uint64_t dropped_notes = 0;
-  ConversionNotes notes;  // what did not carry over as it stands
+  ConversionNotes notes;        // what did not carry over as it stands
+  std::vector<PadReport> pads;  // ascending pad index
 };
 
 // How the set lays the pads out.

@@ -13,6 +13,7 @@
 #include "model/row_sort.h"
 #include "model/summary.h"
 #include "preset_tree.h"
+#include "runner/conversion_runner.h"
 
 using namespace tessel::app;
 
@@ -134,7 +135,9 @@ class ModelTest : public QObject {
     QCOMPARE(findPresets(tree.root() + QStringLiteral("/Dangling")).size(), 0);
   }
 
-  void addSkipsNamesAlreadyListedAndSetsTheNotice() {
+  // The same folder again is skipped; another folder of the same name is a row of its own, whose
+  // project gives way with a number.
+  void addSkipsTheSameFolderKeepsNamesakesAndSetsTheNotice() {
     PresetTree tree;
     const QString kit = tree.preset(QStringLiteral("Card1/Presets/Kit"));
     const QString namesake = tree.preset(QStringLiteral("Card2/Kit"));
@@ -150,14 +153,17 @@ class ModelTest : public QObject {
     QVERIFY(converter.rows().isEmpty());
 
     converter.add({kit, empty, tree.root() + QStringLiteral("/Card2")});  // namesake arrives in the same call
-    QCOMPARE(ids(converter), (QStringList{"Kit", "Other"}));
+    QCOMPARE(ids(converter), (QStringList{"Kit", QDir::cleanPath(namesake), "Other"}));
     QCOMPARE(converter.rows()[0].path, std::optional<QString>(kit));
+    QCOMPARE(converter.rows()[1].title(), QStringLiteral("Kit"));
+    QCOMPARE(converter.rows()[1].savedAs, QStringLiteral("Kit 2"));
+    QCOMPARE(converter.rows()[0].savedAs, QString());
     QCOMPARE(converter.notice(), std::nullopt);
     QCOMPARE(inserted.size(), 1);
 
     converter.add({empty});
-    converter.add({namesake, other});  // already listed: no change, and the notice goes away
-    QCOMPARE(ids(converter), (QStringList{"Kit", "Other"}));
+    converter.add({namesake, other, kit + QStringLiteral("/")});  // already listed: no change, the notice goes away
+    QCOMPARE(converter.rows().size(), 3);
     QCOMPARE(converter.notice(), std::nullopt);
   }
 
@@ -167,8 +173,11 @@ class ModelTest : public QObject {
     tree.preset(QStringLiteral("B/Cafe\u0301"));  // e + combining acute
     Converter converter;
     converter.add({tree.root() + QStringLiteral("/A"), tree.root() + QStringLiteral("/B")});
-    QCOMPARE(converter.rows().size(), 1);
+    QCOMPARE(converter.rows().size(), 2);  // two folders, one name as the disk sees it
     QCOMPARE(converter.indexOf(QStringLiteral("Cafe\u0301")), 0);
+    QCOMPARE(converter.rows()[1].savedAs, QStringLiteral("Cafe\u0301 2"));
+    converter.add({tree.root() + QStringLiteral("/A/Cafe\u0301")});  // the first folder, spelt decomposed
+    QCOMPARE(converter.rows().size(), 2);
   }
 
   void listOperationsAreIgnoredWhileRunning() {
@@ -183,6 +192,8 @@ class ModelTest : public QObject {
     converter.clear();
     QCOMPARE(ids(converter), QStringList{"Kit"});
     QCOMPARE(converter.rows()[0].name, QString());
+    // Presets brought in during a run are refused in words, not dropped without one.
+    QCOMPARE(converter.notice(), Converter::kAddWhileRunning);
   }
 
   void removeKeepsTheOrderOfTheRest() {
@@ -334,7 +345,7 @@ class ModelTest : public QObject {
     QTest::newRow("missing samples with two notes, renamed")
         << int(Status::missing) << "Night" << 2 << ""
         << "Missing samples \u00b7 2 notes"
-        << "2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again.\n"
+        << "2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again.\n"
            "A3: gain capped\nreverb dropped"
         << "Night\nBlackbox preset: Kit\n" + kitPath;
     QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found"
@@ -367,6 +378,11 @@ class ModelTest : public QObject {
     QCOMPARE(cell(Converter::statusColumn, Qt::AccessibleDescriptionRole), description);
     QCOMPARE(cell(Converter::statusColumn, Qt::ToolTipRole), description);
     QCOMPARE(cell(Converter::presetColumn, Qt::ToolTipRole), presetTip);
+    // The preset's name is the cell a screen reader lands on: its description tells the rest.
+    QStringList told{statusText};
+    if (!description.isEmpty()) told.append(description);
+    told.append(presetTip.section(u'\n', 1));
+    QCOMPARE(cell(Converter::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
   }
 
   // A project name another row's project already has (as a disk that ignores case sees it) is refused.
@@ -398,18 +414,44 @@ class ModelTest : public QObject {
                qPrintable(*converter.notice()));
   }
 
-  void rowsWhoseProjectsWouldCollideFailBeforeConverting() {
+  // Names that are one folder on a disk that ignores case are flagged as soon as they are listed:
+  // the later row gives way with a number, says so, and is converted under that name.
+  void clashingProjectNamesAreFlaggedWhenListed() {
     Converter converter;
     for (const char* id : {"Kit", "Loops", "kit", "KIT"})
       converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
-    const QStringList kept = converter.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"});
-    QCOMPARE(kept, (QStringList{"Kit", "Loops"}));
-    QCOMPARE(converter.rows()[2].status, Status::failed);
-    QCOMPARE(converter.rows()[2].error.value_or(QString()),
+    const auto savedAs = [&] {
+      QStringList names;
+      for (const Row& row : converter.rows()) names.append(row.savedAs);
+      return names;
+    };
+    QCOMPARE(savedAs(), (QStringList{"", "", "kit 2", "KIT 3"}));
+    QCOMPARE(converter.index(2, Converter::presetColumn).data().toString(),
+             QStringLiteral("kit \u2192 saved as \u201ckit 2\u201d"));
+    QCOMPARE(converter.index(2, Converter::presetColumn).data(Converter::toneRole).toInt(), int(Status::missing));
+    QVERIFY(converter.rows()[2].helpText().contains(QStringLiteral("will be saved as \u201ckit 2\u201d")));
+    QCOMPARE(ConversionRunner::presetArgument(converter.rows()[2]), QStringLiteral("/cards/kit::kit 2"));
+    QCOMPARE(converter.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"}),
+             (QStringList{"Kit", "Loops", "kit", "KIT"}));
+    // Either may be renamed; the numbers follow.
+    QVERIFY(converter.rename(QStringLiteral("Kit"), QStringLiteral("Drums")));
+    QCOMPARE(savedAs(), (QStringList{"", "", "", "KIT 2"}));
+    QVERIFY(converter.rename(QStringLiteral("KIT"), QStringLiteral("Kit 3")));
+    QCOMPARE(savedAs(), (QStringList{"", "", "", ""}));
+  }
+
+  // What the disks see, the list compares: a clash the list could not foresee still fails before the run.
+  void rowsWhoseProjectsWouldCollideFailBeforeConverting() {
+    Converter converter;
+    for (const char* id : {"Kit", "Loops"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    Row sneaky = converter.rows()[1];
+    sneaky.savedAs = QStringLiteral("KIT");  // as if the list had missed it
+    converter.storeRow(sneaky);
+    QCOMPARE(converter.withoutProjectClashes({"Kit", "Loops"}), QStringList{"Kit"});
+    QCOMPARE(converter.rows()[1].status, Status::failed);
+    QCOMPARE(converter.rows()[1].error.value_or(QString()),
              QStringLiteral(
                  "Another preset in the list is saved as \u201cKit\u201d (\u201cKit\u201d). Rename one of them."));
-    QCOMPARE(converter.rows()[3].status, Status::failed);
-    QCOMPARE(converter.rows()[1].status, Status::ready);
   }
 
   void outputFolderDefaultsToMusicTesselUntilStored() {

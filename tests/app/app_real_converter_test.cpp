@@ -144,7 +144,7 @@ class RealConverterTest : public QObject {
     runner.stop();
     QVERIFY(finished.wait(20000));
     QCOMPARE(converter.rows()[0].status, Status::failed);
-    QCOMPARE(converter.rows()[0].error.value_or(QString()), QStringLiteral("Stopped"));
+    QCOMPARE(converter.rows()[0].error.value_or(QString()), ConversionRunner::kStopped);
     QCOMPARE(temporariesUnder(out), QStringList{});
   }
 };

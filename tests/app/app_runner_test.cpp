@@ -431,9 +431,9 @@ class RunnerTest : public QObject {
     QVERIFY(clock.elapsed() < 10000);
     const auto state = [&](int index) {
       const Row& r = f.converter.rows()[index];
-      return statusLabel(r.status) + QStringLiteral(": ") + r.error.value_or(QString());
+      return r.statusText() + QStringLiteral(": ") + r.error.value_or(QString());
     };
-    QCOMPARE(state(0), QStringLiteral("Failed: Stopped"));
+    QCOMPARE(state(0), QStringLiteral("Stopped: ") + ConversionRunner::kStopped);
     QCOMPARE(state(1), QStringLiteral("Ready: "));
     QCOMPARE(state(2), QStringLiteral("Failed: earlier failure"));
     QVERIFY(!f.converter.running());

@@ -1,6 +1,7 @@
 // The Tessel window in its states (empty, ready, converting, converted with missing samples,
 // failed, with notes): texts, enabled controls, sorting, selection, renaming, removing, drops,
 // the "Open in Live" control, the keyboard, screen readers, contrast, details and Stop.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QSettings>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -22,6 +24,10 @@
 #include "live/live_apps.h"
 #include "live/open_set.h"
 #include "preset_tree.h"
+#ifdef TESSEL_ACCESSIBILITY_EVENTS
+#include "accessibility_on.h"
+#endif
+#include "model/kit_model.h"
 #include "runner/event.h"
 #include "stand_in_converter.h"
 #include "ui/choose_output.h"
@@ -30,6 +36,7 @@
 #include "ui/details_pane.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
+#include "ui/pad_grid.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/rename_dialog.h"
@@ -149,6 +156,84 @@ struct StandInRun {
   QSignalSpy finished{&w.runner, &ConversionRunner::finished};
 };
 
+// Records what a screen reader would be told: every accessibility event of the window, with the
+// name and description of the object (or table cell) it is about, as they were when it was sent.
+struct AccessibleEvents {
+  struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+    QString description;
+  };
+  AccessibleEvents() {
+    heard().clear();
+    QAccessible::installUpdateHandler(&record);
+  }
+  // Returns true when the platform passes events on; the checks of what is heard skip otherwise.
+  static bool on() {
+#ifdef TESSEL_ACCESSIBILITY_EVENTS
+    static const bool active = switchAccessibilityOn();
+    return active;
+#else
+    return false;
+#endif
+  }
+  ~AccessibleEvents() {
+    QAccessible::installUpdateHandler(nullptr);
+    heard().clear();
+  }
+  static QList<Heard>& heard() {
+    static QList<Heard> events;
+    return events;
+  }
+  static void record(QAccessibleEvent* event) {
+    QAccessibleInterface* about = event->accessibleInterface();
+    if (about && event->child() >= 0 && about->child(event->child())) about = about->child(event->child());
+    heard().append({event->type(), event->object(), about ? about->text(QAccessible::Name) : QString(),
+                    about ? about->text(QAccessible::Description) : QString()});
+  }
+  // Returns the names carried by the events of `type`, in order.
+  QStringList names(QAccessible::Event type) const {
+    QStringList found;
+    for (const Heard& h : heard())
+      if (h.type == type) found.append(h.name);
+    return found;
+  }
+  // Returns the events of `type` about `object`.
+  QList<Heard> about(QObject* object, QAccessible::Event type) const {
+    QList<Heard> found;
+    for (const Heard& h : heard())
+      if (h.type == type && h.object == object) found.append(h);
+    return found;
+  }
+  void clear() { heard().clear(); }
+};
+
+// The colours of a button as the window draws it: its fill (the commonest colour inside), its text
+// (the colour inside that stands out most from the fill), its left edge, and the window beside it.
+struct DrawnButton {
+  DrawnButton(QWidget* window, QWidget* button) {
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(button->mapTo(window, QPoint(0, 0)) * ratio, button->size() * ratio);
+    const QRect inside = area.adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shot.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry)
+      if (entry.value() > counts.value(commonest)) commonest = entry.key();
+    fill = QColor::fromRgb(commonest);
+    text = fill;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        if (const QColor c = shot.pixelColor(x, y); contrastRatio(c, fill) > contrastRatio(text, fill)) text = c;
+    edge = shot.pixelColor(area.left(), area.center().y());
+    outside = shot.pixelColor(area.left() - 2, area.center().y());
+  }
+  QColor fill, text, edge, outside;
+};
+
 const QList<const char*> kControls{"addButton",    "convertButton", "folderButton", "renameButton",
                                    "removeButton", "showButton",    "clearButton"};
 
@@ -257,7 +342,7 @@ class WindowTest : public QObject {
                  QDir::toNativeSeparators(QStringLiteral("/Volumes/BLACKBOX/Presets/Glass Keys")));
     QCOMPARE(w.cell(0, M::statusColumn, Qt::ToolTipRole), QString());
     QCOMPARE(w.cell(1, M::statusColumn, Qt::ToolTipRole),
-             QStringLiteral("2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then convert again."));
+             QStringLiteral("2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again."));
     QCOMPARE(w.cell(2, M::statusColumn, Qt::ToolTipRole), QStringLiteral("preset.xml: no element document"));
     QCOMPARE(w.table()->model()->index(2, M::statusColumn).data(M::toneRole).toInt(), int(Status::failed));
     QVERIFY(!w.table()->indexWidget(w.table()->model()->index(0, M::openColumn)));
@@ -551,6 +636,14 @@ class WindowTest : public QObject {
     QVERIFY(w.converter.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
+    // What cannot be used during the run is disabled, and a preset dropped then is refused in words.
+    w.select({0});
+    std::unique_ptr<QMenu> menu(w.window.table()->contextMenuForSelection());
+    for (QAction* action : menu->actions()) QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    w.select({});
+    drop(&w.window, {run.tree.preset(QStringLiteral("Late"))});
+    QCOMPARE(w.converter.rows().size(), 1);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), Converter::kAddWhileRunning);
     QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(run.finished.wait(10000));
@@ -613,6 +706,168 @@ class WindowTest : public QObject {
     QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
   }
 
+  // Folders of one name, or of names one disk folder apart, are all listed, the later ones flagged
+  // with the name they get; renaming one of them clears the flag.
+  void clashingNamesAreFlaggedAsSoonAsListed() {
+    PresetTree tree;
+    const QStringList folders{tree.preset(QStringLiteral("case/twin kit")),
+                              tree.preset(QStringLiteral("dupA/Twin Kit")),
+                              tree.preset(QStringLiteral("dupB/Twin Kit"))};
+    Window w;
+    drop(&w.window, folders);
+    QCOMPARE(w.column(Converter::presetColumn),
+             (QStringList{"twin kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d",
+                          "Twin Kit \u2192 saved as \u201cTwin Kit 3\u201d"}));
+    QVERIFY(w.cell(1, Converter::presetColumn, Qt::AccessibleDescriptionRole)
+                .contains(QStringLiteral("this one will be saved as \u201cTwin Kit 2\u201d")));
+    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Solo Kit"));
+    QCOMPARE(w.column(Converter::presetColumn),
+             (QStringList{"Solo Kit", "Twin Kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d"}));
+  }
+
+  // Remove and Clear list can be undone with Ctrl+Z or the notice's "Undo"; after Clear list the
+  // focus is on that named button, and back in the table once the rows are.
+  void clearListAndRemoveCanBeUndone() {
+    Window w;
+    stageState(QStringLiteral("failed"), w.converter);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    const QStringList all = w.column(Converter::presetColumn);
+    w.table()->setFocus(Qt::TabFocusReason);
+    w.select({1});
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("Removed \u201cGlass Keys\u201d from the list."));
+    QVERIFY(w.button("footerUndoButton")->isVisible());
+    QTest::keyClick(w.table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.column(Converter::presetColumn), all);
+    QVERIFY(!w.button("footerUndoButton")->isVisible());
+    QCOMPARE(w.converter.notice(), std::nullopt);
+
+    w.button("clearButton")->click();
+    QVERIFY(w.converter.rows().isEmpty());
+    QCOMPARE(w.child<QLabel>("emptyNotice")->text(), QStringLiteral("Removed 3 presets from the list."));
+    QPushButton* undo = w.button("emptyUndoButton");
+    QCOMPARE(QApplication::focusWidget(), undo);
+    QCOMPARE(QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name), QStringLiteral("Undo"));
+    QTest::keyClick(undo, Qt::Key_Space);
+    QCOMPARE(w.column(Converter::presetColumn), all);
+    QCOMPARE(QApplication::focusWidget(), w.table());
+    // Anything else done to the list ends the chance to undo.
+    w.select({0});
+    w.button("removeButton")->click();
+    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Other"));
+    QVERIFY(!w.converter.canUndo());
+  }
+
+  // On an 800 × 600 screen and at the smallest size every button shows whole.
+  void nothingIsCutOffOnASmallScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("minimum") << QSize(720, 440);
+  }
+  void nothingIsCutOffOnASmallScreen() {
+    QFETCH(QSize, size);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    QVERIFY(w.window.minimumSize().width() <= 800 && w.window.minimumSize().height() <= 600);
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    QTest::qWait(20);
+    const auto buttons = w.window.findChildren<QAbstractButton*>();
+    int shown = 0;
+    for (QAbstractButton* button : buttons) {
+      if (!button->isVisible()) continue;
+      ++shown;
+      const QRect inWindow(button->mapTo(&w.window, QPoint(0, 0)), button->size());
+      QVERIFY2(w.window.rect().contains(inWindow), qPrintable(button->text()));
+      // Its whole text, with room on both sides.
+      QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 12,
+               qPrintable(button->text()));
+      // Inside the table, the cell's button shows in the table's visible area too.
+      if (qobject_cast<OpenInLiveButton*>(button)) {
+        const QRect inView(button->mapTo(w.table()->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(w.table()->viewport()->rect().contains(inView), "Open in Live cut off by the table");
+      }
+    }
+    QVERIFY(shown >= 9);
+  }
+
+  // The details area can be dragged higher, and comes back at that height.
+  void detailsAreaIsResizedAndRemembered() {
+    int dragged = 0;
+    {
+      Window w;
+      w.window.rememberLayoutIn(w.settings);
+      stageState(QStringLiteral("notes"), w.converter);
+      const int before = w.window.detailsHeight();
+      auto* splitter = w.child<QSplitter>("detailsSplitter");
+      QSplitterHandle* handle = splitter->handle(1);
+      const QPoint grip = handle->rect().center();
+      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+      QTest::mouseMove(handle, grip - QPoint(0, 60));
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+      dragged = w.window.detailsHeight();
+      QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
+      w.settings.sync();
+      Window again;
+      QSettings same(w.settings.fileName(), QSettings::IniFormat);
+      again.window.rememberLayoutIn(same);
+      stageState(QStringLiteral("notes"), again.converter);
+      QCOMPARE(again.window.detailsHeight(), dragged);
+    }
+  }
+
+  // The current preset's kit as the Blackbox lays it out, read from the converter's result line:
+  // named pads, missing samples marked, notes on hover and focus, the arrows moving between pads.
+  void kitShowsAsAGridOfPads() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    applyEvent(
+        w.converter,
+        parseEvent(R"({"index":0,"kit":[{"missing":false,"name":"Kick","pad":"A1","plays":"one-shot"},)"
+                   R"({"missing":true,"name":"Pad","pad":"A2","plays":"multisample"},)"
+                   R"({"missing":false,"name":"Loop","pad":"D4","plays":"audio clips"},{"pad":7}],)"
+                   R"("missing":1,"name":"Dusty Breaks","no_sound":[],"notes":[{"pad":"A1","text":"gain capped"}],)"
+                   R"("ok":true,"out":"/o/D.als","pads":3,"scenes":1,"tempo":"120"})")
+            .value(),
+        {QStringLiteral("Dusty Breaks")});
+    auto* grid = w.child<PadGrid>("padGrid");
+    w.table()->setCurrentIndex(w.table()->model()->index(1, Converter::presetColumn));
+    QVERIFY(!grid->isVisible());  // a preset not converted yet has no kit to show
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    QVERIFY(grid->isVisible());
+    QAccessibleInterface* pads = QAccessible::queryAccessibleInterface(grid);
+    QCOMPARE(pads->text(QAccessible::Name), QStringLiteral("Pads"));
+    QAccessibleTableInterface* cells = pads->tableInterface();
+    QCOMPARE(cells->rowCount(), 4);
+    QCOMPARE(cells->columnCount(), 4);
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A1 Kick, one-shot"));
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("gain capped"));
+    QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("A2 Pad, multisample, sample missing"));
+    QCOMPARE(cells->cellAt(3, 3)->text(QAccessible::Name), QStringLiteral("D4 Loop, audio clips"));
+    QCOMPARE(cells->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("B3, empty"));
+    QCOMPARE(grid->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("A1 Kick, one-shot\ngain capped"));
+
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("A1 Kick, one-shot\ngain capped"));  // on focus as on hover
+    for (const int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+      QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(grid->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("D4 Loop, audio clips"));
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(grid->currentIndex().data(KitModel::labelRole).toString(), QStringLiteral("D1"));
+    // Tab comes to the grid after the details and leaves it for "Open in Live".
+    w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("openCurrentButton"));
+  }
+
   void outputDialogStoresOnlyAConfirmedFolder() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
@@ -658,13 +913,13 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.button("addButton")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
       visited.append(QApplication::focusWidget()->objectName());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // Coming in, the table makes its first row current, a converted one, whose "Open in Live" follows
-    // the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
-    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "openCurrentButton",
+    // Coming in, the table makes its first row current, a converted one, whose pads and "Open in Live"
+    // follow the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
+    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "padGrid", "openCurrentButton",
                                    "folderButton", "showButton", "clearButton", "drumPadsChoice"}));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Backtab);
@@ -672,6 +927,8 @@ class WindowTest : public QObject {
     // A converted row made current brings its "Open in Live" into the order, after the details.
     w.table()->setCurrentIndex(w.table()->model()->index(0, 0));
     w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("padGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("openCurrentButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -706,6 +963,99 @@ class WindowTest : public QObject {
     for (QAction* action : menu->actions()) texts.append(action->text());
     QCOMPARE(texts, (QStringList{"Open in Live", revealText(runningDesktop()), "Rename\u2026", "Remove from list"}));
     menu->close();
+  }
+
+  // Moving through the table, the focused cell is the preset's name, its status and notes the
+  // description; Home, End and the page keys move by rows; Enter opens a converted row's set
+  // and does nothing on another row, never asking for the output folder.
+  void tableReadsAsAListOfPresets() {
+    Window w;
+    stageState(QStringLiteral("notes"), w.converter);
+    Row fourth;
+    fourth.id = QStringLiteral("Velvet Loops");
+    fourth.path = QStringLiteral("/Volumes/BLACKBOX/Presets/Velvet Loops");
+    w.converter.storeRow(fourth);
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    AccessibleEvents events;
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(events.names(QAccessible::Focus).value(events.names(QAccessible::Focus).size() - 1),
+                 QStringLiteral("Dusty Breaks"));  // after the table's own focus event
+    events.clear();
+    for (const int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp})
+      QTest::keyClick(w.table(), Qt::Key(key));
+    QCOMPARE(events.names(QAccessible::Focus),
+             (QStringList{"Glass Keys", "Velvet Loops", "Dusty Breaks", "Velvet Loops", "Dusty Breaks"}));
+    const QList<AccessibleEvents::Heard> focused = events.about(w.table(), QAccessible::Focus);
+    QCOMPARE(focused.size(), 5);
+    QVERIFY2(focused[0].description.startsWith(
+                 QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
+             qPrintable(focused[1].description));
+    QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
+             qPrintable(focused[2].description));
+    // A click on the status cell makes the preset's name current, too.
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                      w.table()->visualRect(w.table()->model()->index(2, Converter::statusColumn)).center());
+    QCOMPARE(w.table()->currentIndex(), w.table()->model()->index(2, Converter::presetColumn));
+
+    QTest::keyClick(w.table(), Qt::Key_Return);  // a failed row: nothing
+    QTest::keyClick(w.table(), Qt::Key_Enter);
+    QCOMPARE(asked, 0);
+    QCOMPARE(w.converter.notice(), std::nullopt);
+    QTest::keyClick(w.table(), Qt::Key_Home);
+    QTest::keyClick(w.table(), Qt::Key_Return);  // converted: opened, which fails here and says so
+    QCOMPARE(asked, 0);
+    QVERIFY(w.converter.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
+  }
+
+  // The notice and the summary carry their text as their name and are told when it changes; a
+  // refused rename says why, and the focus goes back to the preset the user was on.
+  void noticesAndTheSummaryAreHeard() {
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    Window w;
+    stageState(QStringLiteral("ready"), w.converter);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.table(), Qt::Key_Down);
+    AccessibleEvents events;
+    w.window.startRename(QStringLiteral("Glass Keys"));
+    auto* dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("renameField"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QStringLiteral("Project name"));
+    field->setText(QStringLiteral("tape choir"));
+    dialog->accept();
+    const QString refused = w.converter.notice().value_or(QString());
+    QVERIFY(refused.contains(QStringLiteral("is not renamed")));
+    auto* notice = w.child<QLabel>("footerNotice");
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), refused);
+    const QList<AccessibleEvents::Heard> alerts = events.about(notice, QAccessible::Alert);
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().name, refused);
+    QVERIFY(events.about(w.child<QLabel>("emptyNotice"), QAccessible::Alert).isEmpty());  // hidden: silent
+    QTRY_COMPARE(QApplication::focusWidget(), w.table());
+    QCOMPARE(w.table()->currentIndex().data().toString(), QStringLiteral("Night Drive"));  // Glass Keys' title
+
+    auto* summary = w.child<QLabel>("subtitle");
+    QCOMPARE(QAccessible::queryAccessibleInterface(summary)->text(QAccessible::Name), QStringLiteral("3 presets"));
+    Row failed = w.converter.rows()[2];
+    failed.status = Status::failed;
+    w.converter.storeRow(failed);
+    const QList<AccessibleEvents::Heard> renamed = events.about(summary, QAccessible::NameChanged);
+    QCOMPARE(renamed.size(), 1);
+    QCOMPARE(renamed.first().name, QStringLiteral("3 presets: 1 failed, 2 ready"));
+
+    // With the list empty, the notice of the empty state is the one heard.
+    Window empty;
+    events.clear();
+    drop(&empty.window, {empty.scratch.filePath(QStringLiteral("settings.ini"))});
+    const QList<AccessibleEvents::Heard> nothing = events.about(empty.child<QLabel>("emptyNotice"), QAccessible::Alert);
+    QCOMPARE(nothing.size(), 1);
+    QCOMPARE(nothing.first().name,
+             QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
   }
 
   void openInLiveOffersTheVersionsAsASubmenu() {
@@ -856,7 +1206,7 @@ class WindowTest : public QObject {
            "\u2022 reverb settings are not carried over; the Reverb return keeps Live's defaults";
     QTest::newRow("missing samples, with what to do")
         << "notes" << 1
-        << "Glass Keys \u2014 Missing samples\n2 missing sample(s), 1 silent track(s). Use Pack on the Blackbox, then "
+        << "Glass Keys \u2014 Missing samples\n2 missing samples, 1 silent track. Use Pack on the Blackbox, then "
            "convert again.";
     QTest::newRow("ready") << "ready" << 2 << "Tape Choir \u2014 Ready";
   }
@@ -892,6 +1242,61 @@ class WindowTest : public QObject {
     QVERIFY2(ratio >= needed,
              qPrintable(QStringLiteral("%1 on %2: %3:1")
                             .arg(foreground.name(QColor::HexArgb), background.name(), QString::number(ratio, 'f', 2))));
+  }
+
+  // Every button, in every state, as the window draws it: text against the fill at 4.5:1, the
+  // focus ring at 3:1 against the fill and the window, a disabled button's outline at 3:1 against
+  // the window with its text dimmed yet readable.
+  void everyButtonStateReachesItsContrastAsDrawn_data() {
+    QTest::addColumn<QString>("button");
+    for (const char* name :
+         {"addButton", "convertButton", "folderButton", "showButton", "openCurrentButton", "cell's Open in Live"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void everyButtonStateReachesItsContrastAsDrawn() {
+    QFETCH(QString, button);
+    Window w;
+    stageState(QStringLiteral("missing"), w.converter);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QAbstractButton* control = button.startsWith(u'c') && button.contains(u' ')
+                                   ? static_cast<QAbstractButton*>(w.table()->findChildren<OpenInLiveButton*>().first())
+                                   : w.window.findChild<QAbstractButton*>(button);
+    QVERIFY(control && control->isVisible());
+    const auto measure = [&](const QString& state) {
+      control->setEnabled(state != QStringLiteral("disabled"));
+      control->setAttribute(Qt::WA_UnderMouse, state == QStringLiteral("hover"));
+      control->setDown(state == QStringLiteral("pressed"));
+      if (state == QStringLiteral("focused"))
+        control->setFocus(Qt::TabFocusReason);
+      else
+        w.table()->setFocus(Qt::TabFocusReason);
+      return DrawnButton(&w.window, control);
+    };
+    const DrawnButton normal = measure(QStringLiteral("normal"));
+    for (const QString state : {"normal", "hover", "pressed", "focused", "disabled"}) {
+      if (state == QStringLiteral("focused") && control->focusPolicy() == Qt::NoFocus) continue;
+      const DrawnButton drawn = measure(state);
+      const QString at = button + u' ' + state + u' ';
+      const double text = contrastRatio(drawn.text, drawn.fill);
+      QVERIFY2(
+          text >= 4.5,
+          qPrintable(
+              at +
+              QStringLiteral("text %1 on %2: %3:1").arg(drawn.text.name(), drawn.fill.name()).arg(text, 0, 'f', 2)));
+      if (state == QStringLiteral("focused")) {
+        QVERIFY2(contrastRatio(drawn.edge, drawn.fill) >= 3, qPrintable(at + drawn.edge.name() + drawn.fill.name()));
+        QVERIFY2(contrastRatio(drawn.edge, drawn.outside) >= 3,
+                 qPrintable(at + drawn.edge.name() + drawn.outside.name()));
+      }
+      if (state == QStringLiteral("disabled")) {
+        QVERIFY2(contrastRatio(drawn.edge, drawn.outside) >= 3,
+                 qPrintable(at + drawn.edge.name() + drawn.outside.name()));
+        QVERIFY2(relativeLuminance(drawn.text) < 0.75 * relativeLuminance(normal.text),
+                 qPrintable(at + drawn.text.name() + normal.text.name()));
+      }
+    }
   }
 
   void tooltipsFollowTheDarkPalette() {
@@ -936,7 +1341,7 @@ class WindowTest : public QObject {
   }
 
   // While converting, the convert button is Stop: the converter is asked to end, the preset being
-  // converted fails with "Stopped", and the rows not reached stay ready.
+  // converted says "Stopped", and the rows not reached stay ready.
   void stopEndsARunFromTheWindow() {
     if (underWine()) QSKIP("Wine delivers no Ctrl+Break to a program started without a console window");
     StandInRun run(
@@ -954,8 +1359,13 @@ class WindowTest : public QObject {
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
     QVERIFY(run.finished.wait(10000));
-    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Ready"}));
-    QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), QStringLiteral("Stopped"));
+    // A Space meant for Stop that lands just after the run ended starts no new one.
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    QTest::keyClick(w.button("convertButton"), Qt::Key_Space);
+    QCOMPARE(asked, 0);
+    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Stopped", "Ready"}));
+    QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), ConversionRunner::kStopped);
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
   }
 };

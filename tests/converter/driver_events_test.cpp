@@ -41,12 +41,13 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.tempo = "120";
   summary.pad_count = 16;
   summary.scenes = 4;
-  EXPECT_EQ(result_line(0, "Kit", summary),
-            R"({"dropped":0,"index":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"notes":[],"ok":true,)"
-            R"("out":")" +
-                std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
-                R"(","pads":16,"scenes":4,"tempo":"120"})"
-                "\n");
+  EXPECT_EQ(
+      result_line(0, "Kit", summary),
+      R"({"dropped":0,"index":0,"kit":[],"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"notes":[],"ok":true,)"
+      R"("out":")" +
+          std::string(testing::kWindows ? R"(\\out\\Kit Project\\Kit.als)" : "/out/Kit Project/Kit.als") +
+          R"(","pads":16,"scenes":4,"tempo":"120"})"
+          "\n");
 
   summary.set_path = testing::path_with_invalid_unit("/out/", ".als");
   summary.tempo = "120.5";
@@ -55,14 +56,19 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
   summary.dropped_notes = 18446744073709551615u;
   summary.pad_count = 0;
   summary.notes = {{std::nullopt, "reverb settings are not carried over"}, {10, "gain \"x\" is odd"}};
-  EXPECT_EQ(result_line(3, "\u00e9", summary),
-            R"({"dropped":18446744073709551615,"index":3,"missing":2,"missing_files":["/A.wav","b\".wav"],)"
-            "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],"
-            R"("notes":[{"text":"reverb settings are not carried over"},{"pad":"C3","text":"gain \"x\" is odd"}],)"
-            "\"ok\":true,"
-            "\"out\":\"" +
-                std::string(testing::kWindows ? R"(\\out\\)" : "/out/") +
-                "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
+  summary.kit = {{.pad = 0, .name = "Kick", .plays = "one-shot", .missing = false},
+                 {.pad = 15, .name = "Pad \"A\"", .plays = "audio clips", .missing = true, .in_rack = true}};
+  EXPECT_EQ(
+      result_line(3, "\u00e9", summary),
+      R"({"dropped":18446744073709551615,"index":3,)"
+      R"("kit":[{"missing":false,"name":"Kick","pad":"A1","plays":"one-shot","rack":false},)"
+      R"({"missing":true,"name":"Pad \"A\"","pad":"D4","plays":"audio clips","rack":true}],"missing":2,"missing_files":["/A.wav","b\".wav"],)"
+      "\"name\":\"\u00e9\",\"no_sound\":[\"A1 A (missing sample)\"],"
+      R"("notes":[{"text":"reverb settings are not carried over"},{"pad":"C3","text":"gain \"x\" is odd"}],)"
+      "\"ok\":true,"
+      "\"out\":\"" +
+          std::string(testing::kWindows ? R"(\\out\\)" : "/out/") +
+          "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
 }
 
 }  // namespace

@@ -223,8 +223,10 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   const auto result = [&](int index, std::string_view name, const std::string& project, const std::string& set,
                           std::string_view tempo) {
     return "{\"dropped\":0,\"index\":" + std::to_string(index) +
-           ",\"missing\":0,\"missing_files\":[],\"name\":" + std::string(name) +
-           ",\"no_sound\":[],\"notes\":[],\"ok\":true,\"out\":\"" +
+           R"(,"kit":[{"missing":false,"name":"Kick","pad":"A1","plays":"one-shot","rack":false},)"
+           R"({"missing":false,"name":"Snare","pad":"A2","plays":"one-shot","rack":false}])"
+           ",\"missing\":0,\"missing_files\":[],\"name\":" +
+           std::string(name) + ",\"no_sound\":[],\"notes\":[],\"ok\":true,\"out\":\"" +
            json_text(path_text(out / path_from_utf8(project) / path_from_utf8(set))) +
            "\",\"pads\":2,\"scenes\":0,\"tempo\":\"" + std::string(tempo) + "\"}\n";
   };
