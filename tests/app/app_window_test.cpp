@@ -132,9 +132,12 @@ void drop(QWidget* target, const QStringList& paths) {
   QApplication::sendEvent(target, &dropped);
 }
 
-// Writes `script` as an executable stand-in converter in `tree`; returns its path.
+// Writes `script` as an executable stand-in converter in `tree`; returns its path. Asked before a
+// run for projects from other presets, it lists none.
 QString standInConverter(PresetTree& tree, const char* script) {
-  const QString converter = tree.file(QStringLiteral("bin/tesselconv"), script);
+  QByteArray text(script);
+  text.insert(text.indexOf('\n') + 1, "[ \"$2\" = --existing ] && exit 0\n");
+  const QString converter = tree.file(QStringLiteral("bin/tesselconv"), text);
   QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
   return converter;
 }
