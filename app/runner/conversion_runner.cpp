@@ -52,8 +52,8 @@ QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {
   return {};
 }
 
-void ConversionRunner::convertReady() {
-  if (converter_.running()) return;
+ConversionRunner::Run ConversionRunner::readyRun() {
+  if (converter_.running()) return {};
   converter_.setNotice(std::nullopt);
   QStringList ids;
   for (const Row& row : converter_.rows())
@@ -61,7 +61,12 @@ void ConversionRunner::convertReady() {
   ids = converter_.withoutProjectClashes(ids);
   QStringList arguments;
   for (const QString& id : ids) arguments.append(presetArgument(converter_.rows()[converter_.indexOf(id)]));
-  convert(arguments, ids);
+  return {arguments, ids};
+}
+
+void ConversionRunner::convertReady() {
+  const Run run = readyRun();
+  convert(run.arguments, run.ids);
 }
 
 void ConversionRunner::convert(const QStringList& presetArguments, const QStringList& ids) {

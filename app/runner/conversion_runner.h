@@ -38,8 +38,15 @@ class ConversionRunner : public QObject {
   // `status` and `code` (the exit status, or the signal of a crash); empty for a clean exit.
   static QString stopText(QProcess::ExitStatus status, int code);
 
-  // Converts every ready, failed or missing-samples row that has a path; rows whose project folder
-  // an earlier one of them would write fail instead, with the reason.
+  // The presets of a run: their arguments and the ids of their rows, in the same order.
+  struct Run {
+    QStringList arguments;
+    QStringList ids;
+  };
+  // Returns the run of every ready, failed or missing-samples row that has a path; rows whose
+  // project folder an earlier one of them would write fail instead, with the reason.
+  Run readyRun();
+  // Converts the rows readyRun() gives.
   void convertReady();
   // Starts the converter over `presetArguments` unless one runs already or the list is empty;
   // `ids` are the rows they stand for, in the same order.
@@ -51,6 +58,9 @@ class ConversionRunner : public QObject {
   bool stopping() const { return stopping_; }
   // Sets how long a stopped converter may take to end before it is killed.
   void setStopGrace(int milliseconds) { stopGrace_ = milliseconds; }
+  // Returns the converter program and the output folder a run starts with now.
+  const QString& converterPath() const { return converterPath_; }
+  QString outputRoot() const { return outputRoot_(); }
   // Sets where the converter's options (after "--app") come from at each start; none until set.
   void setOptions(std::function<QStringList()> options) { options_ = std::move(options); }
 

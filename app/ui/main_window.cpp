@@ -31,6 +31,7 @@
 #include "ui/open_in_live_button.h"
 #include "ui/pad_grid.h"
 #include "ui/rename_dialog.h"
+#include "ui/replace_question.h"
 
 namespace tessel::app {
 namespace {
@@ -285,7 +286,7 @@ void MainWindow::reveal(const QString& path) {
 
 void MainWindow::convertAsking() {
   if (converter_.running() || converter_.convertibleCount() == 0) return;
-  if (chooseOutput_()) runner_.convertReady();
+  if (chooseOutput_()) convertReadyAsking(this, runner_);
   showFooter();
 }
 

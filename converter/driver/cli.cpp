@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -27,18 +28,23 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
-    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n";
+    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n"
+    "       tesselconv --app --existing <output folder> <folder>...\n";
 
 // What --help adds to the usage.
 constexpr std::string_view kOptions =
     "\n"
     "  --drum-rack  put the pads that play as one note into one Drum Rack on a first\n"
     "               track named after the preset; the other pads keep their own tracks\n"
+    "  --existing   convert nothing; list the presets whose project in the output folder\n"
+    "               holds a set converted from another preset, with a free name for each\n"
     "  --help, -h   show this text\n"
     "  --version    show the version\n";
 
 // The option that asks for the kit layout.
 constexpr std::string_view kDrumRackOption = "--drum-rack";
+// The option of app mode that asks which projects a run would replace from elsewhere.
+constexpr std::string_view kExistingOption = "--existing";
 
 // Writes `text` and flushes, so a reader on a pipe sees each line as soon as it is complete.
 // Returns false when the text could not be written (a full disk, a closed pipe).
@@ -121,22 +127,45 @@ Result<ConversionSummary> convert_once_per_run(const DiscoveredPreset& preset, c
   return summary;
 }
 
-int run_app(const std::vector<std::string>& args, const ConvertOptions& options, std::FILE* out, std::FILE* err) {
-  const fs::path output_root = path_from_utf8(args[1]);
-  // Each preset with the position of its location among the locations given.
-  std::vector<std::pair<std::size_t, DiscoveredPreset>> presets;
-  bool unreadable = false;  // a location that does not exist or cannot be listed was reported
+// The presets found in the locations of an app-mode run, each with its location's position.
+using FoundPresets = std::vector<std::pair<std::size_t, DiscoveredPreset>>;
+
+// Returns the presets in the locations `args[2]`, … of an app-mode run. A location that does not
+// exist or cannot be listed is reported through `unreadable` (its position, name and error).
+FoundPresets find_presets(const std::vector<std::string>& args,
+                          const std::function<void(std::size_t, const std::string&, const std::string&)>& unreadable) {
+  FoundPresets presets;
   for (std::size_t i = 2; i < args.size(); ++i) {
     Result<std::vector<DiscoveredPreset>> found = discover_presets(args[i]);
     if (!found) {
-      unreadable = true;
       const std::string location = args[i].substr(0, args[i].find("::"));
-      if (!emit(out, failure_line(i - 2, folder_name(path_from_utf8(location)), found.error())))
-        return output_failed(err);
+      unreadable(i - 2, folder_name(path_from_utf8(location)), found.error());
       continue;
     }
     for (DiscoveredPreset& preset : *found) presets.emplace_back(i - 2, std::move(preset));
   }
+  return presets;
+}
+
+// Lists the presets of the run `args` whose project came from elsewhere, one line each; the
+// locations that cannot be read are left to the run to report.
+int run_existing(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  const FoundPresets presets = find_presets(args, [](std::size_t, const std::string&, const std::string&) {});
+  for (const ProjectFromElsewhere& existing : projects_from_elsewhere(path_from_utf8(args[1]), presets))
+    if (!emit(out, existing_line(existing))) return output_failed(err);
+  return 0;
+}
+
+int run_app(const std::vector<std::string>& args, const ConvertOptions& options, std::FILE* out, std::FILE* err) {
+  const fs::path output_root = path_from_utf8(args[1]);
+  bool unreadable = false;  // a location that does not exist or cannot be listed was reported
+  bool unwritable = false;  // standard output failed
+  const FoundPresets presets =
+      find_presets(args, [&](std::size_t index, const std::string& name, const std::string& error) {
+        unreadable = true;
+        unwritable = unwritable || !emit(out, failure_line(index, name, error));
+      });
+  if (unwritable) return output_failed(err);
   if (presets.empty() && !unreadable) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
   std::set<fs::path> written;  // the project folders this run wrote, resolved
   for (const auto& [index, preset] : presets) {
@@ -155,12 +184,14 @@ int run_app(const std::vector<std::string>& args, const ConvertOptions& options,
   return 0;
 }
 
-// Returns `args` without the layout options, which go into `options`.
-std::vector<std::string> take_options(const std::vector<std::string>& args, ConvertOptions& options) {
+// Returns `args` without the layout options and --existing, which go into `options` and `existing`.
+std::vector<std::string> take_options(const std::vector<std::string>& args, ConvertOptions& options, bool& existing) {
   std::vector<std::string> rest;
   for (const std::string& arg : args) {
     if (arg == kDrumRackOption) {
       options.drum_rack = true;
+    } else if (arg == kExistingOption) {
+      existing = true;
     } else {
       rest.push_back(arg);
     }
@@ -179,7 +210,8 @@ int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE*
     }
   }
   ConvertOptions options;
-  const std::vector<std::string> args = take_options(all_args, options);
+  bool existing = false;
+  const std::vector<std::string> args = take_options(all_args, options, existing);
   if (args.empty()) {
     emit(err, kUsage);
     return 2;
@@ -195,7 +227,12 @@ int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE*
     case Request::none:
       break;
   }
-  if (args.size() >= 3 && args[0] == "--app") return run_app(args, options, out, err);
+  if (args.size() >= 3 && args[0] == "--app")
+    return existing ? run_existing(args, out, err) : run_app(args, options, out, err);
+  if (existing) {
+    emit(err, "tesselconv: --existing is an option of --app\n" + std::string(kUsage));
+    return 2;
+  }
   return run_single(args, options, out, err);
 }
 

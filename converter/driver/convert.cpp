@@ -1,15 +1,13 @@
 // Converting one preset folder into one Live project folder: read, copy, build, write.
 #include "driver/convert.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "document/xml_writer.h"
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
 #include "driver/project_folder.h"
 #include "driver/project_name.h"
+#include "driver/set_origin.h"
 #include "driver/written_files.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
@@ -17,7 +15,6 @@
 #include "files/path_text.h"
 #include "files/read_file.h"
 #include "files/temporary.h"
-#include "files/volume_name.h"
 #include "liveset/build_live_set.h"
 #include "preset/limits.h"
 #include "preset/reader.h"
@@ -98,30 +95,6 @@ Result<void> place_set_file(Project& project, const std::string& name, std::stri
   if (!set_file) return fail(set_file.error());
   project.written.add(name, *set_file, checksum);
   return {};
-}
-
-// Returns the date of `nanoseconds` since 1970-01-01 UTC as YYYY-MM-DD.
-std::string utc_date(std::int64_t nanoseconds) {
-  const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(
-      std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(nanoseconds)));
-  const std::chrono::year_month_day date(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
-  return text;
-}
-
-// Returns true when `a` and `b` name the same preset: the same folder, or on volumes of one name
-// a folder of the same name (the card mounted elsewhere).
-bool same_origin(const SetOrigin& a, const SetOrigin& b) {
-  if (a.preset_folder == b.preset_folder) return true;
-  return !a.volume.empty() && a.volume == b.volume &&
-         folder_name(path_from_utf8(a.preset_folder)) == folder_name(path_from_utf8(b.preset_folder));
-}
-
-// Returns the origin of the preset `folder` converted now.
-SetOrigin origin_of(const fs::path& folder) {
-  const auto now = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
-  return SetOrigin{path_text(folder), volume_name(folder), now.time_since_epoch().count()};
 }
 
 // Records `origin` as the set's and returns the note for a set from another preset it replaces.

@@ -108,4 +108,17 @@ std::string result_line(std::size_t index, std::string_view name, const Conversi
 
 std::string nothing_found_line() { return R"({"error":)" + json_string(kNothingFound) + "}\n"; }
 
+std::string existing_line(const ProjectFromElsewhere& existing) {
+  std::string line = "{";
+  if (existing.origin)
+    line += R"("converted":)" + std::to_string(existing.origin->converted_nanoseconds / 1'000'000'000) + ',';
+  line += R"("free":)" + json_string(existing.free_name) + ',';
+  if (existing.origin) line += R"("from":)" + json_string(existing.origin->preset_folder) + ',';
+  line += R"("index":)" + std::to_string(existing.index) + R"(,"name":)" + json_string(existing.name) +
+          R"(,"project":)" + json_string(path_text(existing.project));
+  if (existing.origin && !existing.origin->volume.empty())
+    line += R"(,"volume":)" + json_string(existing.origin->volume);
+  return line + "}\n";
+}
+
 }  // namespace tessel

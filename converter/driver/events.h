@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "driver/convert.h"
+#include "driver/existing_projects.h"
 
 namespace tessel {
 
@@ -20,5 +21,10 @@ std::string converting_line(std::size_t index, std::string_view name);
 std::string failure_line(std::size_t index, std::string_view name, std::string_view error);
 std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary);
 std::string nothing_found_line();
+
+// Returns the line of a preset whose project came from elsewhere: "converted" (seconds since
+// 1970-01-01 UTC), "from" and "volume" as the record keeps them (each absent when it says
+// nothing), "free" (the project name to keep both under), "index", "name" and "project".
+std::string existing_line(const ProjectFromElsewhere& existing);
 
 }  // namespace tessel

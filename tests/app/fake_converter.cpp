@@ -14,6 +14,7 @@
 //   exit CODE      ends with CODE
 //   crash          ends in a crash: SIGSEGV; an access violation's status on Windows
 //   kill           ends as killed: SIGKILL (not on Windows)
+// Asked before a run for the projects of other presets (--app --existing), it lists none.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // line feeds as they are, as tesselconv writes them
 #endif
+  if (argc > 2 && std::string(argv[2]) == "--existing") return 0;
   const fs::path beside = fs::path(argv[0]).parent_path();
   std::ifstream steps(beside / "steps", std::ios::binary);
   fs::path cleanup;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/events.h"
 #include "files/path_text.h"
 #include "support/files.h"
 #include "support/gzip.h"
@@ -42,7 +43,8 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
 
 constexpr std::string_view kUsage =
     "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
-    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n";
+    "       tesselconv --app [--drum-rack] <output folder> <folder>...\n"
+    "       tesselconv --app --existing <output folder> <folder>...\n";
 
 TEST(Cli, WithoutArgumentsPrintsUsage) {
   testing::TempDir dir;
@@ -76,6 +78,7 @@ TEST(Cli, OptionsFollowTheUsualConventions) {
       {{"Kit", "-o", "out"}, 2, "", unknown("-o")},
       {{"--app", "out", "Kit", "-missing"}, 2, "", unknown("-missing")},
       {{"Kit", "--app"}, 2, "", unknown("--app")},
+      {{"Kit", "out", "--existing"}, 2, "", "tesselconv: --existing is an option of --app\n" + std::string(kUsage)},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -292,6 +295,40 @@ TEST(Cli, AppModeNeverReplacesAProjectAnEarlierPresetOfTheRunWrote) {
   EXPECT_NE(run.out.find(refused + "2,\"name\":\"Other\",\"ok\":false}\n"), std::string::npos) << run.out;
   EXPECT_EQ(std::ranges::count(run.out, '\n'), 6) << run.out;
   EXPECT_TRUE(fs::exists(dir / "out/Kit Project/Snare.wav")) << "the first preset's project stays";
+}
+
+// Returns every entry below `folder` with its size and modification time.
+std::vector<std::string> listing(const fs::path& folder) {
+  std::vector<std::string> entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    entries.push_back(entry.path().string() + " " + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) +
+                      " " + std::to_string(entry.last_write_time().time_since_epoch().count()));
+  std::ranges::sort(entries);
+  return entries;
+}
+
+// --existing lists the presets whose project holds a set from another preset, with where and when
+// that was converted and the first free name, and writes nothing.
+TEST(Cli, ExistingListsProjectsConvertedFromOtherPresets) {
+  testing::TempDir dir;
+  make_kit(dir / "A/Kit");
+  make_kit(dir / "B/Kit");
+  make_kit(dir / "B/Own");
+  ASSERT_EQ(run_tesselconv(dir.path(), {"--app", "out", "A/Kit", "B/Own"}).status, 0);
+  fs::create_directories(dir / "out/Kit 2 Project");  // a name in use is not free
+  const auto before = listing(dir / "out");
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "--existing", "out", "B/Own", "B/Kit", "C"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string from = path_text(fs::canonical(dir / "A/Kit"));
+  const std::string project = path_text(fs::path("out") / "Kit Project");
+  const std::size_t converted = run.out.find(",\"free\":");
+  ASSERT_NE(converted, std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.starts_with("{\"converted\":")) << run.out;
+  EXPECT_EQ(run.out.substr(converted), ",\"free\":\"Kit 3\",\"from\":" + tessel::json_string(from) +
+                                           ",\"index\":1,\"name\":\"Kit\",\"project\":" + tessel::json_string(project) +
+                                           "}\n");
+  EXPECT_EQ(listing(dir / "out"), before);
 }
 
 TEST(Cli, AProjectNameIsOneFolderNameInsideTheOutputFolder) {

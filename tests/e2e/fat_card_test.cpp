@@ -10,8 +10,11 @@ TEST(FatCard, RunsOnLinuxOnly) { GTEST_SKIP() << "fusefat mounts need Linux's FU
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -43,12 +46,13 @@ std::string missing_fat_tools() {
   return {};
 }
 
-// A 32 MiB FAT image mounted at `root()` while it lives (and between unmount() and mount()).
+// A FAT image (32 MiB unless said otherwise) mounted at `root()` while it lives (and between
+// unmount() and mount()).
 class FatCard {
  public:
-  FatCard() {
+  explicit FatCard(const std::string& size = "32M") {
     fs::create_directories(mount_point_);
-    made_ = succeeds("truncate -s 32M " + quoted(image_) + " && mkfs.vfat " + quoted(image_));
+    made_ = succeeds("truncate -s " + size + " " + quoted(image_) + " && mkfs.vfat " + quoted(image_));
     if (made_) mount();
   }
   ~FatCard() { unmount(); }
@@ -62,8 +66,18 @@ class FatCard {
   // fusefat runs single-threaded (-s): its threaded mode can hang on concurrent requests.
   void mount() { mounted_ = made_ && succeeds("fusefat -s -o rw+ " + quoted(image_) + " " + quoted(mount_point_)); }
   void unmount() {
-    if (mounted_) succeeds("fusermount -u " + quoted(mount_point_));
+    if (mounted_) succeeds("fusermount -u -z " + quoted(mount_point_));
     mounted_ = false;
+  }
+  // Kills the fusefat process serving the card, as when the card is pulled out mid-read: every
+  // later access to the mount fails with ENOTCONN. Returns false when no such process was found.
+  bool pull_out() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      const std::string command = read_file(entry.path() / "cmdline");
+      if (!command.starts_with("fusefat") || command.find(image_.string()) == std::string::npos) continue;
+      return ::kill(std::stoi(entry.path().filename().string()), SIGKILL) == 0;
+    }
+    return false;
   }
 
  private:
@@ -143,6 +157,34 @@ TEST(FatCard, SamplesWhoseNamesDifferOnlyInCaseNeverReplaceEachOther) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("copying kick.wav: "), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(card.root() / "out")) << "a first conversion that fails removes what it made";
+}
+
+// The card pulled out while a sample is copied from it: the error names the sample on the card and
+// says the card may have been removed, and the first conversion leaves no project behind.
+TEST(FatCard, ACardPulledOutDuringACopyIsNamedAsTheCause) {
+  FatCard card("128M");
+  SKIP_WITHOUT_FAT(card);
+  write_file(card.root() / "Presets/Kit/Big.wav", testing::tiny_wav() + std::string(96u << 20, '\x01'));
+  write_file(card.root() / "Presets/Kit/preset.xml", preset_xml(sample_cell(0, 0, "./Big.wav")));
+  const fs::path out = card.host() / "out";
+  testing::Process run({(card.root() / "Presets/Kit").string(), out.string()});
+  // Pulled out once the copy is under way: its temporary is in the project.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto copying = [&] {
+    std::error_code error;
+    for (auto it = fs::directory_iterator(out, error); !error && it != fs::directory_iterator(); ++it)
+      if (it->path().filename().string().starts_with(".tessel-copy-")) return true;
+    return false;
+  };
+  while (!copying() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_TRUE(copying()) << "the copy never started";
+  ASSERT_TRUE(card.pull_out());
+  const testing::ProcessRun pulled = run.wait();
+  EXPECT_EQ(pulled.status, 1);
+  EXPECT_EQ(pulled.err, "copying Big.wav: " + (card.root() / "Presets/Kit/Big.wav").string() +
+                            ": Transport endpoint is not connected (os error 107); the card may have been removed\n");
+  EXPECT_FALSE(fs::exists(out)) << "a first conversion that fails removes what it made";
 }
 
 TEST(FatCard, AProjectMovedBetweenTheCardAndAnotherDiskIsStillRecognised) {

@@ -1,0 +1,57 @@
+// Projects from other presets: read from the converter's lines, shown as text, and turned with
+// the user's answer into the arguments of the run.
+#include "model/existing_projects.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace tessel::app {
+
+namespace {
+
+// The separator of a preset argument's project name (see ConversionRunner::presetArgument).
+const QString kNameSeparator = QStringLiteral("::");
+
+QString text(const QJsonObject& line, const char* key) { return line.value(QLatin1String(key)).toString(); }
+
+}  // namespace
+
+std::optional<ExistingProject> existingProject(const QJsonObject& line, const QStringList& runIds) {
+  const qint64 index = line.value(QLatin1String("index")).toInteger(-1);
+  if (!line.value(QLatin1String("free")).isString() || !line.value(QLatin1String("project")).isString() || index < 0 ||
+      index >= runIds.size())
+    return std::nullopt;
+  ExistingProject project{runIds[index],        text(line, "project"), text(line, "from"),
+                          text(line, "volume"), std::nullopt,          text(line, "free")};
+  if (const QJsonValue converted = line.value(QLatin1String("converted")); converted.isDouble())
+    project.converted = QDateTime::fromSecsSinceEpoch(converted.toInteger(), Qt::UTC);
+  return project;
+}
+
+QString originText(const ExistingProject& project) {
+  if (project.from.isEmpty()) return QStringLiteral("no record of its preset");
+  if (project.volume.isEmpty()) return project.from;
+  return QStringLiteral("%1 (card %2)").arg(project.from, project.volume);
+}
+
+QString convertedText(const ExistingProject& project) {
+  if (!project.converted) return {};
+  return QLocale().toString(project.converted->toLocalTime(), QLocale::ShortFormat);
+}
+
+QStringList argumentsAfter(ExistingChoice choice, const QStringList& arguments, const QStringList& ids,
+                           const QList<ExistingProject>& existing) {
+  if (choice == ExistingChoice::cancel) return {};
+  if (choice == ExistingChoice::replace) return arguments;
+  QStringList after = arguments;
+  for (qsizetype i = 0; i < after.size() && i < ids.size(); ++i) {
+    const auto found = std::ranges::find(existing, ids[i], &ExistingProject::id);
+    if (found == existing.end()) continue;
+    // The path alone, then the free name: a project name the row had gives way to it.
+    const qsizetype separator = after[i].indexOf(kNameSeparator);
+    after[i] = (separator < 0 ? after[i] : after[i].left(separator)) + kNameSeparator + found->freeName;
+  }
+  return after;
+}
+
+}  // namespace tessel::app

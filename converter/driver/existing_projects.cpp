@@ -1,0 +1,97 @@
+// Finding the projects of a run that came from other presets, by the origins their records keep,
+// and the first free project name beside each. Nothing is written: the records are only read.
+#include "driver/existing_projects.h"
+
+#include <algorithm>
+
+#include "common/ascii.h"
+#include "driver/project_name.h"
+#include "driver/set_origin.h"
+#include "files/file_status.h"
+#include "files/folder.h"
+#include "files/path_text.h"
+
+namespace tessel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// More keep-both copies of one project than anyone makes; bounds the search for a free name.
+constexpr int kMaxCopies = 10'000;
+
+enum class Standing { no_set, same_preset, other_preset };
+
+// What the project folder `project` holds for the set `set_name` of the preset `now` comes from:
+// no such set, one converted from that preset, or one from elsewhere (with its recorded origin).
+std::pair<Standing, std::optional<SetOrigin>> standing_of(const fs::path& project, const std::string& set_name,
+                                                          const SetOrigin& now) {
+  const Result<std::optional<FileStatus>> set = entry_status(project / path_from_utf8(set_name));
+  if (!set || !*set) return {Standing::no_set, std::nullopt};
+  Result<Folder> folder = Folder::open(project);
+  if (!folder) return {Standing::other_preset, std::nullopt};
+  Result<Folder> info = folder->child(kProjectInfoName, false);
+  if (!info) return {Standing::other_preset, std::nullopt};
+  const WrittenFiles record = WrittenFiles::load(*info);
+  const SetOrigin* origin = record.origin(set_name);
+  if (origin == nullptr) return {Standing::other_preset, std::nullopt};
+  if (same_origin(*origin, now)) return {Standing::same_preset, *origin};
+  return {Standing::other_preset, *origin};
+}
+
+// The project folder names a run uses, compared as the most forgiving file system does.
+class TakenNames {
+ public:
+  void add(std::string name) { names_.push_back(std::move(name)); }
+  bool contains(std::string_view name) const {
+    return std::ranges::any_of(names_,
+                               [&](const std::string& taken) { return equals_ignoring_ascii_case(taken, name); });
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// Returns the first "<base> N" (N from 2) whose project folder in `output_root` no preset of the
+// run uses and that is either missing or holds a set converted from the preset `now` comes from.
+std::string first_free_name(const fs::path& output_root, const std::string& base, const SetOrigin& now,
+                            TakenNames& taken) {
+  for (int copy = 2; copy < kMaxCopies; ++copy) {
+    const std::string candidate = base + ' ' + std::to_string(copy);
+    const std::string safe = safe_project_name(candidate);
+    if (taken.contains(safe + " Project")) continue;
+    const fs::path project = output_root / path_from_utf8(safe + " Project");
+    const Result<std::optional<FileStatus>> there = entry_status(project);
+    if (!there) continue;
+    if (*there && standing_of(project, safe + ".als", now).first != Standing::same_preset) continue;
+    taken.add(safe + " Project");
+    return candidate;
+  }
+  return base + ' ' + std::to_string(kMaxCopies);
+}
+
+}  // namespace
+
+std::vector<ProjectFromElsewhere> projects_from_elsewhere(
+    const fs::path& output_root, const std::vector<std::pair<std::size_t, DiscoveredPreset>>& presets) {
+  TakenNames taken;
+  for (const auto& [index, preset] : presets)
+    taken.add(safe_project_name(preset.name_override.value_or(folder_name(preset.path))) + " Project");
+  std::vector<ProjectFromElsewhere> found;
+  for (const auto& [index, preset] : presets) {
+    const Result<fs::path> folder = real_path(preset.path);
+    if (!folder) continue;
+    const std::string name = folder_name(preset.path);
+    // As the run names them: the project after the folder as given, the set after the folder itself.
+    const fs::path project =
+        output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
+    const std::string base = preset.name_override.value_or(folder_name(*folder));
+    const SetOrigin now = origin_of(*folder);
+    auto [standing, origin] = standing_of(project, safe_project_name(base) + ".als", now);
+    if (standing != Standing::other_preset) continue;
+    found.push_back({index, name, project, std::move(origin), first_free_name(output_root, base, now, taken)});
+  }
+  return found;
+}
+
+}  // namespace tessel

@@ -1,0 +1,23 @@
+// Where a set was converted from: the origin of a preset converted now, when two origins name the
+// same preset, and the text that tells people where and when a set came from.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "driver/written_files.h"
+
+namespace tessel {
+
+// Returns the origin of the preset `folder` (absolute, free of symbolic links) converted now.
+SetOrigin origin_of(const std::filesystem::path& folder);
+
+// Returns true when `a` and `b` name the same preset: the same folder, or on volumes of one name
+// a folder of the same name (the card mounted elsewhere).
+bool same_origin(const SetOrigin& a, const SetOrigin& b);
+
+// Returns the date of `nanoseconds` since 1970-01-01 UTC as YYYY-MM-DD.
+std::string utc_date(std::int64_t nanoseconds);
+
+}  // namespace tessel
