@@ -249,18 +249,15 @@ class RunnerTest : public QObject {
     Row pathless;
     pathless.id = QStringLiteral("Pathless");  // ready, but without a path
     f.converter.storeRow(pathless);
-    Row namesake;  // would write Kit's project folder on a disk that ignores case
+    Row namesake;  // would write Kit's project folder on a disk that ignores case: saved as "KIT 2"
     namesake.id = QStringLiteral("KIT");
     namesake.path = QStringLiteral("/cards2/KIT");
     f.converter.storeRow(namesake);
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll(),
-             QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n/cards/Broken\n"));
-    const Row& clash = f.converter.rows()[f.converter.indexOf(QStringLiteral("KIT"))];
-    QCOMPARE(clash.status, Status::failed);
-    QVERIFY(clash.error.value_or(QString()).startsWith(QStringLiteral("Another preset in the list is saved as")));
+    QCOMPARE(arguments.readAll(), QByteArray("--app\n/out\n/cards/Kit\n/Volumes/CARD/Presets/Loops::Night Drive\n"
+                                             "/cards/Broken\n/cards2/KIT::KIT 2\n"));
   }
 
   void theConvertersOptionsFollowTheAppModeFlag() {
