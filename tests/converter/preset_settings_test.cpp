@@ -165,19 +165,21 @@ TEST(PadSettings, ControlsAreHeldToTheirRangeAndConvertedAndPositionsAreKept) {
 TEST(PadSettings, GainIsHeldToItsRowsBoundsTheFloorByTheInstrument) {
   const struct {
     const char* gain;
-    FlooredValue volume;
+    double value;
+    double floored;
+    const char* floor_note;
     std::vector<std::string> notes;
   } cases[] = {
-      {"0", {-12}, {}},
-      {"48000", {36}, {}},
-      {"60000", {36}, {"A1: gain +48 dB is above Live's +36 dB; set to +36 dB"}},
-      {"-24000", {-36}, {}},
-      {"-30000", {-42, -36, "gain -42 dB is below Live's -36 dB; set to -36 dB"}, {}},
+      {"0", -12, -12, "", {}},
+      {"48000", 36, 36, "", {}},
+      {"60000", 36, 36, "", {"A1: gain +48 dB is above Live's +36 dB; set to +36 dB"}},
+      {"-24000", -36, -36, "", {}},
+      {"-30000", -42, -36, "gain -42 dB is below Live's -36 dB; set to -36 dB", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gain);
     const auto [s, notes] = read_pad({{"gaindb", c.gain}});
-    EXPECT_EQ(s.volume_db, c.volume);
+    EXPECT_EQ(s.volume_db, (FlooredValue{c.value, c.floored, c.floor_note}));
     EXPECT_EQ(notes, c.notes);
   }
 }
