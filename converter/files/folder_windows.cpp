@@ -269,6 +269,8 @@ Result<void> remove_empty_folder(const fs::path& path) {
 Result<std::vector<std::string>> folder_entry_names(const fs::path& path) {
   const Result<const wchar_t*> name = windows::wide_path(path);
   if (!name) return fail(name.error());
+  // An empty path names no folder (listing "*" would list the current one).
+  if (path.empty()) return fail(file_error(path, int(ERROR_PATH_NOT_FOUND)));
   WIN32_FIND_DATAW entry{};
   const HANDLE listing = ::FindFirstFileW((path / L"*").c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) return fail(file_error(path, int(::GetLastError())));

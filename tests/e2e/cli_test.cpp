@@ -374,7 +374,7 @@ TEST(Cli, TwoSamplesThatOneFileSystemTakesForOneFileFailNamingBoth) {
                            "samples differ\n"),
               std::string::npos)
         << run.err;
-    EXPECT_EQ(testing::read_file(dir / "out/Samples/Kick.wav"), testing::tiny_wav(4)) << "the first copy stays";
+    EXPECT_FALSE(fs::exists(dir / "out")) << "a first conversion that fails removes what it made";
   } else {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::read_file(dir / "out/Samples/Kick.wav"), testing::tiny_wav(4));
