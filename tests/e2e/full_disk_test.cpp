@@ -61,12 +61,16 @@ std::map<fs::path, std::string> files_below(const fs::path& folder) {
 }
 
 // A preset of two small samples at `tempo`, and with a sample of `big` bytes more when not 0.
+// Each sample is written once: written again, it would have a new date, and the set with it.
 void write_kit(const fs::path& kit, const std::string& tempo, std::size_t big = 0) {
-  write_file(kit / "Kick.wav", testing::tiny_wav(400));
-  write_file(kit / "Snare.wav", testing::tiny_wav(900));
+  const auto write_once = [&](const char* name, const std::string& content) {
+    if (!fs::exists(kit / name)) write_file(kit / name, content);
+  };
+  write_once("Kick.wav", testing::tiny_wav(400));
+  write_once("Snare.wav", testing::tiny_wav(900));
   std::string cells = sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, "./Snare.wav");
   if (big != 0) {
-    write_file(kit / "Big.wav", testing::tiny_wav() + std::string(big, '\x01'));
+    write_once("Big.wav", testing::tiny_wav() + std::string(big, '\x01'));
     cells += sample_cell(0, 2, "./Big.wav");
   }
   write_file(kit / "preset.xml",
