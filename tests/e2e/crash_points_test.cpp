@@ -4,7 +4,9 @@
 // with a full disk. After each, the project folder must hold the previous project whole or the
 // new one whole, never a set that the record does not vouch for; a failure must leave the
 // previous state (or, past the last step that places the set, say that the new set is in
-// place); and the next ordinary conversion must give what one uninterrupted run gives.
+// place); and the next ordinary conversion must give what one uninterrupted run gives. This
+// holds in a plain folder, with the preset, its samples and the project named outside ASCII, and
+// on a FAT card (Linux: a fusefat mount), whose renames and times differ.
 //
 // The steps of a re-conversion that adds a sample and changes the tempo, in order:
 //   lock           open (or create) Ableton Project Info/tessel-lock and hold it
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -30,11 +33,15 @@
 
 #include "driver/written_files.h"
 #include "files/folder.h"
+#include "files/path_text.h"
 #include "support/files.h"
 #include "support/gzip.h"
 #include "support/preset_folder.h"
 #include "support/process.h"
 #include "support/wav.h"
+#ifndef _WIN32
+#include "support/fat_card.h"
+#endif
 
 namespace tessel {
 namespace {
@@ -70,8 +77,8 @@ ProjectState state_of(const fs::path& project, bool with_temporaries = true) {
       continue;
     }
     if (!it->is_regular_file()) continue;
-    const std::string name = relative.generic_string();
-    if (!with_temporaries && it->path().filename().string().starts_with(".tessel-copy-")) continue;
+    const std::string name = path_text(relative);
+    if (!with_temporaries && path_text(it->path().filename()).starts_with(".tessel-copy-")) continue;
     std::string content = read_file(it->path());
     if (it->path().extension() == ".als") {
       const Result<std::string> xml = testing::gzip_decompress(content);
@@ -82,18 +89,18 @@ ProjectState state_of(const fs::path& project, bool with_temporaries = true) {
   return state;
 }
 
-// Returns what is wrong with the set Kit.als in `project` as the record sees it: nothing when
+// Returns what is wrong with the set `set_name` in `project` as the record sees it: nothing when
 // there is no set or the record holds it, or expects it, with its size and checksum.
-std::string unvouched_set(const fs::path& project) {
-  const fs::path set = project / "Kit.als";
+std::string unvouched_set(const fs::path& project, const std::string& set_name) {
+  const fs::path set = project / path_from_utf8(set_name);
   const Result<std::optional<FileStatus>> status = entry_status(set);
   if (!status || !*status) return {};
   const Result<Folder> info = Folder::open(project / "Ableton Project Info");
   if (!info) return "the set is there, but no record: " + info.error();
   const WrittenFiles record = WrittenFiles::load(*info);
-  if (record.wrote("Kit.als", **status)) return {};
+  if (record.wrote(set_name, **status)) return {};
   const std::uint32_t checksum = content_checksum(read_file(set));
-  for (const WrittenFile* known : {record.find("Kit.als"), record.find_expected("Kit.als")})
+  for (const WrittenFile* known : {record.find(set_name), record.find_expected(set_name)})
     if (known != nullptr && known->checksum == checksum && known->size == (*status)->size) return {};
   return "the record vouches for no such set";
 }
@@ -109,26 +116,56 @@ std::string missing_from(const ProjectState& state, const ProjectState& expected
   return missing;
 }
 
-class CrashPoints : public ::testing::Test {
+// Where the card is, and what the preset, its samples and the project are called (UTF-8).
+struct Place {
+  const char* name;
+  bool on_fat;
+  const char* kit;
+  const char* kick;
+  const char* snare;  // in a sub-folder
+  const char* added;  // in a folder of its own, which the second version of the preset adds
+  const char* project;
+};
+
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
+class CrashPoints : public ::testing::TestWithParam<Place> {
  protected:
   void SetUp() override {
-    write_file(root_ / "Kit/Kick.wav", testing::tiny_wav(8));
-    write_file(root_ / "Kit/Sub/Snare.wav", testing::tiny_wav(12));
-    write_file(root_ / "Kit/More/New.wav", testing::tiny_wav(20));
+#ifdef _WIN32
+    if (GetParam().on_fat) GTEST_SKIP() << "fusefat mounts need Linux's FUSE";
+#else
+    if (GetParam().on_fat) {
+      if (const std::string why = testing::missing_fat_tools(); !why.empty()) GTEST_SKIP() << why;
+      card_.emplace();
+      ASSERT_TRUE(card_->mounted()) << "the FAT image could not be made or mounted";
+      root_ = card_->root();
+    }
+#endif
+    project_ = root_ / path_from_utf8(GetParam().project);
+    write_file(kit() / path_from_utf8(GetParam().kick), testing::tiny_wav(8));
+    write_file(kit() / path_from_utf8(GetParam().snare), testing::tiny_wav(12));
+    write_file(kit() / path_from_utf8(GetParam().added), testing::tiny_wav(20));
   }
+
+  fs::path kit() const { return root_ / path_from_utf8(GetParam().kit); }
+  std::string set_name() const { return std::string(GetParam().kit) + ".als"; }
 
   // Writes the preset: its first version plays two samples at 120, the second adds a third, in a
   // folder of its own, and plays at 133.
   void write_preset(int version) {
-    std::string cells = sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, "./Sub/Snare.wav");
-    if (version == 2) cells += sample_cell(0, 2, "./More/New.wav");
+    const Place& place = GetParam();
+    std::string cells =
+        sample_cell(0, 0, std::string("./") + place.kick) + sample_cell(0, 1, std::string("./") + place.snare);
+    if (version == 2) cells += sample_cell(0, 2, std::string("./") + place.added);
     const std::string tempo = version == 2 ? "133" : "120";
-    write_file(root_ / "Kit/preset.xml",
+    fs::remove(kit() / "preset.xml");  // fusefat does not shorten a file opened for truncation
+    write_file(kit() / "preset.xml",
                preset_xml(cells + "<cell type=\"song\"><params globtempo=\"" + tempo + "\"/></cell>"));
   }
 
   ProcessRun convert(const std::optional<fs::path>& program = std::nullopt) {
-    Process run({"Kit", project_.string()}, {.cwd = root_.path(), .program = program});
+    Process run({GetParam().kit, path_text(project_)}, {.cwd = root_, .program = program});
     return run.wait();
   }
 
@@ -147,9 +184,9 @@ class CrashPoints : public ::testing::Test {
   // Returns the number of steps the test build takes for the run under test.
   std::size_t count_steps(bool first) {
     prepare(first);
-    const fs::path log = root_ / "steps.log";
+    const fs::path log = logs_ / "steps.log";
     fs::remove(log);
-    set_environment("TESSEL_FAULT_LOG", log.string());
+    set_environment("TESSEL_FAULT_LOG", path_text(log));
     const ProcessRun run = convert(fs::path(TESSELCONV_FAULTS_PATH));
     set_environment("TESSEL_FAULT_LOG", "");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -186,14 +223,14 @@ class CrashPoints : public ::testing::Test {
 
   void check_interrupted(const ProcessRun& run, bool killed, const ProjectState& before, const ProjectState& after) {
     const ProjectState now = state_of(project_, false);
-    EXPECT_EQ(unvouched_set(project_), "");
-    const bool has_new_set = now.contains("Kit.als") && now.at("Kit.als") == after.at("Kit.als");
+    EXPECT_EQ(unvouched_set(project_, set_name()), "");
+    const bool has_new_set = now.contains(set_name()) && now.at(set_name()) == after.at(set_name());
     if (has_new_set)
       EXPECT_EQ(missing_from(now, after), "") << "the new set with every sample it plays";
     else if (!before.empty())
       EXPECT_EQ(missing_from(now, before), "") << "the old project whole";
     else
-      EXPECT_FALSE(now.contains("Kit.als"));
+      EXPECT_FALSE(now.contains(set_name()));
     if (killed) {
       EXPECT_EQ(run.status, 137);
       return;
@@ -210,18 +247,32 @@ class CrashPoints : public ::testing::Test {
     }
   }
 
-  testing::TempDir root_;
-  fs::path project_ = root_ / "P";
+  testing::TempDir logs_;
+  testing::TempDir folder_;
+#ifndef _WIN32
+  std::optional<testing::FatCard> card_;
+#endif
+  fs::path root_ = folder_.path();
+  fs::path project_;
 };
 
-TEST_F(CrashPoints, EveryStepOfAFirstConversionAndOfAReconversion) {
+TEST_P(CrashPoints, EveryStepOfAFirstConversionAndOfAReconversion) {
   const std::size_t first = interrupt_everywhere(true);
   const std::size_t again = interrupt_everywhere(false);
   std::printf(
-      "crash points covered: %zu steps of a first conversion and %zu of a re-conversion, "
+      "crash points covered (%s): %zu steps of a first conversion and %zu of a re-conversion, "
       "each ended and failed in turn\n",
-      first, again);
+      GetParam().name, first, again);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CrashPoints,
+    ::testing::Values(Place{"Folder", false, "Kit", "Kick.wav", "Sub/Snare.wav", "More/New.wav", "P"},
+                      Place{"NamesOutsideAscii", false, "Kït Ωmega", "Kick é.wav", "Süb/Snäre.wav", "Möre/Nëw ✓.wav",
+                            "P ü"},
+                      // fusefat makes no name outside ASCII (EPERM), though FAT could hold one.
+                      Place{"FatCard", true, "Kit", "Kick.wav", "Sub/Snare.wav", "More/New.wav", "P"}),
+    [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessel

@@ -18,6 +18,7 @@ TEST(FatCard, RunsOnLinuxOnly) { GTEST_SKIP() << "fusefat mounts need Linux's FU
 
 #include <gtest/gtest.h>
 
+#include "support/fat_card.h"
 #include "support/files.h"
 #include "support/preset_folder.h"
 #include "support/process.h"
@@ -27,70 +28,14 @@ namespace tessel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FatCard;
 using testing::preset_xml;
 using testing::read_file;
 using testing::run_tesselconv;
 using testing::sample_cell;
+using testing::shell_quoted;
+using testing::shell_succeeds;
 using testing::write_file;
-
-// Returns true when `command` exits with status 0 (its output discarded).
-bool succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// Returns why FAT cards cannot be tested here, or the empty text.
-std::string missing_fat_tools() {
-  if (::access("/dev/fuse", R_OK | W_OK) != 0) return "/dev/fuse is missing or not usable here";
-  for (const char* tool : {"mkfs.vfat", "fusefat", "fusermount"})
-    if (!succeeds(std::string("command -v ") + tool)) return std::string(tool) + " is not installed";
-  return {};
-}
-
-// A FAT image (32 MiB unless said otherwise) mounted at `root()` while it lives (and between
-// unmount() and mount()).
-class FatCard {
- public:
-  explicit FatCard(const std::string& size = "32M") {
-    fs::create_directories(mount_point_);
-    made_ = succeeds("truncate -s " + size + " " + quoted(image_) + " && mkfs.vfat " + quoted(image_));
-    if (made_) mount();
-  }
-  ~FatCard() { unmount(); }
-  FatCard(const FatCard&) = delete;
-  FatCard& operator=(const FatCard&) = delete;
-
-  bool mounted() const { return mounted_; }
-  const fs::path& root() const { return mount_point_; }
-  const fs::path& host() const { return host_.path(); }
-
-  // fusefat runs single-threaded (-s): its threaded mode can hang on concurrent requests.
-  void mount() { mounted_ = made_ && succeeds("fusefat -s -o rw+ " + quoted(image_) + " " + quoted(mount_point_)); }
-  void unmount() {
-    if (mounted_) succeeds("fusermount -u -z " + quoted(mount_point_));
-    mounted_ = false;
-  }
-  // Kills the fusefat process serving the card, as when the card is pulled out mid-read: every
-  // later access to the mount fails with ENOTCONN. Returns false when no such process was found.
-  bool pull_out() const {
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-      const std::string command = read_file(entry.path() / "cmdline");
-      if (!command.starts_with("fusefat") || command.find(image_.string()) == std::string::npos) continue;
-      return ::kill(std::stoi(entry.path().filename().string()), SIGKILL) == 0;
-    }
-    return false;
-  }
-
- private:
-  testing::TempDir host_;
-  fs::path image_ = host_ / "card.img";
-  fs::path mount_point_ = host_ / "card";
-  bool made_ = false;
-  bool mounted_ = false;
-};
-
-#define SKIP_WITHOUT_FAT(card)                                                        \
-  if (const std::string why = missing_fat_tools(); !why.empty()) GTEST_SKIP() << why; \
-  ASSERT_TRUE((card).mounted()) << "the FAT image could not be made or mounted"
 
 // Puts Presets/Kit with two pads (one sample in a sub-folder) on the card.
 void write_kit(const fs::path& card) {
@@ -193,10 +138,11 @@ TEST(FatCard, AProjectMovedBetweenTheCardAndAnotherDiskIsStillRecognised) {
   write_kit(card.root());
   ASSERT_EQ(run_tesselconv(card.root(), {"Presets/Kit", "out"}).status, 0);
   // Copied off the card with its times (to the 2 s FAT keeps), and back onto it without them.
-  ASSERT_TRUE(succeeds("cp -a " + quoted(card.root() / "out") + " " + quoted(card.host() / "moved")));
+  ASSERT_TRUE(shell_succeeds("cp -a " + shell_quoted(card.root() / "out") + " " + shell_quoted(card.host() / "moved")));
   const testing::ProcessRun off = run_tesselconv(card.root(), {"Presets/Kit", (card.host() / "moved").string()});
   EXPECT_EQ(off.status, 0) << off.err;
-  ASSERT_TRUE(succeeds("cp -r " + quoted(card.host() / "moved") + " " + quoted(card.root() / "back")));
+  ASSERT_TRUE(
+      shell_succeeds("cp -r " + shell_quoted(card.host() / "moved") + " " + shell_quoted(card.root() / "back")));
   const testing::ProcessRun back = run_tesselconv(card.root(), {"Presets/Kit", "back"});
   EXPECT_EQ(back.status, 0) << back.err;
 }
