@@ -1,12 +1,14 @@
 // The test builds' side of before_change: counting the steps that change the disk, logging
-// them, and failing or ending the process at the one asked for.
+// them, and failing, pausing or ending the process at the one asked for.
 #include "files/change_step.h"
 
 #ifdef TESSEL_FAULT_INJECTION
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "files/path_text.h"
 
@@ -44,8 +46,12 @@ int before_change(Change change, const std::filesystem::path& path) {
     }
   }
   if (steps != asked) return 0;
-  const char* kind = std::getenv("TESSEL_FAULT_KIND");
-  if (kind != nullptr && std::string(kind) == "kill") std::_Exit(137);
+  const std::string kind = std::getenv("TESSEL_FAULT_KIND") == nullptr ? "" : std::getenv("TESSEL_FAULT_KIND");
+  if (kind == "kill") std::_Exit(137);
+  if (kind == "pause") {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return 0;
+  }
   return kDiskFull;
 }
 

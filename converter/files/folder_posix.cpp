@@ -236,13 +236,19 @@ class Temporary {
   int error() const { return error_; }
   int fd() const { return fd_.get(); }
 
-  // Closes the file and puts it in place as `name` (see place); fails with file_error naming `path`.
-  Result<void> close_and_place(const char* name, const fs::path& path, const std::optional<FileStatus>& replaces) {
+  // Closes the file, puts it in place as `name` (see place) and returns its status there; fails
+  // with file_error naming `path`. The status is read once the file is in place: some file
+  // systems (fusefat among them) date a file when it is closed or renamed, not when written.
+  Result<FileStatus> close_and_place(const char* name, const fs::path& path,
+                                     const std::optional<FileStatus>& replaces) {
     if (const int error = fd_.close()) return fail(file_error(path, error));
     Result<void> placed = place(folder_, name_.c_str(), name, path, replaces);
+    if (!placed) return fail(std::move(placed.error()));
     // A link-then-unlink fallback may leave the temporary's name behind; it goes with name_.
-    if (placed) name_.clear();
-    return placed;
+    name_.clear();
+    struct stat status {};
+    if (::fstatat(folder_, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return fail(file_error(path, errno));
+    return posix::status_of(status);
   }
 
  private:
@@ -265,12 +271,8 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   int error = before_change(Change::write, path);
   if (error == 0) error = write_all(temporary.fd(), bytes.data(), bytes.size());
-  struct stat status {};
-  if (error == 0 && ::fstat(temporary.fd(), &status) != 0) error = errno;
   if (error != 0) return fail(file_error(path, error));
-  if (Result<void> placed = temporary.close_and_place(leaf->c_str(), path, replaces); !placed)
-    return fail(std::move(placed.error()));
-  return posix::status_of(status);
+  return temporary.close_and_place(leaf->c_str(), path, replaces);
 }
 
 Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
@@ -288,11 +290,7 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   // file systems keep none and refuse the change in one of several ways, which costs nothing.
   if (::fchmod(temporary.fd(), mode_t(source_status.permissions)) != 0 && errno != EPERM && !unsupported(errno))
     return fail(file_error(path, errno));
-  struct stat status {};
-  if (::fstat(temporary.fd(), &status) != 0) return fail(file_error(path, errno));
-  if (Result<void> placed = temporary.close_and_place(leaf->c_str(), path, replaces); !placed)
-    return fail(std::move(placed.error()));
-  return posix::status_of(status);
+  return temporary.close_and_place(leaf->c_str(), path, replaces);
 }
 
 FileLock::~FileLock() {

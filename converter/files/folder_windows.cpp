@@ -118,12 +118,11 @@ class Temporary {
   std::optional<PendingTemporary> pending_;
 };
 
-// Returns the status of the file written through `temporary`, moved to `target`: with `replaces`
-// empty only while that name is free, otherwise only while it is still the file `replaces`
-// describes (or gone).
+// Moves the file written through `temporary` to `target` and returns its status there: with
+// `replaces` empty only while that name is free, otherwise only while it is still the file
+// `replaces` describes (or gone). The status is read once the file is in place, as FAT dates a
+// file when it is closed.
 Result<FileStatus> finish(Temporary& temporary, const fs::path& target, const std::optional<FileStatus>& replaces) {
-  Result<FileStatus> status = windows::status_of(temporary.file(), target, false);
-  if (!status) return status;
   bool replace = false;
   if (replaces) {
     const Result<std::optional<FileStatus>> existing = entry_status(target);
@@ -133,7 +132,10 @@ Result<FileStatus> finish(Temporary& temporary, const fs::path& target, const st
     replace = existing->has_value();
   }
   if (const DWORD error = temporary.close_and_move(target, replace)) return fail(file_error(target, int(error)));
-  return status;
+  Result<std::optional<FileStatus>> placed = entry_status(target);
+  if (!placed) return fail(std::move(placed.error()));
+  if (!*placed) return fail(file_error(target, "disappeared as it was put in place"));
+  return **placed;
 }
 
 }  // namespace

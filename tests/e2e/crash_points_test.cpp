@@ -27,6 +27,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,17 @@ class CrashPoints : public ::testing::TestWithParam<Place> {
     return std::size_t(std::count(steps.begin(), steps.end(), '\n'));
   }
 
+  // Returns the number of the step that first renames the record into place in the run under
+  // test, or 0.
+  std::size_t first_record_rename(bool first) {
+    count_steps(first);
+    std::istringstream steps(read_file(logs_ / "steps.log"));
+    std::size_t step = 0;
+    for (std::string change, path; steps >> step >> change && std::getline(steps, path);)
+      if (change == "rename" && path.ends_with("tessel-files.txt")) return step;
+    return 0;
+  }
+
   // Interrupts the run at every step in turn, both ways, and checks each as the top says;
   // returns the number of steps.
   std::size_t interrupt_everywhere(bool first) {
@@ -263,6 +275,30 @@ TEST_P(CrashPoints, EveryStepOfAFirstConversionAndOfAReconversion) {
       "crash points covered (%s): %zu steps of a first conversion and %zu of a re-conversion, "
       "each ended and failed in turn\n",
       GetParam().name, first, again);
+}
+
+// A card that dates a file when it is closed or renamed (FAT, fusefat) and a run slowed down
+// between writing the record and renaming it into place: the record's next save must still see
+// the record as its own, and the next conversion the project.
+TEST_P(CrashPoints, ARecordPlacedSlowlyStaysTheRunsOwn) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "first conversion" : "re-conversion");
+    prepare(first);
+    ASSERT_EQ(convert().status, 0);
+    const ProjectState after = state_of(project_);
+    const std::size_t step = first_record_rename(first);
+    ASSERT_NE(step, 0u);
+    prepare(first);
+    set_environment("TESSEL_FAULT_STEP", std::to_string(step));
+    set_environment("TESSEL_FAULT_KIND", "pause");
+    const ProcessRun slow = convert(fs::path(TESSELCONV_FAULTS_PATH));
+    set_environment("TESSEL_FAULT_STEP", "");
+    set_environment("TESSEL_FAULT_KIND", "");
+    EXPECT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(state_of(project_), after);
+    const ProcessRun again = convert();
+    EXPECT_EQ(again.status, 0) << again.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
