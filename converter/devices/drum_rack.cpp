@@ -53,10 +53,7 @@ Fragment build_drum_rack(const DrumRackTemplates& templates, std::string_view na
     add_chain(branches, templates.branch, chains[position], position, next_pointee_id);
   }
   if (delay.present) {
-    for (Element chain : element_at(rack.root(), paths::drum_rack::return_branches).children("ReturnBranch")) {
-      const Element found = find_path(element_at(chain, paths::return_branch::devices), "Delay");
-      if (found) apply_delay(found, delay, tempo);
-    }
+    for (const Element device : return_chain_delays(rack.root())) apply_delay(device, delay, tempo);
   }
   return rack;
 }

@@ -169,16 +169,6 @@ Result<void> check_patterns(SetTemplates& t) {
   return {};
 }
 
-// Returns the Delay devices on the return chains of the Drum Rack `rack`.
-std::vector<Element> return_chain_delays(Element rack) {
-  std::vector<Element> delays;
-  for (Element chain : element_at(rack, paths::drum_rack::return_branches).children("ReturnBranch")) {
-    const Element found = find_path(element_at(chain, paths::return_branch::devices), "Delay");
-    if (found) delays.push_back(found);
-  }
-  return delays;
-}
-
 // Checks every listed path on the rack, its pad chain, the chain's sends and the return chains.
 Result<void> check_drum_rack(const DrumRackTemplates& kit) {
   const Element rack = kit.rack.root();
@@ -198,6 +188,15 @@ Result<void> check_drum_rack(const DrumRackTemplates& kit) {
 }
 
 }  // namespace
+
+std::vector<Element> return_chain_delays(Element rack) {
+  std::vector<Element> delays;
+  for (Element chain : element_at(rack, paths::drum_rack::return_branches).children("ReturnBranch")) {
+    const Element found = find_path(element_at(chain, paths::return_branch::devices), "Delay");
+    if (found) delays.push_back(found);
+  }
+  return delays;
+}
 
 Result<SetTemplates> load_templates(const EmbeddedTemplates& sources) {
   SetTemplates t;

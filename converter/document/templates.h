@@ -69,4 +69,8 @@ Result<SetTemplates> load_templates(const EmbeddedTemplates& sources);
 // "{pattern} template: element {path} not found".
 Result<void> load_drum_rack(SetTemplates& t, std::string_view bytes);
 
+// Returns the Delay devices on the return chains of the Drum Rack `rack` (a copy of
+// t.drum_rack.rack, or that pattern itself).
+std::vector<Element> return_chain_delays(Element rack);
+
 }  // namespace tessel

@@ -12,7 +12,6 @@
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
-#include "driver/project_name.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -171,8 +170,7 @@ int run_app(const std::vector<std::string>& args, const ConvertOptions& options,
   for (const auto& [index, preset] : presets) {
     if (stop_requested() != 0) break;  // asked to stop: the presets not begun are left
     const std::string name = folder_name(preset.path);
-    const fs::path project =
-        output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
+    const fs::path project = output_root / path_from_utf8(project_folder_name(preset));
     // Without a reader for the results, converting the rest would be work nobody sees.
     if (!emit(out, converting_line(index, name))) return output_failed(err);
     const Result<ConversionSummary> summary = convert_once_per_run(preset, project, options, written);

@@ -100,12 +100,13 @@ Result<void> place_set_file(Project& project, const std::string& name, std::stri
 // Records `origin` as the set's and returns the note for a set from another preset it replaces.
 std::optional<ConversionNote> record_origin(Project& project, const std::string& set_name, bool replaced,
                                             SetOrigin origin) {
-  std::optional<ConversionNote> note;
   const SetOrigin* before = project.written.origin(set_name);
-  if (replaced && before != nullptr && !same_origin(*before, origin))
+  if (before != nullptr && same_origin(*before, origin)) return std::nullopt;
+  std::optional<ConversionNote> note;
+  if (replaced && before != nullptr)
     note = ConversionNote{std::nullopt, "replaces the project converted from " + before->preset_folder + " on " +
                                             utc_date(before->converted_nanoseconds)};
-  if (before == nullptr || !same_origin(*before, origin)) project.written.set_origin(set_name, std::move(origin));
+  project.written.set_origin(set_name, std::move(origin));
   return note;
 }
 

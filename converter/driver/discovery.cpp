@@ -72,6 +72,10 @@ Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument
   return presets;
 }
 
+std::string project_folder_name(const DiscoveredPreset& preset) {
+  return safe_project_name(preset.name_override.value_or(folder_name(preset.path))) + " Project";
+}
+
 std::string folder_name(const fs::path& path) {
   fs::path last;
   for (const fs::path& component : path)

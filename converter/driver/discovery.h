@@ -22,6 +22,10 @@ struct DiscoveredPreset {
 // folder is none).
 Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument);
 
+// Returns the name of the project folder an app-mode run saves `preset` in: "<name> Project",
+// the name given after "::" or else the preset folder's name as given, made safe_project_name.
+std::string project_folder_name(const DiscoveredPreset& preset);
+
 // Returns the last ordinary component of `path` as UTF-8 (invalid sequences replaced by
 // U+FFFD), or the empty text when it has none ("/", "..", ".").
 std::string folder_name(const std::filesystem::path& path);

@@ -59,12 +59,13 @@ std::string first_free_name(const fs::path& output_root, const std::string& base
   for (int copy = 2; copy < kMaxCopies; ++copy) {
     const std::string candidate = base + ' ' + std::to_string(copy);
     const std::string safe = safe_project_name(candidate);
-    if (taken.contains(safe + " Project")) continue;
-    const fs::path project = output_root / path_from_utf8(safe + " Project");
+    const std::string folder = safe + " Project";
+    if (taken.contains(folder)) continue;
+    const fs::path project = output_root / path_from_utf8(folder);
     const Result<std::optional<FileStatus>> there = entry_status(project);
     if (!there) continue;
     if (*there && standing_of(project, safe + ".als", now).first != Standing::same_preset) continue;
-    taken.add(safe + " Project");
+    taken.add(folder);
     return candidate;
   }
   return base + ' ' + std::to_string(kMaxCopies);
@@ -75,21 +76,19 @@ std::string first_free_name(const fs::path& output_root, const std::string& base
 std::vector<ProjectFromElsewhere> projects_from_elsewhere(
     const fs::path& output_root, const std::vector<std::pair<std::size_t, DiscoveredPreset>>& presets) {
   TakenNames taken;
-  for (const auto& [index, preset] : presets)
-    taken.add(safe_project_name(preset.name_override.value_or(folder_name(preset.path))) + " Project");
+  for (const auto& [index, preset] : presets) taken.add(project_folder_name(preset));
   std::vector<ProjectFromElsewhere> found;
   for (const auto& [index, preset] : presets) {
     const Result<fs::path> folder = real_path(preset.path);
     if (!folder) continue;
-    const std::string name = folder_name(preset.path);
     // As the run names them: the project after the folder as given, the set after the folder itself.
-    const fs::path project =
-        output_root / path_from_utf8(safe_project_name(preset.name_override.value_or(name)) + " Project");
+    const fs::path project = output_root / path_from_utf8(project_folder_name(preset));
     const std::string base = preset.name_override.value_or(folder_name(*folder));
     const SetOrigin now = origin_of(*folder);
     auto [standing, origin] = standing_of(project, safe_project_name(base) + ".als", now);
     if (standing != Standing::other_preset) continue;
-    found.push_back({index, name, project, std::move(origin), first_free_name(output_root, base, now, taken)});
+    found.push_back(
+        {index, folder_name(preset.path), project, std::move(origin), first_free_name(output_root, base, now, taken)});
   }
   return found;
 }

@@ -90,6 +90,9 @@ bool read_origin(Fields& line, std::string& set_name, SetOrigin& origin) {
          line.text(origin.preset_folder, ' ') && line.text(origin.volume, '\n');
 }
 
+// Returns `text` as a record field: its length in bytes, a space and the text (see Fields::text).
+std::string length_and_text(std::string_view text) { return std::to_string(text.size()) + ' ' + std::string(text); }
+
 // Returns the record line of `file` at `relative`.
 std::string file_line(const std::string& relative, const WrittenFile& file) {
   std::string text = std::to_string(file.size) + ' ' + std::to_string(file.modified_nanoseconds) + ' ';
@@ -102,11 +105,17 @@ std::string file_line(const std::string& relative, const WrittenFile& file) {
   }
   if (file.source) {
     text += std::to_string(file.source->size) + ' ' + std::to_string(file.source->modified_nanoseconds) + ' ' +
-            std::to_string(file.source->place.size()) + ' ' + file.source->place + ' ';
+            length_and_text(file.source->place) + ' ';
   } else {
     text += "- ";
   }
-  return text + std::to_string(relative.size()) + ' ' + relative + '\n';
+  return text + length_and_text(relative) + '\n';
+}
+
+// Returns the record line of the origin of the set `set_name`.
+std::string origin_line(const std::string& set_name, const SetOrigin& origin) {
+  return "origin " + length_and_text(set_name) + ' ' + std::to_string(origin.converted_nanoseconds) + ' ' +
+         length_and_text(origin.preset_folder) + ' ' + length_and_text(origin.volume) + '\n';
 }
 
 // Reads one version 1 line ("<inode> <size> <seconds> <path length> <path>"); false at damage.
@@ -220,10 +229,7 @@ Result<void> WrittenFiles::save(const Folder& info) {
   if (!changed_) return {};
   std::string text(kHeader);
   for (const auto& [relative, file] : files_) text += file_line(relative, file);
-  for (const auto& [set_name, origin] : origins_)
-    text += "origin " + std::to_string(set_name.size()) + ' ' + set_name + ' ' +
-            std::to_string(origin.converted_nanoseconds) + ' ' + std::to_string(origin.preset_folder.size()) + ' ' +
-            origin.preset_folder + ' ' + std::to_string(origin.volume.size()) + ' ' + origin.volume + '\n';
+  for (const auto& [set_name, origin] : origins_) text += origin_line(set_name, origin);
   for (const auto& [relative, file] : expected_) text += "expected " + file_line(relative, file);
   Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));

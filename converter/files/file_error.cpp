@@ -18,9 +18,11 @@ std::string file_error(const std::filesystem::path& path, int error) {
   return file_error(path, system_error_text(error));
 }
 
+// A card pulled out gives EIO, ENXIO or ENODEV; a FUSE file system whose process ended ENOTCONN.
+bool device_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
+
 std::string read_error(const std::filesystem::path& path, int error) {
-  const bool gone = error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO;
-  return file_error(path, system_error_text(error) + (gone ? std::string(kCardRemoved) : ""));
+  return file_error(path, system_error_text(error) + (device_gone(error) ? std::string(kCardRemoved) : ""));
 }
 #endif
 

@@ -18,8 +18,12 @@ std::string system_error_text(int errnum);
 // the platform's code of a failed file operation: errno on POSIX, GetLastError on Windows.
 std::string file_error(const std::filesystem::path& path, int error);
 
-// Returns file_error for a file that could not be read, with kCardRemoved after it when the
-// error says its device went away (a card pulled out, a file system whose process ended).
+// Returns true when `error`, the platform's code of a failed read, says the file went away with
+// its device (a card pulled out, a file system whose process ended).
+bool device_gone(int error);
+
+// Returns file_error for a file that could not be read, with kCardRemoved after it when
+// device_gone(error).
 std::string read_error(const std::filesystem::path& path, int error);
 
 // Returns "PATH: what", the path shown as lossy UTF-8.

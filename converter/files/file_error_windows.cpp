@@ -27,10 +27,13 @@ std::string file_error(const std::filesystem::path& path, int error) {
   return file_error(path, error_description(DWORD(error)) + " (os error " + std::to_string(error) + ")");
 }
 
+bool device_gone(int error) {
+  return error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_NOT_READY || error == ERROR_DEV_NOT_EXIST ||
+         error == ERROR_FILE_INVALID;
+}
+
 std::string read_error(const std::filesystem::path& path, int error) {
-  const bool gone = error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_NOT_READY || error == ERROR_DEV_NOT_EXIST ||
-                    error == ERROR_FILE_INVALID;
-  return file_error(path, error) + (gone ? std::string(kCardRemoved) : "");
+  return file_error(path, error) + (device_gone(error) ? std::string(kCardRemoved) : "");
 }
 
 }  // namespace tessel

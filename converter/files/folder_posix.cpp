@@ -74,10 +74,6 @@ int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) 
   return 0;
 }
 
-// Returns true when `error` says the file being read has gone with its device: a card pulled out
-// (EIO, ENXIO, ENODEV) or a file system whose process ended (ENOTCONN, FUSE).
-bool source_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
-
 // Copies at most `size` bytes from the start of `from` to `to`, with the kernel's in-place copy
 // where it applies; returns 0 or an error number, `source_failed` telling whose it is.
 int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
@@ -93,7 +89,7 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
     }
     if (n == 0) return 0;
     if (errno == EINTR) continue;
-    if (source_gone(errno)) {
+    if (device_gone(errno)) {
       source_failed = true;
       return errno;
     }
@@ -104,7 +100,7 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
   }
 #endif
   const int error = copy_by_reading(from, to, done, size);
-  source_failed = source_gone(error);
+  source_failed = device_gone(error);
   return error;
 }
 

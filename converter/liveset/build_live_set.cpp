@@ -82,13 +82,16 @@ std::string plays(const PadSettings& pad) {
   return pad.loop_mode >= 1 ? "loop" : "one-shot";
 }
 
-// Reports how the pad plays in the set, for the app's view of the kit.
+// Reports how the pad plays in the set, for the app's view of the kit, and notes what its
+// samples measured.
 void report_pad(Build& b, PadIndex index, const PadSettings& pad, bool in_rack) {
   b.reports.push_back({.pad = index,
                        .name = sample_name(path_from_utf8(pad.sample)),
                        .plays = plays(pad),
                        .missing = !any_sample_present(pad, b.samples),
                        .in_rack = in_rack});
+  note_unmeasured_samples(index, pad, b.samples, b.notes);
+  note_positions_outside(index, pad, b.samples, b.notes);
 }
 
 // Clip-mode pads that no sequence plays still get their clip, in one extra scene at the end.
@@ -153,6 +156,15 @@ Result<void> fill_slot_list(Build& b, Element track, TemplatePath first_slot, co
   return {};
 }
 
+// Names the track `name` and refills its slot lists: the main list with the clips `clips` gives,
+// the freeze list empty.
+Result<void> fill_track(Build& b, Element track, const std::string& name, const ClipSource& clips) {
+  set_value(track, paths::track::effective_name, name);
+  set_value(track, paths::track::user_name, name);
+  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, clips); !filled) return filled;
+  return fill_slot_list(b, track, paths::track::freeze_slot, nullptr);
+}
+
 // Returns the pad's instrument, or nothing for a clip pad or a pad that cannot sound, whose
 // `name` then goes to the silent tracks.
 Result<std::optional<Fragment>> pad_instrument(Build& b, PadIndex index, const PadSettings& pad,
@@ -188,14 +200,9 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   set_attribute(track, "Id", 100 + static_cast<std::int64_t>(position));
   const std::string name = track_name(index, pad, b.samples);
   report_pad(b, index, pad, false);
-  set_value(track, paths::track::effective_name, name);
-  set_value(track, paths::track::user_name, name);
   set_mixer(track, pad);
-  note_unmeasured_samples(index, pad, b.samples, b.notes);
-  note_positions_outside(index, pad, b.samples, b.notes);
   const ClipSource clips = [&](const SceneClips& record, std::size_t) { return clip_for(b, index, pad, record); };
-  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, clips); !filled) return filled;
-  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, nullptr); !filled) return filled;
+  if (auto filled = fill_track(b, track, name, clips); !filled) return filled;
   return add_instrument(b, track, index, pad, name);
 }
 
@@ -203,8 +210,6 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
 Result<DrumChain> kit_chain(Build& b, const KitPad& kit_pad) {
   const PadSettings& pad = b.settings.at(kit_pad.index);
   report_pad(b, kit_pad.index, pad, true);
-  note_unmeasured_samples(kit_pad.index, pad, b.samples, b.notes);
-  note_positions_outside(kit_pad.index, pad, b.samples, b.notes);
   auto instrument = pad_instrument(b, kit_pad.index, pad, track_name(kit_pad.index, pad, b.samples));
   if (!instrument) return fail(instrument.error());
   return DrumChain{.name = sound_name(pad, b.samples),
@@ -220,15 +225,12 @@ Result<DrumChain> kit_chain(Build& b, const KitPad& kit_pad) {
 Result<void> add_kit_track(Build& b, Element tracks, const SetTemplates& t, const std::string& name) {
   Element track = t.midi_track.insert_copy(tracks, 0, b.next_pointee_id);
   set_attribute(track, "Id", 100);
-  set_value(track, paths::track::effective_name, name);
-  set_value(track, paths::track::user_name, name);
   const ClipSource clips = [&](const SceneClips& record, std::size_t scene) -> Result<std::optional<Fragment>> {
     const std::optional<NoteClip>& clip = b.kit.clips[scene];
     if (!clip) return std::nullopt;
     return std::optional<Fragment>(write_midi_clip(b.midi_clip.copy(b.next_pointee_id), *clip, record.name));
   };
-  if (auto filled = fill_slot_list(b, track, paths::track::main_slot, clips); !filled) return filled;
-  if (auto filled = fill_slot_list(b, track, paths::track::freeze_slot, nullptr); !filled) return filled;
+  if (auto filled = fill_track(b, track, name, clips); !filled) return filled;
   std::vector<DrumChain> chains;
   for (const KitPad& kit_pad : b.kit.pads) {
     auto chain = kit_chain(b, kit_pad);

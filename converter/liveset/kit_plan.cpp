@@ -14,7 +14,6 @@
 namespace tessel {
 namespace {
 
-constexpr std::int64_t kSixtyFourthsPerBeat = 64;
 constexpr std::int64_t kHighestMidiNote = 127;
 constexpr PadIndex kGridPads = 16;
 

@@ -17,7 +17,6 @@ namespace tessel {
 namespace {
 
 constexpr double kTicksPerStep = 960;  // also per beat when seqstepmode is "0"
-constexpr std::int64_t kSixtyFourthsPerBeat = 64;
 
 using GridPosition = std::pair<std::int64_t, std::int64_t>;  // row, column
 

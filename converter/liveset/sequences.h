@@ -26,6 +26,9 @@ struct DecodedScenes {
   ConversionNotes notes;  // sequences and events that play nothing
 };
 
+// Clip lengths are whole numbers of 64ths of a beat when they are combined.
+inline constexpr std::int64_t kSixtyFourthsPerBeat = 64;
+
 // Bounds on the scene plan, so hostile step counts cannot ask for unbounded clips or notes.
 struct PlanLimits {
   std::int64_t max_clip_64ths = std::int64_t{1} << 20;  // 16384 beats

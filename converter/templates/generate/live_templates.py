@@ -654,9 +654,8 @@ def branch_send(ids, index, active):
 def branch_mixer(ids, sends_active):
     """The mixer of a chain: volume, pan, a send to each return chain, output to the rack."""
     el = node("MixerDevice", *rack_header(ids, "AudioBranchMixerDevice", False))
-    routable = node("Routable", v("Target", "AudioOut/None"), v("UpperDisplayString", "No Output"),
-                    v("LowerDisplayString", ""),
-                    node("MpeSettings", v("ZoneType", 0), v("FirstNoteChannel", 1), v("LastNoteChannel", 15)))
+    routable = routing("Routable", "AudioOut/None", "No Output").add(
+        node("MpeSettings", v("ZoneType", 0), v("FirstNoteChannel", 1), v("LastNoteChannel", 15)))
     return el.add(v("OverwriteProtectionNumber", LIVE_11_3_PROTECTION),
                   bool_param("Speaker", True, ids=ids),
                   float_param("Volume", 1, MINUS_70_DB, MAX_VOLUME, ids=ids),
