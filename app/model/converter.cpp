@@ -27,23 +27,6 @@ QString trimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-// Returns the row's pads as plain values, each with the notes about it.
-QVariantList kitOf(const Row& row) {
-  QVariantList pads;
-  for (const KitPad& pad : row.kit) {
-    QStringList notes;
-    for (const Note& note : row.notes)
-      if (note.pad == pad.pad) notes.append(note.text);
-    pads.append(QVariantMap{{QStringLiteral("pad"), pad.pad},
-                            {QStringLiteral("name"), pad.name},
-                            {QStringLiteral("plays"), pad.plays},
-                            {QStringLiteral("missing"), pad.missing},
-                            {QStringLiteral("rack"), pad.rack},
-                            {QStringLiteral("notes"), notes}});
-  }
-  return pads;
-}
-
 bool isNumberColumn(int column) { return column >= Converter::padsColumn && column <= Converter::missingColumn; }
 
 }  // namespace
@@ -98,8 +81,6 @@ QVariant Converter::data(const QModelIndex& index, int role) const {
       return row.helpText();
     case titleRole:
       return row.title();
-    case kitRole:
-      return kitOf(row);
     case notesRole:
       return row.noteLines();
     case toneRole:
