@@ -194,15 +194,13 @@ void Converter::add(const QStringList& locations) {
   }
   // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
-  const auto among = [](const QList<Row>& rows, auto same) { return std::ranges::any_of(rows, same); };
+  const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
   for (const QString& folder : found) {
     const QString clean = QDir::cleanPath(folder);
-    const auto samePath = [&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); };
-    if (among(rows_, samePath) || among(added, samePath)) continue;
+    if (listed([&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); })) continue;
     Row row;
     row.id = QFileInfo(clean).fileName();
-    const auto sameId = [&](const Row& r) { return textEqual(r.id, row.id); };
-    if (among(rows_, sameId) || among(added, sameId)) row.id = clean;
+    if (listed([&](const Row& r) { return textEqual(r.id, row.id); })) row.id = clean;
     row.path = folder;
     added.append(row);
   }
