@@ -44,35 +44,16 @@
 #include "ui/sort_header.h"
 #include "ui/tabular_text.h"
 #include "under_wine.h"
+#include "window_fixture.h"
 
 using namespace tessel::app;
 
 namespace {
 
-class FakeLive final : public LiveEnumerator {
- public:
-  explicit FakeLive(QHash<QString, QString> versions) : versions_(std::move(versions)) {}
-  QStringList applications(const QString& id) const override {
-    return id == QStringLiteral("com.ableton.live") ? versions_.keys() : QStringList();
-  }
-  std::optional<QString> shortVersion(const QString& location) const override { return versions_.value(location); }
-
- private:
-  QHash<QString, QString> versions_;
-};
-
 // A window over a fresh list, with its settings in a temporary file and no converter beside it.
-struct Window {
+struct Window : WindowFixture {
   explicit Window(QHash<QString, QString> liveVersions = {}, const QString& converterPath = {})
-      : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
-        output(settings),
-        runner(converter,
-               converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
-               [this] { return output.outputRoot(); }),
-        live(std::make_unique<FakeLive>(std::move(liveVersions))),
-        window(converter, runner, output, live) {
-    window.show();
-  }
+      : WindowFixture(converterPath, std::move(liveVersions)) {}
 
   template <typename T>
   T* child(const char* name) const {
@@ -107,14 +88,6 @@ struct Window {
     for (const char* name : names) flags += button(name)->isEnabled() ? u'1' : u'0';
     return flags;
   }
-
-  QTemporaryDir scratch;
-  QSettings settings;
-  OutputFolder output;
-  Converter converter;
-  ConversionRunner runner;
-  LiveAppCatalog live;
-  MainWindow window;
 };
 
 // Calls `answer` with the folder dialog once it is up.
