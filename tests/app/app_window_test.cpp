@@ -768,27 +768,24 @@ class WindowTest : public QObject {
 
   // The details area can be dragged higher, and comes back at that height.
   void detailsAreaIsResizedAndRemembered() {
-    int dragged = 0;
-    {
-      Window w;
-      w.window.rememberLayoutIn(w.settings);
-      stageState(QStringLiteral("notes"), w.converter);
-      const int before = w.window.detailsHeight();
-      auto* splitter = w.child<QSplitter>("detailsSplitter");
-      QSplitterHandle* handle = splitter->handle(1);
-      const QPoint grip = handle->rect().center();
-      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-      QTest::mouseMove(handle, grip - QPoint(0, 60));
-      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
-      dragged = w.window.detailsHeight();
-      QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
-      w.settings.sync();
-      Window again;
-      QSettings same(w.settings.fileName(), QSettings::IniFormat);
-      again.window.rememberLayoutIn(same);
-      stageState(QStringLiteral("notes"), again.converter);
-      QCOMPARE(again.window.detailsHeight(), dragged);
-    }
+    Window w;
+    w.window.rememberLayoutIn(w.settings);
+    stageState(QStringLiteral("notes"), w.converter);
+    const int before = w.window.detailsHeight();
+    auto* splitter = w.child<QSplitter>("detailsSplitter");
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+    const int dragged = w.window.detailsHeight();
+    QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
+    w.settings.sync();
+    Window again;
+    QSettings same(w.settings.fileName(), QSettings::IniFormat);
+    again.window.rememberLayoutIn(same);
+    stageState(QStringLiteral("notes"), again.converter);
+    QCOMPARE(again.window.detailsHeight(), dragged);
   }
 
   // The current preset's kit as the Blackbox lays it out, read from the converter's result line:
@@ -966,7 +963,7 @@ class WindowTest : public QObject {
     QCOMPARE(focused.size(), 5);
     QVERIFY2(focused[0].description.startsWith(
                  QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
-             qPrintable(focused[1].description));
+             qPrintable(focused[0].description));
     QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
              qPrintable(focused[2].description));
     // A click on the status cell makes the preset's name current, too.
@@ -1233,7 +1230,7 @@ class WindowTest : public QObject {
     w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    QAbstractButton* control = button.startsWith(u'c') && button.contains(u' ')
+    QAbstractButton* control = button == QStringLiteral("cell's Open in Live")
                                    ? static_cast<QAbstractButton*>(w.table()->findChildren<OpenInLiveButton*>().first())
                                    : w.window.findChild<QAbstractButton*>(button);
     QVERIFY(control && control->isVisible());
