@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "model/failure_words.h"
 #include "model/quoted.h"
 
 namespace tessel::app {
@@ -54,7 +55,7 @@ QString Row::statusText() const {
 }
 
 QString Row::helpText() const {
-  if (error) return *error;
+  if (error) return failureWords(*error);
   if (!savedAs.isEmpty() && status == Status::ready)
     return QStringLiteral(
                "Another preset in the list is saved as %1, which is the same folder on most disks; this one "
