@@ -27,23 +27,6 @@ QString trimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-// Returns the row's pads as plain values, each with the notes about it.
-QVariantList kitOf(const Row& row) {
-  QVariantList pads;
-  for (const KitPad& pad : row.kit) {
-    QStringList notes;
-    for (const Note& note : row.notes)
-      if (note.pad == pad.pad) notes.append(note.text);
-    pads.append(QVariantMap{{QStringLiteral("pad"), pad.pad},
-                            {QStringLiteral("name"), pad.name},
-                            {QStringLiteral("plays"), pad.plays},
-                            {QStringLiteral("missing"), pad.missing},
-                            {QStringLiteral("rack"), pad.rack},
-                            {QStringLiteral("notes"), notes}});
-  }
-  return pads;
-}
-
 bool isNumberColumn(int column) { return column >= Converter::padsColumn && column <= Converter::missingColumn; }
 
 }  // namespace
@@ -98,8 +81,6 @@ QVariant Converter::data(const QModelIndex& index, int role) const {
       return row.helpText();
     case titleRole:
       return row.title();
-    case kitRole:
-      return kitOf(row);
     case notesRole:
       return row.noteLines();
     case toneRole:
@@ -213,15 +194,13 @@ void Converter::add(const QStringList& locations) {
   }
   // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
-  const auto among = [](const QList<Row>& rows, auto same) { return std::ranges::any_of(rows, same); };
+  const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
   for (const QString& folder : found) {
     const QString clean = QDir::cleanPath(folder);
-    const auto samePath = [&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); };
-    if (among(rows_, samePath) || among(added, samePath)) continue;
+    if (listed([&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); })) continue;
     Row row;
     row.id = QFileInfo(clean).fileName();
-    const auto sameId = [&](const Row& r) { return textEqual(r.id, row.id); };
-    if (among(rows_, sameId) || among(added, sameId)) row.id = clean;
+    if (listed([&](const Row& r) { return textEqual(r.id, row.id); })) row.id = clean;
     row.path = folder;
     added.append(row);
   }

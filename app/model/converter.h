@@ -39,7 +39,6 @@ class Converter : public QAbstractTableModel {
     notesRole,                  // Row::noteLines, a QStringList
     toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
     titleRole,                  // Row::title
-    kitRole,                    // the pads, a QVariantList of maps: pad, name, plays, missing, notes
   };
 
   // The notice for presets brought in while a conversion runs.

@@ -1,7 +1,6 @@
 // The pad grid's model: sixteen cells filled from a converted row's kit.
 #include "model/kit_model.h"
 
-#include <QVariantMap>
 #include <algorithm>
 
 namespace tessel::app {
@@ -21,23 +20,19 @@ int cellOf(const QString& label) {
 
 KitModel::KitModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void KitModel::setKit(const QVariantList& kit) {
-  std::array<Pad, 16> pads;
-  for (const QVariant& item : kit) {
-    const QVariantMap pad = item.toMap();
-    const int cell = cellOf(pad.value(QStringLiteral("pad")).toString());
-    if (cell < 0) continue;
-    pads[cell] = {pad.value(QStringLiteral("name")).toString(), pad.value(QStringLiteral("plays")).toString(),
-                  pad.value(QStringLiteral("missing")).toBool(), pad.value(QStringLiteral("rack")).toBool(),
-                  pad.value(QStringLiteral("notes")).toStringList()};
-  }
+void KitModel::setKit(const Row& row) {
   beginResetModel();
-  pads_ = pads;
+  pads_ = {};
+  notes_ = {};
+  for (const KitPad& pad : row.kit)
+    if (const int cell = cellOf(pad.pad); cell >= 0) pads_[cell] = pad;
+  for (const Note& note : row.notes)  // about the pads listed
+    if (const int cell = cellOf(note.pad); cell >= 0 && !pads_[cell].pad.isEmpty()) notes_[cell].append(note.text);
   endResetModel();
 }
 
 bool KitModel::isEmpty() const {
-  return std::ranges::all_of(pads_, [](const Pad& pad) { return pad.plays.isEmpty(); });
+  return std::ranges::all_of(pads_, [](const KitPad& pad) { return pad.plays.isEmpty(); });
 }
 
 int KitModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
@@ -46,7 +41,9 @@ int KitModel::columnCount(const QModelIndex& parent) const { return parent.isVal
 
 QVariant KitModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const Pad& pad = pads_[index.row() * 4 + index.column()];
+  const int cell = index.row() * 4 + index.column();
+  const KitPad& pad = pads_[cell];
+  const QStringList& notes = notes_[cell];
   const QString label = labelOf(index.row(), index.column());
   const bool used = !pad.plays.isEmpty();
   // "A1 Kick, one-shot, in the Drum Rack, sample missing"; "B3, empty".
@@ -59,9 +56,9 @@ QVariant KitModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
       return said;
     case Qt::ToolTipRole:
-      return used ? (QStringList{said} + pad.notes).join(u'\n') : QVariant();
+      return used ? (QStringList{said} + notes).join(u'\n') : QVariant();
     case Qt::AccessibleDescriptionRole:
-      return pad.notes.join(u'\n');
+      return notes.join(u'\n');
     case labelRole:
       return label;
     case playsRole:

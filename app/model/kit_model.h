@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QVariantList>
+#include <QStringList>
 #include <array>
+
+#include "model/row.h"
 
 namespace tessel::app {
 
@@ -22,8 +24,8 @@ class KitModel : public QAbstractTableModel {
 
   explicit KitModel(QObject* parent = nullptr);
 
-  // Shows the pads of `kit` (as Converter::kitRole gives them); pads it does not list are empty.
-  void setKit(const QVariantList& kit);
+  // Shows the pads of `row`'s kit, each with the row's notes about it; pads it does not list are empty.
+  void setKit(const Row& row);
   // Returns true when no pad has a sample.
   bool isEmpty() const;
 
@@ -32,14 +34,8 @@ class KitModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  struct Pad {
-    QString name;
-    QString plays;
-    bool missing = false;
-    bool rack = false;
-    QStringList notes;
-  };
-  std::array<Pad, 16> pads_;
+  std::array<KitPad, 16> pads_;
+  std::array<QStringList, 16> notes_;  // of each pad
 };
 
 }  // namespace tessel::app

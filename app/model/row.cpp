@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <cmath>
 
+#include "model/failure_words.h"
+#include "model/quoted.h"
+
 namespace tessel::app {
 
 QString Row::folderName() const { return path ? QFileInfo(*path).fileName() : id; }
@@ -52,12 +55,12 @@ QString Row::statusText() const {
 }
 
 QString Row::helpText() const {
-  if (error) return *error;
+  if (error) return failureWords(*error);
   if (!savedAs.isEmpty() && status == Status::ready)
     return QStringLiteral(
                "Another preset in the list is saved as %1, which is the same folder on most disks; this one "
                "will be saved as %2. Rename either to choose another name.")
-        .arg(QChar(0x201c) + projectName() + QChar(0x201d), QChar(0x201c) + savedAs + QChar(0x201d));
+        .arg(quoted(projectName()), quoted(savedAs));
   if (missing >= 1) {
     const QString samples =
         missing == 1 ? QStringLiteral("1 missing sample") : QStringLiteral("%1 missing samples").arg(missing);

@@ -66,7 +66,8 @@ struct Row {
   // Returns the status as shown in the table: its label ("Stopped" for a row the user stopped), followed
   // by the number of notes when there are any.
   QString statusText() const;
-  // Returns the reason of a failure, or what to do about missing samples; empty otherwise.
+  // Returns the reason of a failure (in the words failureWords gives the converter's texts), or
+  // what to do about missing samples; empty otherwise.
   QString helpText() const;
   // Returns one line per note, each led by its pad's label when it has one.
   QStringList noteLines() const;

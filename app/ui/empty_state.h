@@ -8,10 +8,8 @@ class QLabel;
 class QPushButton;
 
 namespace tessel::app {
-class AnnouncedLabel;
-}
 
-namespace tessel::app {
+class AnnouncedLabel;
 
 class EmptyState : public QWidget {
   Q_OBJECT

@@ -5,15 +5,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-class QLabel;
-
-namespace tessel::app {
-class AnnouncedLabel;
-}
 class QPushButton;
 
 namespace tessel::app {
 
+class AnnouncedLabel;
 class Spinner;
 
 class HeaderBar : public QWidget {

@@ -241,7 +241,7 @@ void MainWindow::showFooter() {
 void MainWindow::showDetails() {
   const QModelIndex current = table_->currentIndex();
   details_->showRow(current);
-  grid_->showKit(current.data(Converter::kitRole).toList());
+  grid_->showKit(current.isValid() ? converter_.rows()[current.row()] : Row());
   const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {

@@ -82,9 +82,9 @@ PadGrid::PadGrid(QWidget* parent) : QTableView(parent), kit_(new KitModel(this))
 
 QSize PadGrid::sizeHint() const { return {4 * kPadWidth, 4 * kPadHeight}; }
 
-void PadGrid::showKit(const QVariantList& kit) {
+void PadGrid::showKit(const Row& row) {
   const QModelIndex was = currentIndex();
-  kit_->setKit(kit);
+  kit_->setKit(row);
   setVisible(!kit_->isEmpty());
   setCurrentIndex(kit_->index(was.isValid() ? was.row() : 0, was.isValid() ? was.column() : 0));
 }

@@ -8,6 +8,7 @@
 namespace tessel::app {
 
 class KitModel;
+struct Row;
 
 class PadGrid : public QTableView {
   Q_OBJECT
@@ -15,8 +16,8 @@ class PadGrid : public QTableView {
  public:
   explicit PadGrid(QWidget* parent = nullptr);
 
-  // Shows the pads of `kit` (as Converter::kitRole gives them); hidden when no pad has a sample.
-  void showKit(const QVariantList& kit);
+  // Shows the pads of `row`'s kit; hidden when no pad has a sample.
+  void showKit(const Row& row);
   // Returns the grid's model.
   KitModel* kit() const { return kit_; }
 

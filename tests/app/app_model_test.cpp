@@ -385,6 +385,44 @@ class ModelTest : public QObject {
     QCOMPARE(cell(Converter::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
   }
 
+  // A failure the converter names for its command line reads, in the row, as the file at fault and
+  // what to do; texts the app does not know stay as they are.
+  void failuresNameTheFileAndWhatToDo_data() {
+    QTest::addColumn<QString>("converter");
+    QTest::addColumn<QString>("row");
+    const QString saveAgain = QStringLiteral("open it on the Blackbox and save it again.");
+    QTest::newRow("damaged attribute") << "unreadable preset.xml: Error parsing element attribute at byte 2999"
+                                       << "preset.xml is damaged at byte 2999: " + saveAgain;
+    QTest::newRow("tags that do not match") << "unreadable preset.xml: Start-end tags mismatch at byte 17"
+                                            << "preset.xml is damaged at byte 17: " + saveAgain;
+    QTest::newRow("cut short in a tag") << "unreadable preset.xml: Error parsing start element tag at byte 23"
+                                        << "preset.xml is damaged at byte 23: " + saveAgain;
+    QTest::newRow("two roots") << "unreadable preset.xml: more than one root element"
+                               << "preset.xml is damaged: " + saveAgain;
+    QTest::newRow("empty") << "unreadable preset.xml: No document element found at byte 0"
+                           << "preset.xml is empty or not XML: save the preset on the Blackbox again.";
+    QTest::newRow("no session") << "no <session> in preset.xml"
+                                << "preset.xml holds no session: " + saveAgain;
+    // Not the parser's words: a fault the app cannot explain better keeps the converter's text.
+    QTest::newRow("out of memory") << "unreadable preset.xml: Could not allocate memory at byte 0"
+                                   << "unreadable preset.xml: Could not allocate memory at byte 0";
+    QTest::newRow("byte not a number") << "unreadable preset.xml: Error parsing comment at byte x"
+                                       << "unreadable preset.xml: Error parsing comment at byte x";
+    QTest::newRow("another file") << "preset.xml not found"
+                                  << "preset.xml not found";
+    QTest::newRow("the app's own") << ConversionRunner::kStopped << ConversionRunner::kStopped;
+  }
+  void failuresNameTheFileAndWhatToDo() {
+    QFETCH(QString, converter);
+    QFETCH(QString, row);
+    Row failed = rowWith(QStringLiteral("Kit"), Status::failed);
+    failed.error = converter;
+    QCOMPARE(failed.helpText(), row);
+    Converter list;
+    list.storeRow(failed);
+    QCOMPARE(list.index(0, Converter::statusColumn).data(Qt::ToolTipRole).toString(), row);
+  }
+
   // A project name another row's project already has (as a disk that ignores case sees it) is refused.
   void renameRefusesANameAnotherProjectHas_data() {
     QTest::addColumn<QString>("entered");

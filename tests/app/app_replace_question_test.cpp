@@ -15,16 +15,11 @@
 #include "model/existing_projects.h"
 #include "ui/main_window.h"
 #include "ui/replace_question.h"
+#include "window_fixture.h"
 
 using namespace tessel::app;
 
 namespace {
-
-class NoLive final : public LiveEnumerator {
- public:
-  QStringList applications(const QString&) const override { return {}; }
-  std::optional<QString> shortVersion(const QString&) const override { return std::nullopt; }
-};
 
 // Copies the example preset to `folder`.
 void copyExample(const QString& folder) {
@@ -45,16 +40,10 @@ QByteArray contents(const QString& path) {
 
 // Cards holding presets, an output folder, and a window over a list converting into it with the
 // real converter.
-struct Desk {
-  Desk()
-      : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
-        output(settings),
-        runner(converter, QStringLiteral(TESSELCONV_PATH), [this] { return output.outputRoot(); }),
-        live(std::make_unique<NoLive>()),
-        window(converter, runner, output, live) {
+struct Desk : WindowFixture {
+  Desk() : WindowFixture(QStringLiteral(TESSELCONV_PATH)) {
     output.store(out());
     window.setOutputChooser([] { return true; });
-    window.show();
   }
 
   QString out() const { return scratch.filePath(QStringLiteral("out")); }
@@ -88,13 +77,6 @@ struct Desk {
   }
   const Row& row(const QString& id) const { return converter.rows()[converter.indexOf(id)]; }
 
-  QTemporaryDir scratch;
-  QSettings settings;
-  OutputFolder output;
-  Converter converter;
-  ConversionRunner runner;
-  LiveAppCatalog live;
-  MainWindow window;
   QSignalSpy finished{&runner, &ConversionRunner::finished};
 };
 

@@ -44,35 +44,16 @@
 #include "ui/sort_header.h"
 #include "ui/tabular_text.h"
 #include "under_wine.h"
+#include "window_fixture.h"
 
 using namespace tessel::app;
 
 namespace {
 
-class FakeLive final : public LiveEnumerator {
- public:
-  explicit FakeLive(QHash<QString, QString> versions) : versions_(std::move(versions)) {}
-  QStringList applications(const QString& id) const override {
-    return id == QStringLiteral("com.ableton.live") ? versions_.keys() : QStringList();
-  }
-  std::optional<QString> shortVersion(const QString& location) const override { return versions_.value(location); }
-
- private:
-  QHash<QString, QString> versions_;
-};
-
 // A window over a fresh list, with its settings in a temporary file and no converter beside it.
-struct Window {
+struct Window : WindowFixture {
   explicit Window(QHash<QString, QString> liveVersions = {}, const QString& converterPath = {})
-      : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
-        output(settings),
-        runner(converter,
-               converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
-               [this] { return output.outputRoot(); }),
-        live(std::make_unique<FakeLive>(std::move(liveVersions))),
-        window(converter, runner, output, live) {
-    window.show();
-  }
+      : WindowFixture(converterPath, std::move(liveVersions)) {}
 
   template <typename T>
   T* child(const char* name) const {
@@ -107,14 +88,6 @@ struct Window {
     for (const char* name : names) flags += button(name)->isEnabled() ? u'1' : u'0';
     return flags;
   }
-
-  QTemporaryDir scratch;
-  QSettings settings;
-  OutputFolder output;
-  Converter converter;
-  ConversionRunner runner;
-  LiveAppCatalog live;
-  MainWindow window;
 };
 
 // Calls `answer` with the folder dialog once it is up.
@@ -795,27 +768,24 @@ class WindowTest : public QObject {
 
   // The details area can be dragged higher, and comes back at that height.
   void detailsAreaIsResizedAndRemembered() {
-    int dragged = 0;
-    {
-      Window w;
-      w.window.rememberLayoutIn(w.settings);
-      stageState(QStringLiteral("notes"), w.converter);
-      const int before = w.window.detailsHeight();
-      auto* splitter = w.child<QSplitter>("detailsSplitter");
-      QSplitterHandle* handle = splitter->handle(1);
-      const QPoint grip = handle->rect().center();
-      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-      QTest::mouseMove(handle, grip - QPoint(0, 60));
-      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
-      dragged = w.window.detailsHeight();
-      QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
-      w.settings.sync();
-      Window again;
-      QSettings same(w.settings.fileName(), QSettings::IniFormat);
-      again.window.rememberLayoutIn(same);
-      stageState(QStringLiteral("notes"), again.converter);
-      QCOMPARE(again.window.detailsHeight(), dragged);
-    }
+    Window w;
+    w.window.rememberLayoutIn(w.settings);
+    stageState(QStringLiteral("notes"), w.converter);
+    const int before = w.window.detailsHeight();
+    auto* splitter = w.child<QSplitter>("detailsSplitter");
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+    const int dragged = w.window.detailsHeight();
+    QVERIFY2(dragged > before + 30, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
+    w.settings.sync();
+    Window again;
+    QSettings same(w.settings.fileName(), QSettings::IniFormat);
+    again.window.rememberLayoutIn(same);
+    stageState(QStringLiteral("notes"), again.converter);
+    QCOMPARE(again.window.detailsHeight(), dragged);
   }
 
   // The current preset's kit as the Blackbox lays it out, read from the converter's result line:
@@ -993,7 +963,7 @@ class WindowTest : public QObject {
     QCOMPARE(focused.size(), 5);
     QVERIFY2(focused[0].description.startsWith(
                  QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
-             qPrintable(focused[1].description));
+             qPrintable(focused[0].description));
     QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
              qPrintable(focused[2].description));
     // A click on the status cell makes the preset's name current, too.
@@ -1260,7 +1230,7 @@ class WindowTest : public QObject {
     w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    QAbstractButton* control = button.startsWith(u'c') && button.contains(u' ')
+    QAbstractButton* control = button == QStringLiteral("cell's Open in Live")
                                    ? static_cast<QAbstractButton*>(w.table()->findChildren<OpenInLiveButton*>().first())
                                    : w.window.findChild<QAbstractButton*>(button);
     QVERIFY(control && control->isVisible());
