@@ -202,7 +202,7 @@ class CrashPoints : public ::testing::TestWithParam<Place> {
     std::istringstream steps(read_file(logs_ / "steps.log"));
     std::size_t step = 0;
     for (std::string change, path; steps >> step >> change && std::getline(steps, path);)
-      if (change == "rename" && path.ends_with("tessel-files.txt")) return step;
+      if (change == "rename" && path.find("tessel-files.txt") != std::string::npos) return step;  // \r\n on Windows
     return 0;
   }
 
