@@ -9,8 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/converter.h"
-#include "model/preset_discovery.h"
+#include "model/add_presets.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
 #include "under_wine.h"
@@ -69,16 +70,17 @@ class RealConverterTest : public QObject {
  private Q_SLOTS:
   void convertsTheExamplePreset() {
     QTemporaryDir out;
-    Converter converter;
-    converter.add({QStringLiteral(EXAMPLE_PRESET_DIR)});
-    QCOMPARE(converter.rows().size(), 1);
-    converter.rename(converter.rows()[0].id, QStringLiteral("Renamed Kit"));
-    ConversionRunner runner(converter, QStringLiteral(TESSELCONV_PATH), [&] { return out.path(); });
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {QStringLiteral(EXAMPLE_PRESET_DIR)});
+    QCOMPARE(list.rows().size(), 1);
+    list.rename(list.rows()[0].id, QStringLiteral("Renamed Kit"));
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out.path(); });
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
     QVERIFY(finished.wait(60000));
 
-    const Row& row = converter.rows()[0];
+    const Row& row = list.rows()[0];
     QCOMPARE(row.id, QStringLiteral("Demo Kit"));
     QVERIFY2(row.status == Status::done || row.status == Status::missing, qPrintable(row.error.value_or(QString())));
     QVERIFY(row.pads > 0);
@@ -86,7 +88,7 @@ class RealConverterTest : public QObject {
     QVERIFY(row.out->endsWith(QStringLiteral("/Renamed Kit Project/Renamed Kit.als")));
     QCOMPARE(QFileInfo(*row.out).canonicalFilePath(),
              QFileInfo(out.path() + QStringLiteral("/Renamed Kit Project/Renamed Kit.als")).canonicalFilePath());
-    QCOMPARE(converter.notice(), std::nullopt);
+    QCOMPARE(run.notice(), std::nullopt);
   }
 
   // One tree with every shape discovery meets, given to both programs one location at a time.
@@ -134,17 +136,18 @@ class RealConverterTest : public QObject {
     copyExampleWithLargeKick(preset, 1024);
     const QString out = scratch.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    Converter converter;
-    converter.add({preset});
-    ConversionRunner runner(converter, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {preset});
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
-    QTRY_COMPARE(converter.rows()[0].status, Status::converting);
+    QTRY_COMPARE(list.rows()[0].status, Status::converting);
     QTRY_VERIFY_WITH_TIMEOUT(!temporariesUnder(out).isEmpty(), 20000);  // copying the large kick
     runner.stop();
     QVERIFY(finished.wait(20000));
-    QCOMPARE(converter.rows()[0].status, Status::failed);
-    QCOMPARE(converter.rows()[0].error.value_or(QString()), ConversionRunner::kStopped);
+    QCOMPARE(list.rows()[0].status, Status::failed);
+    QCOMPARE(list.rows()[0].error.value_or(QString()), ConversionRunner::kStopped);
     QCOMPARE(temporariesUnder(out), QStringList{});
   }
 };
