@@ -439,6 +439,7 @@ class ModelTest : public QObject {
     QTest::newRow("another row's project name") << "Night Drive" << false;
     QTest::newRow("differing only in case") << "night drive" << false;
     QTest::newRow("a slash the converter makes a dash") << "Night/Drive" << true;
+    QTest::newRow("a line break the converter trims") << "Night Drive\n" << false;
     QTest::newRow("a name of its own") << "Dusk" << true;
     QTest::newRow("its own folder name") << "Kit" << true;
   }
@@ -485,6 +486,19 @@ class ModelTest : public QObject {
     QCOMPARE(savedAs(), (QStringList{"", "", "", "KIT 2"}));
     QVERIFY(list.rename(QStringLiteral("KIT"), QStringLiteral("Kit 3")));
     QCOMPARE(savedAs(), (QStringList{"", "", "", ""}));
+  }
+
+  // The list names projects by the converter's rule, so names that only meet once made safe clash too.
+  void projectNamesFollowTheConvertersRule() {
+    RunState run;
+    PresetList list(run);
+    for (const char* id : {"Kit?", "Kit*", "nul", "Tape."})
+      list.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    QStringList names;
+    for (const Row& row : list.rows()) names.append(row.effectiveProjectName());
+    QCOMPARE(names, (QStringList{"Kit-", "Kit- 2", "nul-", "Tape-"}));
+    QCOMPARE(list.index(1, PresetList::presetColumn).data().toString(),
+             QStringLiteral("Kit* \u2192 saved as \u201cKit- 2\u201d"));
   }
 
   // What the disks see, the list compares: a clash the list could not foresee still fails before the run.

@@ -1,5 +1,6 @@
 // The app's runner driving the real tesselconv: the example preset, stopping it on a large sample,
-// and the app and the converter finding the same preset folders in one tree.
+// the app listing the same preset folders the converter finds in one tree, and naming their
+// projects as the converter does.
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,8 +21,8 @@ using namespace tessel::app;
 
 namespace {
 
-// Copies the example preset into `folder`, its kick made a WAV of `megabytes` of silence.
-void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
+// Copies the example preset into `folder`.
+void copyExample(const QString& folder) {
   QDirIterator files(QStringLiteral(EXAMPLE_PRESET_DIR), QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString from = files.next();
@@ -29,6 +30,11 @@ void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
     QDir().mkpath(QFileInfo(to).path());
     QFile::copy(from, to);
   }
+}
+
+// Copies the example preset into `folder`, its kick made a WAV of `megabytes` of silence.
+void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
+  copyExample(folder);
   QFile kick(folder + QStringLiteral("/Kick.wav"));
   QVERIFY(kick.open(QIODevice::WriteOnly | QIODevice::Truncate));
   const quint32 data = quint32(megabytes << 20);
@@ -47,6 +53,16 @@ QStringList temporariesUnder(const QString& folder) {
     if (const QString name = QFileInfo(all.next()).fileName(); name.startsWith(QStringLiteral(".tessel-copy-")))
       found.append(name);
   return found;
+}
+
+// Returns the folder names of the rows a fresh list holds once `location` is added to it.
+QStringList appLists(const QString& location) {
+  RunState run;
+  PresetList list(run);
+  addPresets(list, {location});
+  QStringList names;
+  for (const Row& row : list.rows()) names.append(row.folderName());
+  return names;
 }
 
 // Returns the folder names the converter reports starting on, given `location` alone.
@@ -123,9 +139,36 @@ class RealConverterTest : public QObject {
                                 "Nowhere"};
     for (const QString& location : locations) {
       const QString path = tree.root() + u'/' + location;
-      QStringList appFinds;
-      for (const QString& folder : findPresets(path)) appFinds.append(QFileInfo(folder).fileName());
-      QCOMPARE(appFinds, converterFinds(path, out.path()));
+      QCOMPARE(appLists(path), converterFinds(path, out.path()));
+    }
+  }
+
+  // The project name the list shows for a row is the folder and set the converter writes: the
+  // user's name trimmed and made one safe folder name on every system, or the folder's name.
+  void theAppNamesProjectsAsTheConverterDoes() {
+    QTemporaryDir scratch;
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
+      copyExample(scratch.filePath(QStringLiteral("Card/Presets/") + QString::fromLatin1(name)));
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {scratch.filePath(QStringLiteral("Card"))});
+    QVERIFY(list.rename(QStringLiteral("Alpha"), QStringLiteral("Kit: Live?")));
+    QVERIFY(list.rename(QStringLiteral("Beta"), QStringLiteral("Night Drive\n")));
+    QVERIFY(list.rename(QStringLiteral("Gamma"), QStringLiteral("aux.mix")));
+    QStringList names;
+    for (const Row& row : list.rows()) names.append(row.effectiveProjectName());
+    QCOMPARE(names, (QStringList{"Kit- Live-", "Night Drive", "Delta", "aux-.mix"}));
+
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
+    QSignalSpy finished(&runner, &ConversionRunner::finished);
+    runner.convertReady();
+    QVERIFY(finished.wait(60000));
+    for (const Row& row : list.rows()) {
+      QVERIFY2(row.out, qPrintable(row.error.value_or(QString())));
+      const QString project = row.effectiveProjectName();
+      QCOMPARE(QFileInfo(*row.out).fileName(), project + QStringLiteral(".als"));
+      QCOMPARE(QFileInfo(QFileInfo(*row.out).path()).fileName(), project + QStringLiteral(" Project"));
     }
   }
 
