@@ -20,13 +20,13 @@ int cellOf(const QString& label) {
 
 KitModel::KitModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void KitModel::setKit(const Row& row) {
+void KitModel::setKit(const QList<KitPad>& kit, const QList<Note>& notes) {
   beginResetModel();
   pads_ = {};
   notes_ = {};
-  for (const KitPad& pad : row.kit)
+  for (const KitPad& pad : kit)
     if (const int cell = cellOf(pad.pad); cell >= 0) pads_[cell] = pad;
-  for (const Note& note : row.notes)  // about the pads listed
+  for (const Note& note : notes)  // about the pads listed
     if (const int cell = cellOf(note.pad); cell >= 0 && !pads_[cell].pad.isEmpty()) notes_[cell].append(note.text);
   endResetModel();
 }

@@ -24,8 +24,8 @@ class KitModel : public QAbstractTableModel {
 
   explicit KitModel(QObject* parent = nullptr);
 
-  // Shows the pads of `row`'s kit, each with the row's notes about it; pads it does not list are empty.
-  void setKit(const Row& row);
+  // Shows the pads of `kit`, each with the `notes` about it; pads it does not list are empty.
+  void setKit(const QList<KitPad>& kit, const QList<Note>& notes);
   // Returns true when no pad has a sample.
   bool isEmpty() const;
 

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "driver/discovery.h"
+#include "files/path_text.h"
 #include "model/failure_words.h"
 #include "model/quoted.h"
 
@@ -18,8 +20,10 @@ QString Row::title() const { return name.isEmpty() ? folderName() : name; }
 QString Row::effectiveProjectName() const { return savedAs.isEmpty() ? projectName() : savedAs; }
 
 QString Row::projectName() const {
-  QString project = title();
-  return project.replace(u'/', u'-').replace(u':', u'-');
+  // As the converter names the project of this row's argument (see ConversionRunner::presetArgument).
+  DiscoveredPreset preset{path_from_utf8(path.value_or(id).toStdString()), std::nullopt};
+  if (!name.isEmpty()) preset.name_override = given_project_name(name.toStdString());
+  return QString::fromStdString(project_name(preset));
 }
 
 int Row::statusRank() const { return tessel::app::statusRank(status); }

@@ -50,9 +50,8 @@ struct Row {
   QString folderName() const;
   // Returns the custom name when there is one, otherwise the folder name.
   QString title() const;
-  // Returns the name of the project folder, as far as the list compares them: the title, with "/"
-  // and ":" made "-". The converter makes more characters safe and refuses two presets of a run
-  // whose folder names then meet.
+  // Returns the project name the converter gives this row's preset: the custom name trimmed, or
+  // the folder name, made one safe folder name on every system (the converter's own rule).
   QString projectName() const;
   // Returns the name of the project folder the converter will write: savedAs when it has one.
   QString effectiveProjectName() const;

@@ -4,17 +4,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
-#include <algorithm>
 
 #include "runner/event.h"
 #include "runner/stop_request.h"
 
 namespace tessel::app {
 
-ConversionRunner::ConversionRunner(Converter& converter, QString converterPath, std::function<QString()> outputRoot,
-                                   QObject* parent)
+ConversionRunner::ConversionRunner(RunList& list, RunState& run, QString converterPath,
+                                   std::function<QString()> outputRoot, QObject* parent)
     : QObject(parent),
-      converter_(converter),
+      list_(list),
+      run_(run),
       converterPath_(std::move(converterPath)),
       outputRoot_(std::move(outputRoot)),
       killTimer_(new QTimer(this)) {
@@ -53,15 +53,14 @@ QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {
 }
 
 ConversionRunner::Run ConversionRunner::readyRun() {
-  if (converter_.running()) return {};
-  converter_.setNotice(std::nullopt);
-  QStringList ids;
-  for (const Row& row : converter_.rows())
-    if (isConvertible(row.status) && row.path) ids.append(row.id);
-  ids = converter_.withoutProjectClashes(ids);
-  QStringList arguments;
-  for (const QString& id : ids) arguments.append(presetArgument(converter_.rows()[converter_.indexOf(id)]));
-  return {arguments, ids};
+  if (run_.running()) return {};
+  run_.setNotice(std::nullopt);
+  Run run;
+  for (const Row& row : list_.rowsToConvert()) {
+    run.arguments.append(presetArgument(row));
+    run.ids.append(row.id);
+  }
+  return run;
 }
 
 void ConversionRunner::convertReady() {
@@ -70,14 +69,13 @@ void ConversionRunner::convertReady() {
 }
 
 void ConversionRunner::convert(const QStringList& presetArguments, const QStringList& ids) {
-  if (converter_.running() || presetArguments.isEmpty()) return;
+  if (run_.running() || presetArguments.isEmpty()) return;
   if (!QFileInfo(converterPath_).isFile()) {
-    converter_.setNotice(QStringLiteral("The converter is missing from the app."));
+    run_.setNotice(QStringLiteral("The converter is missing from the app."));
     return;
   }
-  converter_.setProgress(0, int(presetArguments.size()));
-  converter_.setRunning(true);
-  converter_.setNotice(std::nullopt);
+  run_.start(int(presetArguments.size()));
+  run_.setNotice(std::nullopt);
   lines_ = LineSplitter();
   runIds_ = ids;
   pending_ = QSet<QString>(ids.begin(), ids.end());
@@ -97,9 +95,8 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QString
   connect(process, &QProcess::finished, this, &ConversionRunner::finish);
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || process != process_) return;
-    converter_.setRunning(false);
-    converter_.setProgress(0, 0);
-    converter_.setNotice(QStringLiteral("Could not start the converter: ") + process->errorString());
+    run_.end();
+    run_.setNotice(QStringLiteral("Could not start the converter: ") + process->errorString());
     process_ = nullptr;
     process->deleteLater();
     emit finished();
@@ -123,11 +120,10 @@ void ConversionRunner::readOutput() {
   for (const QByteArray& line : lines_.feed(process_->readAllStandardOutput())) {
     const std::optional<QJsonObject> event = parseEvent(line);
     if (!event) continue;
-    applyEvent(converter_, *event, runIds_);
+    applyEvent(list_, run_, *event, runIds_);
     if (isConvertingEvent(*event)) {
       if (const std::optional<QString> id = eventRowId(*event, runIds_)) pending_.remove(*id);
-      const auto [current, total] = converter_.progress();
-      converter_.setProgress(std::min(current + 1, total), total);
+      run_.advance();
     }
   }
 }
@@ -143,16 +139,15 @@ void ConversionRunner::finish(int code, QProcess::ExitStatus status) {
   // their state; after a crash or a failing exit they fail too.
   const QString crashed = stopText(status, code);
   if (stopping_)
-    converter_.failUnfinished({}, kStopped, true);
+    list_.failUnfinished({}, kStopped, true);
   else if (crashed.isEmpty())
-    converter_.failUnfinished({}, QStringLiteral("The converter ended without a result for this preset."));
+    list_.failUnfinished({}, QStringLiteral("The converter ended without a result for this preset."));
   else
-    converter_.failUnfinished(pending_, crashed);
+    list_.failUnfinished(pending_, crashed);
   runIds_.clear();
   pending_.clear();
   stopping_ = false;
-  converter_.setProgress(0, 0);
-  converter_.setRunning(false);
+  run_.end();
   emit finished();
 }
 

@@ -1,5 +1,6 @@
 // Runs the converter program in app mode over the list's rows to convert and applies the event
-// lines it prints, one at a time and in order, on the thread that owns the runner. A run can be
+// lines it prints, one at a time and in order, on the thread that owns the runner: to the rows
+// through RunList, and to the run's progress and notice through RunState. A run can be
 // stopped: the converter is asked to end, and killed when it has not after a grace period.
 #pragma once
 
@@ -11,7 +12,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "model/converter.h"
+#include "model/run_list.h"
+#include "model/run_state.h"
 #include "runner/line_splitter.h"
 
 class QTimer;
@@ -25,8 +27,9 @@ class ConversionRunner : public QObject {
   // The help text of the preset a stop leaves unfinished.
   static inline const QString kStopped = QStringLiteral("Stopped before it was converted. Convert again to finish it.");
 
-  // Runs the converter at `converterPath` into the folder `outputRoot` returns at each start.
-  ConversionRunner(Converter& converter, QString converterPath, std::function<QString()> outputRoot,
+  // Runs the converter at `converterPath` over `list` into the folder `outputRoot` returns at each
+  // start; `list` and `run` must outlive the runner.
+  ConversionRunner(RunList& list, RunState& run, QString converterPath, std::function<QString()> outputRoot,
                    QObject* parent = nullptr);
 
   // Returns the path of tesselconv beside the running program's own executable.
@@ -74,7 +77,8 @@ class ConversionRunner : public QObject {
   void readOutput();
   void finish(int code, QProcess::ExitStatus status);
 
-  Converter& converter_;
+  RunList& list_;
+  RunState& run_;
   QString converterPath_;
   std::function<QString()> outputRoot_;
   std::function<QStringList()> options_;

@@ -89,15 +89,15 @@ std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& r
   return stringOf(event.value(u"name"));
 }
 
-void applyEvent(Converter& converter, const QJsonObject& event, const QStringList& runIds) {
+void applyEvent(RunList& list, RunState& run, const QJsonObject& event, const QStringList& runIds) {
   const std::optional<QString> id = eventRowId(event, runIds);
   if (!id) {
-    converter.setNotice(stringOf(event.value(u"error")));
+    run.setNotice(stringOf(event.value(u"error")));
     return;
   }
-  const qsizetype index = converter.indexOf(*id);
-  if (index < 0) return;  // about a row the list no longer has
-  Row row = converter.rows()[index];
+  std::optional<Row> listed = list.row(*id);
+  if (!listed) return;  // about a row the list no longer has
+  Row& row = *listed;
   if (isConvertingEvent(event)) {
     row = row.resetTo(Status::converting);
   } else if (event.value(u"ok") == QJsonValue(true)) {
@@ -106,7 +106,7 @@ void applyEvent(Converter& converter, const QJsonObject& event, const QStringLis
     row = row.resetTo(Status::failed);
     row.error = stringOf(event.value(u"error"));
   }
-  converter.storeRow(row);
+  list.storeRow(row);
 }
 
 }  // namespace tessel::app

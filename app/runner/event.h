@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "model/converter.h"
+#include "model/run_list.h"
+#include "model/run_state.h"
 
 namespace tessel::app {
 
@@ -21,8 +22,9 @@ bool isConvertingEvent(const QJsonObject& event);
 // has one in range, otherwise the event's "name"; nothing for a run-level event.
 std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& runIds);
 
-// Updates the row `event` is about (see eventRowId; events about no listed row are dropped), or the
-// notice for a run-level event. `runIds` are the ids of the run's rows in the order given to the converter.
-void applyEvent(Converter& converter, const QJsonObject& event, const QStringList& runIds = {});
+// Updates the row of `list` that `event` is about (see eventRowId; events about no listed row are
+// dropped), or the notice of `run` for a run-level event. `runIds` are the ids of the run's rows in
+// the order given to the converter.
+void applyEvent(RunList& list, RunState& run, const QJsonObject& event, const QStringList& runIds = {});
 
 }  // namespace tessel::app

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "model/converter.h"
+#include "model/preset_list.h"
 #include "ui/palette.h"
 #include "ui/tabular_text.h"
 
@@ -13,7 +13,7 @@ namespace tessel::app {
 void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   option->state &= ~QStyle::State_HasFocus;
-  if (const QVariant tone = index.data(Converter::toneRole); tone.isValid()) {
+  if (const QVariant tone = index.data(PresetList::toneRole); tone.isValid()) {
     const QColor color = statusColor(Status(tone.toInt()));  // readable on a row and on the selection
     option->palette.setColor(QPalette::Text, color);
     option->palette.setColor(QPalette::HighlightedText, color);

@@ -13,7 +13,8 @@
 
 #include "live/live_apps.h"
 #include "live/open_set.h"
-#include "model/converter.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "ui/cell_delegate.h"
 #include "ui/focus_ring.h"
 #include "ui/open_in_live_button.h"
@@ -23,26 +24,31 @@
 
 namespace tessel::app {
 
-ConversionTable::ConversionTable(Converter& converter, LiveAppCatalog& live, QWidget* parent)
-    : QTableView(parent), converter_(converter), live_(live), spinnerTimer_(new QTimer(this)) {
+ConversionTable::ConversionTable(PresetList& list, const RunState& run, LiveAppCatalog& live, QWidget* parent)
+    : QTableView(parent),
+      list_(list),
+      run_(run),
+      live_(live),
+      sortColumn_(PresetList::statusColumn),
+      spinnerTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("table"));
   setAccessibleName(QStringLiteral("Presets"));
   setAccessibleDescription(QStringLiteral("The presets to convert, one per row"));
   setHorizontalHeader(new SortHeader(this));
-  setModel(&converter);
+  setModel(&list);
   setUpLook();
   setUpColumns();
 
   spinnerTimer_->setInterval(90);
   connect(spinnerTimer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(&converter, signal, this, [this] {
+    connect(&list, signal, this, [this] {
       syncOpenButtons();
       fitStatusColumn();
     });
-  connect(&converter, &QAbstractItemModel::modelReset, this, &ConversionTable::syncOpenButtons);
-  connect(&converter, &QAbstractItemModel::layoutChanged, this, &ConversionTable::syncOpenButtons);
-  connect(&converter, &QAbstractItemModel::dataChanged, this, [this] {
+  connect(&list, &QAbstractItemModel::modelReset, this, &ConversionTable::syncOpenButtons);
+  connect(&list, &QAbstractItemModel::layoutChanged, this, &ConversionTable::syncOpenButtons);
+  connect(&list, &QAbstractItemModel::dataChanged, this, [this] {
     syncOpenButtons();
     syncSpinner();
     fitStatusColumn();
@@ -57,16 +63,16 @@ ConversionTable::ConversionTable(Converter& converter, LiveAppCatalog& live, QWi
     const QModelIndexList chosen = selectionModel()->selectedRows();
     if (chosen.isEmpty()) return;
     const QModelIndex first = *std::ranges::min_element(chosen, {}, &QModelIndex::row);
-    if (const QVariant out = first.data(Converter::outRole); out.isValid())
+    if (const QVariant out = first.data(PresetList::outRole); out.isValid())
       Q_EMIT openRequested(out.toString(), std::nullopt);
   });
 }
 
 void ConversionTable::setUpLook() {
   setItemDelegate(new CellDelegate(CellDelegate::Digits::asTheFontHasThem, this));
-  for (int c = Converter::padsColumn; c <= Converter::missingColumn; ++c)
+  for (int c = PresetList::padsColumn; c <= PresetList::missingColumn; ++c)
     setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, this));
-  setItemDelegateForColumn(Converter::statusColumn, new StatusDelegate(this));
+  setItemDelegateForColumn(PresetList::statusColumn, new StatusDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,7 +98,7 @@ void ConversionTable::setUpColumns() {
   QHeaderView* columns = horizontalHeader();
   columns->setSectionsClickable(true);
   columns->setSortIndicatorShown(true);
-  columns->setSortIndicator(Converter::statusColumn, Qt::AscendingOrder);
+  columns->setSortIndicator(PresetList::statusColumn, Qt::AscendingOrder);
   columns->setHighlightSections(false);
   columns->setMinimumSectionSize(44);
   QFont headerFont = columns->font();
@@ -105,14 +111,14 @@ void ConversionTable::setUpColumns() {
   // The "Open in Live" column takes its minimum, so Preset keeps 160 at the smallest window size.
   const QList<int> widths{140, 220, 44, 54, 44, 58, 110};
   for (int c = 0; c < widths.size(); ++c) {
-    const QString title = converter_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString title = list_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     int width = std::max(widths[c], titleMetrics.horizontalAdvance(title) + 2 * 11 + 14);
-    if (c == Converter::bpmColumn) width = std::max(width, tempoWidth);
+    if (c == PresetList::bpmColumn) width = std::max(width, tempoWidth);
     columns->resizeSection(c, width);
   }
-  columns->setSectionResizeMode(Converter::presetColumn, QHeaderView::Stretch);
-  for (int c : {int(Converter::padsColumn), int(Converter::scenesColumn), int(Converter::bpmColumn),
-                int(Converter::missingColumn)})
+  columns->setSectionResizeMode(PresetList::presetColumn, QHeaderView::Stretch);
+  for (int c : {int(PresetList::padsColumn), int(PresetList::scenesColumn), int(PresetList::bpmColumn),
+                int(PresetList::missingColumn)})
     columns->setSectionResizeMode(c, QHeaderView::Fixed);
   connect(columns, &QHeaderView::sectionClicked, this, &ConversionTable::sortByColumn);
 }
@@ -120,20 +126,20 @@ void ConversionTable::setUpColumns() {
 QSet<QString> ConversionTable::selectedIds() const {
   QSet<QString> ids;
   for (const QModelIndex& index : selectionModel()->selectedRows())
-    ids.insert(index.data(Converter::idRole).toString());
+    ids.insert(index.data(PresetList::idRole).toString());
   return ids;
 }
 
 void ConversionTable::syncOpenButtons() {
-  for (int r = 0; r < converter_.rowCount(); ++r) {
-    const QModelIndex cell = converter_.index(r, Converter::openColumn);
-    const bool converted = cell.data(Converter::outRole).isValid();
+  for (int r = 0; r < list_.rowCount(); ++r) {
+    const QModelIndex cell = list_.index(r, PresetList::openColumn);
+    const bool converted = cell.data(PresetList::outRole).isValid();
     auto* holder = indexWidget(cell);
     if (!converted) {
       if (holder) setIndexWidget(cell, nullptr);
       continue;
     }
-    const QString title = converter_.index(r, Converter::presetColumn).data(Converter::titleRole).toString();
+    const QString title = list_.index(r, PresetList::presetColumn).data(PresetList::titleRole).toString();
     if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
       button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
       continue;
@@ -148,20 +154,23 @@ void ConversionTable::syncOpenButtons() {
     line->addStretch();
     const QPersistentModelIndex where(cell);
     connect(button, &OpenInLiveButton::openRequested, this, [this, where](const std::optional<LiveApp>& app) {
-      if (const QVariant out = where.data(Converter::outRole); out.isValid()) Q_EMIT openRequested(out.toString(), app);
+      if (const QVariant out = where.data(PresetList::outRole); out.isValid())
+        Q_EMIT openRequested(out.toString(), app);
     });
     setIndexWidget(cell, holder);
   }
 }
 
 void ConversionTable::remakeOpenButtons() {
-  for (int r = 0; r < converter_.rowCount(); ++r) setIndexWidget(converter_.index(r, Converter::openColumn), nullptr);
+  for (int r = 0; r < list_.rowCount(); ++r) setIndexWidget(list_.index(r, PresetList::openColumn), nullptr);
   syncOpenButtons();
 }
 
 void ConversionTable::syncSpinner() {
-  const bool converting =
-      std::ranges::any_of(converter_.rows(), [](const Row& r) { return r.status == Status::converting; });
+  bool converting = false;
+  for (int r = 0; r < list_.rowCount() && !converting; ++r)
+    converting =
+        Status(list_.index(r, PresetList::statusColumn).data(PresetList::statusRole).toInt()) == Status::converting;
   if (converting && !spinnerTimer_->isActive()) spinnerTimer_->start();
   if (!converting) spinnerTimer_->stop();
 }
@@ -169,41 +178,41 @@ void ConversionTable::syncSpinner() {
 void ConversionTable::fitStatusColumn() {
   // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
   int width = 140;
-  for (int r = 0; r < converter_.rowCount(); ++r)
-    width = std::max(width, sizeHintForIndex(converter_.index(r, 0)).width());
-  if (horizontalHeader()->sectionSize(Converter::statusColumn) != width)
-    horizontalHeader()->resizeSection(Converter::statusColumn, width);
+  for (int r = 0; r < list_.rowCount(); ++r) width = std::max(width, sizeHintForIndex(list_.index(r, 0)).width());
+  if (horizontalHeader()->sectionSize(PresetList::statusColumn) != width)
+    horizontalHeader()->resizeSection(PresetList::statusColumn, width);
 }
 
 void ConversionTable::sortByColumn(int column) {
-  if (const std::optional<SortField> field = Converter::sortField(column)) {
-    sortOrder_ = withFirstKey(sortOrder_, *field);
-    converter_.sortBy(sortOrder_);
+  // A column clicked again turns its order round; another one sorts ascending first. The header
+  // shows the column the list is sorted by, which the unsortable last column never becomes.
+  if (PresetList::sortField(column)) {
+    sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
+    list_.sort(column, sortOrder_);
   }
-  const SortKey first = sortOrder_.first();
-  for (int c = 0; c < converter_.columnCount(); ++c)
-    if (Converter::sortField(c) == first.field) horizontalHeader()->setSortIndicator(c, first.order);
+  horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
 }
 
 void ConversionTable::removeSelected() {
   const QModelIndexList chosen = selectionModel()->selectedRows();
   if (chosen.isEmpty()) return;
   const int first = std::ranges::min_element(chosen, {}, &QModelIndex::row)->row();
-  const bool removed = !converter_.running();
-  converter_.remove(selectedIds());  // ignored while a conversion runs
-  if (!removed || converter_.rowCount() == 0) {
+  const bool removed = !run_.running();
+  list_.remove(selectedIds());  // ignored while a conversion runs
+  if (!removed || list_.rowCount() == 0) {
     selectionModel()->clearSelection();
     return;
   }
   // The row that took the place of the first removed one carries on from where the user was.
-  const QModelIndex next = converter_.index(std::min(first, converter_.rowCount() - 1), 0);
+  const QModelIndex next = list_.index(std::min(first, list_.rowCount() - 1), 0);
   selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ConversionTable::openCurrent() {
   const QModelIndex current = currentIndex();
   if (!current.isValid()) return;
-  if (const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole); out.isValid())
+  if (const QVariant out = current.siblingAtColumn(PresetList::openColumn).data(PresetList::outRole); out.isValid())
     Q_EMIT openRequested(out.toString(), std::nullopt);
 }
 
@@ -228,12 +237,12 @@ QMenu* ConversionTable::contextMenuForSelection() {
 
 QMenu* ConversionTable::menuFor(const QList<int>& rows) {
   QSet<QString> ids;
-  for (int r : rows) ids.insert(converter_.rows()[r].id);
+  for (int r : rows) ids.insert(list_.index(r, 0).data(PresetList::idRole).toString());
   auto* menu = new QMenu(this);
   if (rows.size() == 1) {
-    const Row row = converter_.rows()[rows.first()];
-    if (row.out) {
-      const QString set = *row.out;
+    const QModelIndex row = list_.index(rows.first(), PresetList::openColumn);
+    if (const QVariant out = row.data(PresetList::outRole); out.isValid()) {
+      const QString set = out.toString();
       const QList<LiveApp>& apps = live_.apps();
       if (apps.size() >= 2) {
         QMenu* versions = menu->addMenu(QStringLiteral("Open in Live"));
@@ -245,21 +254,22 @@ QMenu* ConversionTable::menuFor(const QList<int>& rows) {
       }
       menu->addAction(revealText(runningDesktop()), this, [this, set] { Q_EMIT revealRequested(set); });
     }
-    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id = row.id] { Q_EMIT renameRequested(id); })
-        ->setEnabled(!converter_.running());
+    const QString id = row.data(PresetList::idRole).toString();
+    menu->addAction(QStringLiteral("Rename\u2026"), this, [this, id] { Q_EMIT renameRequested(id); })
+        ->setEnabled(!run_.running());
   }
   const QString remove =
       rows.size() <= 1 ? QStringLiteral("Remove from list") : QStringLiteral("Remove %1 presets").arg(rows.size());
   QAction* removal = menu->addAction(remove, this, [this, ids] {
     // The menu's rows, which a click may have made the selection.
     selectionModel()->clearSelection();
-    for (int r = 0; r < converter_.rowCount(); ++r)
-      if (ids.contains(converter_.rows()[r].id))
-        selectionModel()->select(converter_.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int r = 0; r < list_.rowCount(); ++r)
+      if (const QModelIndex row = list_.index(r, 0); ids.contains(row.data(PresetList::idRole).toString()))
+        selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (ids.isEmpty()) return;
     removeSelected();
   });
-  removal->setEnabled(!converter_.running() || ids.isEmpty());
+  removal->setEnabled(!run_.running() || ids.isEmpty());
   return menu;
 }
 
@@ -270,7 +280,7 @@ void ConversionTable::popUp(QMenu* menu, const QPoint& viewportPosition) {
 
 void ConversionTable::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() == QContextMenuEvent::Keyboard) {
-    const QRect current = visualRect(currentIndex().siblingAtColumn(Converter::presetColumn));
+    const QRect current = visualRect(currentIndex().siblingAtColumn(PresetList::presetColumn));
     popUp(contextMenuForSelection(), current.isValid() ? current.bottomLeft() : QPoint(0, 0));
   } else {
     popUp(contextMenuAt(event->pos()), event->pos());
@@ -318,8 +328,8 @@ void ConversionTable::paintEvent(QPaintEvent* event) {
 void ConversionTable::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   // Coming in with Tab, the outline shows where the arrows start.
-  if (!currentIndex().isValid() && converter_.rowCount() > 0)
-    selectionModel()->setCurrentIndex(converter_.index(0, Converter::presetColumn), QItemSelectionModel::NoUpdate);
+  if (!currentIndex().isValid() && list_.rowCount() > 0)
+    selectionModel()->setCurrentIndex(list_.index(0, PresetList::presetColumn), QItemSelectionModel::NoUpdate);
   viewport()->update();
   // The table's own focus event is told after this one; the preset under the cursor is told last.
   QTimer::singleShot(0, this, &ConversionTable::announceCurrent);
@@ -343,8 +353,8 @@ void ConversionTable::focusOutEvent(QFocusEvent* event) {
 
 void ConversionTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   // Whichever cell a click or a key lands on, the preset's name is the one that has the focus.
-  if (current.isValid() && current.column() != Converter::presetColumn) {
-    selectionModel()->setCurrentIndex(current.siblingAtColumn(Converter::presetColumn), QItemSelectionModel::NoUpdate);
+  if (current.isValid() && current.column() != PresetList::presetColumn) {
+    selectionModel()->setCurrentIndex(current.siblingAtColumn(PresetList::presetColumn), QItemSelectionModel::NoUpdate);
     return;
   }
   // QTableView tells screen readers of a new current cell even without the focus; only the focused table may.
@@ -357,10 +367,10 @@ void ConversionTable::currentChanged(const QModelIndex& current, const QModelInd
 
 QModelIndex ConversionTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   // A list moves by rows: Home and End go to the first and last preset, not along the row.
-  const int last = converter_.rowCount() - 1;
+  const int last = list_.rowCount() - 1;
   if (last < 0) return {};
-  if (action == MoveHome) return converter_.index(0, Converter::presetColumn);
-  if (action == MoveEnd) return converter_.index(last, Converter::presetColumn);
+  if (action == MoveHome) return list_.index(0, PresetList::presetColumn);
+  if (action == MoveEnd) return list_.index(last, PresetList::presetColumn);
   if (action == MoveLeft || action == MoveRight) return currentIndex();
   return QTableView::moveCursor(action, modifiers);
 }

@@ -11,22 +11,23 @@
 #include <optional>
 
 #include "live/live_app.h"
-#include "model/row_sort.h"
 
 class QMenu;
 class QTimer;
 
 namespace tessel::app {
 
-class Converter;
 class LiveAppCatalog;
+class PresetList;
+class RunState;
 
 class ConversionTable : public QTableView {
   Q_OBJECT
 
  public:
-  // Shows `converter`'s rows, with "Open in Live" for the versions `live` finds; both must outlive the table.
-  ConversionTable(Converter& converter, LiveAppCatalog& live, QWidget* parent = nullptr);
+  // Shows `list`'s rows, with "Open in Live" for the versions `live` finds, and no row changes
+  // while `run` runs; all three must outlive the table.
+  ConversionTable(PresetList& list, const RunState& run, LiveAppCatalog& live, QWidget* parent = nullptr);
 
   // Returns the ids of the selected rows.
   QSet<QString> selectedIds() const;
@@ -71,9 +72,11 @@ class ConversionTable : public QTableView {
   QMenu* menuFor(const QList<int>& rows);
   void popUp(QMenu* menu, const QPoint& viewportPosition);
 
-  Converter& converter_;
+  PresetList& list_;
+  const RunState& run_;
   LiveAppCatalog& live_;
-  QList<SortKey> sortOrder_{{SortField::status, Qt::AscendingOrder}};
+  int sortColumn_;  // the column the list was last sorted by, and its order
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QTimer* spinnerTimer_;
 };
 

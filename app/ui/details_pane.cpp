@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "model/converter.h"
+#include "model/preset_list.h"
 #include "ui/palette.h"
 
 namespace tessel::app {
@@ -35,11 +35,11 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
 
 QString DetailsPane::textFor(const QModelIndex& index) {
   if (!index.isValid()) return {};
-  const QModelIndex preset = index.siblingAtColumn(Converter::presetColumn);
-  const QString status = index.siblingAtColumn(Converter::statusColumn).data().toString();
+  const QModelIndex preset = index.siblingAtColumn(PresetList::presetColumn);
+  const QString status = index.siblingAtColumn(PresetList::statusColumn).data().toString();
   QStringList lines{preset.data().toString() + QStringLiteral(" \u2014 ") + status};
-  if (const QString help = preset.data(Converter::helpRole).toString(); !help.isEmpty()) lines.append(help);
-  for (const QString& note : preset.data(Converter::notesRole).toStringList())
+  if (const QString help = preset.data(PresetList::helpRole).toString(); !help.isEmpty()) lines.append(help);
+  for (const QString& note : preset.data(PresetList::notesRole).toStringList())
     lines.append(QStringLiteral("\u2022 ") + note);
   return lines.join(u'\n');
 }

@@ -6,8 +6,10 @@
 #include <QSettings>
 
 #include "live/live_apps.h"
-#include "model/converter.h"
+#include "model/add_presets.h"
 #include "model/output_folder.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "runner/conversion_runner.h"
 #include "tessel_version.h"
 #include "ui/about.h"
@@ -21,17 +23,17 @@ namespace {
 // Hands files opened with the app (the Finder's open-with, drops on the Dock icon) to the list.
 class FileOpenHandler : public QObject {
  public:
-  explicit FileOpenHandler(Converter& converter) : converter_(converter) {}
+  explicit FileOpenHandler(PresetList& list) : list_(list) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::FileOpen) return QObject::eventFilter(watched, event);
-    converter_.add({static_cast<QFileOpenEvent*>(event)->file()});
+    addPresets(list_, {static_cast<QFileOpenEvent*>(event)->file()});
     return true;
   }
 
  private:
-  Converter& converter_;
+  PresetList& list_;
 };
 
 }  // namespace
@@ -46,17 +48,18 @@ int main(int argc, char* argv[]) {
 
   const QStringList arguments = QApplication::arguments().mid(1);
 
-  // The one list of the app, created here and handed to everything that works on it.
-  Converter converter;
+  // The one list of the app and the state of its runs, created here and handed to everything that works on them.
+  RunState run;
+  PresetList list(run);
   QSettings settings;
   OutputFolder output(settings);
-  ConversionRunner runner(converter, ConversionRunner::defaultConverterPath(), [&] { return output.outputRoot(); });
+  ConversionRunner runner(list, run, ConversionRunner::defaultConverterPath(), [&] { return output.outputRoot(); });
   runner.setOptions([&] { return output.converterOptions(); });
   LiveAppCatalog live(systemLiveEnumerator());
-  FileOpenHandler fileOpen(converter);
+  FileOpenHandler fileOpen(list);
   app.installEventFilter(&fileOpen);
 
-  MainWindow window(converter, runner, output, live);
+  MainWindow window(list, run, runner, output, live);
   installAboutEntry(window);
   window.rememberLayoutIn(settings);
   window.show();
@@ -64,6 +67,6 @@ int main(int argc, char* argv[]) {
   for (const QString& argument : arguments)
     if (!argument.startsWith(QStringLiteral("-psn_")))  // the process serial number older macOS passes
       locations.append(QFileInfo(argument).absoluteFilePath());
-  if (!locations.isEmpty()) converter.add(locations);
+  if (!locations.isEmpty()) addPresets(list, locations);
   return app.exec();
 }

@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
+#include "model/add_presets.h"
 #include "model/quoted.h"
-#include "model/summary.h"
 #include "ui/choose_output.h"
 #include "ui/conversion_table.h"
 #include "ui/details_pane.h"
@@ -46,9 +46,9 @@ QStringList localPaths(const QMimeData* data) {
 
 }  // namespace
 
-MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFolder& output, LiveAppCatalog& live,
-                       QWidget* parent)
-    : QWidget(parent), converter_(converter), runner_(runner), output_(output), live_(live) {
+MainWindow::MainWindow(PresetList& list, RunState& run, ConversionRunner& runner, OutputFolder& output,
+                       LiveAppCatalog& live, QWidget* parent)
+    : QWidget(parent), list_(list), run_(run), runner_(runner), output_(output), live_(live) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Tessel"));
   setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
@@ -84,7 +84,7 @@ MainWindow::MainWindow(Converter& converter, ConversionRunner& runner, OutputFol
 
 QWidget* MainWindow::buildTablePage() {
   auto* page = new QWidget(this);
-  table_ = new ConversionTable(converter_, live_, page);
+  table_ = new ConversionTable(list_, run_, live_, page);
   details_ = new DetailsPane(page);
   // The row's "Open in Live" as a control of its own, in the Tab order and the accessibility tree,
   // which the buttons inside the table's cells are not.
@@ -134,7 +134,7 @@ QWidget* MainWindow::buildTablePage() {
 
 void MainWindow::connectControls() {
   connect(header_, &HeaderBar::addRequested, this, [this] {
-    if (const QStringList folders = pickFolders(this); !folders.isEmpty()) converter_.add(folders);
+    if (const QStringList folders = pickFolders(this); !folders.isEmpty()) addPresets(list_, folders);
   });
   connect(header_, &HeaderBar::convertRequested, this, &MainWindow::convertAsking);
   connect(header_, &HeaderBar::stopRequested, &runner_, &ConversionRunner::stop);
@@ -142,7 +142,7 @@ void MainWindow::connectControls() {
   // Return converts, as the default button; it never stops a run.
   for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
-      if (!converter_.running()) header_->convertButton()->animateClick();
+      if (!run_.running()) header_->convertButton()->animateClick();
     });
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, table_, &ConversionTable::openCurrent);
 
@@ -163,19 +163,19 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::showFolderRequested, this, [this] {
     const QString folder = output_.outputRoot();
     if (!openFolder(folder))
-      converter_.setNotice(QStringLiteral("Could not open %1: the folder does not exist yet or cannot be shown.")
-                               .arg(quoted(QDir::toNativeSeparators(folder))));
+      run_.setNotice(QStringLiteral("Could not open %1: the folder does not exist yet or cannot be shown.")
+                         .arg(quoted(QDir::toNativeSeparators(folder))));
   });
   connect(footer_, &FooterBar::clearRequested, this, [this] {
-    converter_.clear();
+    list_.clear();
     table_->selectionModel()->clear();
     // The table has gone: the user carries on from "Undo", which the notice beside it explains.
     if (empty_->undoButton()->isVisible()) empty_->undoButton()->setFocus(Qt::OtherFocusReason);
   });
   const auto undo = [this] {
-    const bool wasEmpty = converter_.rows().isEmpty();
-    converter_.undo();
-    if (wasEmpty && !converter_.rows().isEmpty()) table_->setFocus(Qt::OtherFocusReason);
+    const bool wasEmpty = list_.rowCount() == 0;
+    list_.undo();
+    if (wasEmpty && list_.rowCount() > 0) table_->setFocus(Qt::OtherFocusReason);
   };
   connect(footer_, &FooterBar::undoRequested, this, undo);
   connect(empty_, &EmptyState::undoRequested, this, undo);
@@ -190,23 +190,23 @@ void MainWindow::connectList() {
     showBody();
     showFooter();  // the table page, footer and all, appears with the first row
   };
-  connect(&converter_, &QAbstractItemModel::rowsInserted, this, rowsCameOrWent);
-  connect(&converter_, &QAbstractItemModel::rowsRemoved, this, rowsCameOrWent);
-  connect(&converter_, &QAbstractItemModel::modelReset, this, rowsCameOrWent);
-  connect(&converter_, &QAbstractItemModel::dataChanged, this, [this] {
+  connect(&list_, &QAbstractItemModel::rowsInserted, this, rowsCameOrWent);
+  connect(&list_, &QAbstractItemModel::rowsRemoved, this, rowsCameOrWent);
+  connect(&list_, &QAbstractItemModel::modelReset, this, rowsCameOrWent);
+  connect(&list_, &QAbstractItemModel::dataChanged, this, [this] {
     showHeader();
     showDetails();
   });
-  connect(&converter_, &Converter::runningChanged, this, [this] {
+  connect(&run_, &RunState::runningChanged, this, [this] {
     showHeader();
     showFooter();
   });
-  connect(&converter_, &Converter::progressChanged, this, &MainWindow::showHeader);
-  connect(&converter_, &Converter::noticeChanged, this, [this] {
+  connect(&run_, &RunState::progressChanged, this, &MainWindow::showHeader);
+  connect(&run_, &RunState::noticeChanged, this, [this] {
     showBody();
     showFooter();
   });
-  connect(&converter_, &Converter::undoChanged, this, [this] {
+  connect(&list_, &PresetList::undoChanged, this, [this] {
     showBody();
     showFooter();
   });
@@ -215,37 +215,37 @@ void MainWindow::connectList() {
 }
 
 void MainWindow::showHeader() {
-  const bool running = converter_.running();
-  const auto [current, total] = converter_.progress();
-  const QString subtitle = running && total > 0          ? HeaderBar::progressText(current, total)
-                           : converter_.rows().isEmpty() ? QStringLiteral("Blackbox presets to Ableton Live sets")
-                                                         : summary(converter_.rows());
-  header_->show(subtitle, converter_.convertibleCount(), running, running && runner_.stopping());
+  const bool running = run_.running();
+  const auto [current, total] = run_.progress();
+  const QString subtitle = running && total > 0    ? HeaderBar::progressText(current, total)
+                           : list_.rowCount() == 0 ? QStringLiteral("Blackbox presets to Ableton Live sets")
+                                                   : list_.summary();
+  header_->show(subtitle, list_.convertibleCount(), running, running && runner_.stopping());
 }
 
 void MainWindow::showBody() {
-  body_->setCurrentIndex(converter_.rows().isEmpty() ? 0 : 1);
-  empty_->setNotice(converter_.notice().value_or(QString()));
-  empty_->showUndo(converter_.canUndo());
+  body_->setCurrentIndex(list_.rowCount() == 0 ? 0 : 1);
+  empty_->setNotice(run_.notice().value_or(QString()));
+  empty_->showUndo(list_.canUndo());
 }
 
 void MainWindow::showFooter() {
   const QString folder = output_.outputRoot();
-  footer_->showTexts(converter_.notice().value_or(QString()),
+  footer_->showTexts(run_.notice().value_or(QString()),
                      QDir::toNativeSeparators(OutputFolder::displayForm(folder, QDir::homePath())),
                      QDir::toNativeSeparators(folder));
-  footer_->showUndo(converter_.canUndo());
-  footer_->enableFor(int(selectedIds().size()), converter_.running());
+  footer_->showUndo(list_.canUndo());
+  footer_->enableFor(int(selectedIds().size()), run_.running());
 }
 
 void MainWindow::showDetails() {
   const QModelIndex current = table_->currentIndex();
   details_->showRow(current);
-  grid_->showKit(current.isValid() ? converter_.rows()[current.row()] : Row());
-  const QVariant out = current.siblingAtColumn(Converter::openColumn).data(Converter::outRole);
+  grid_->showKit(current);
+  const QVariant out = current.siblingAtColumn(PresetList::openColumn).data(PresetList::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {
-    const QString title = current.data(Converter::titleRole).toString();
+    const QString title = current.data(PresetList::titleRole).toString();
     openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
   }
 }
@@ -260,7 +260,7 @@ void MainWindow::offerVersions() {
   if (apps.size() < 2) return;
   auto* versions = new QMenu(openCurrent_);
   addVersionActions(versions, apps, this, [this](const LiveApp& app) {
-    const QVariant out = table_->currentIndex().siblingAtColumn(Converter::openColumn).data(Converter::outRole);
+    const QVariant out = table_->currentIndex().siblingAtColumn(PresetList::openColumn).data(PresetList::outRole);
     if (out.isValid()) openInLive(out.toString(), app);
   });
   openCurrent_->setMenu(versions);
@@ -272,29 +272,28 @@ void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>
   const std::optional<LiveApp> chosen = appToOpenWith(app, live_.apps());
   if (openSet(setPath, chosen)) return;
   const QString set = quoted(QFileInfo(setPath).fileName());
-  converter_.setNotice(!QFileInfo(setPath).isFile()
-                           ? QStringLiteral("Could not open %1: the set is no longer where it was saved.").arg(set)
-                       : chosen ? QStringLiteral("Could not open %1 in %2.").arg(set, chosen->name)
-                                : QStringLiteral("Could not open %1: no Ableton Live 11 or later was found.").arg(set));
+  run_.setNotice(!QFileInfo(setPath).isFile()
+                     ? QStringLiteral("Could not open %1: the set is no longer where it was saved.").arg(set)
+                 : chosen ? QStringLiteral("Could not open %1 in %2.").arg(set, chosen->name)
+                          : QStringLiteral("Could not open %1: no Ableton Live 11 or later was found.").arg(set));
 }
 
 void MainWindow::reveal(const QString& path) {
   if (revealInFileManager(path)) return;
-  converter_.setNotice(
-      QStringLiteral("Could not show %1 in the file manager.").arg(quoted(QDir::toNativeSeparators(path))));
+  run_.setNotice(QStringLiteral("Could not show %1 in the file manager.").arg(quoted(QDir::toNativeSeparators(path))));
 }
 
 void MainWindow::convertAsking() {
-  if (converter_.running() || converter_.convertibleCount() == 0) return;
+  if (run_.running() || list_.convertibleCount() == 0) return;
   if (chooseOutput_()) convertReadyAsking(this, runner_);
   showFooter();
 }
 
 void MainWindow::startRename(const QString& id) {
-  const qsizetype index = converter_.indexOf(id);
-  auto* dialog = new RenameDialog(index >= 0 ? converter_.rows()[index].title() : QString(), this);
+  const QModelIndex row = list_.index(int(list_.indexOf(id)), PresetList::presetColumn);
+  auto* dialog = new RenameDialog(row.data(PresetList::titleRole).toString(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QDialog::accepted, this, [this, dialog, id] { converter_.rename(id, dialog->text()); });
+  connect(dialog, &QDialog::accepted, this, [this, dialog, id] { list_.rename(id, dialog->text()); });
   // Renamed, refused or cancelled, the user carries on from the control they were on.
   const QPointer<QWidget> from = QApplication::focusWidget();
   connect(dialog, &QDialog::finished, this, [from] {
@@ -318,7 +317,7 @@ void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(target
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (localPaths(event->mimeData()).isEmpty()) return;
   // During a run the pointer shows that nothing can be dropped, and the notice says why.
-  if (converter_.running()) return converter_.setNotice(Converter::kAddWhileRunning);
+  if (run_.running()) return run_.setNotice(PresetList::kAddWhileRunning);
   event->acceptProposedAction();
   setDropTargeted(true);
 }
@@ -328,7 +327,7 @@ void MainWindow::dragLeaveEvent(QDragLeaveEvent*) { setDropTargeted(false); }
 void MainWindow::dropEvent(QDropEvent* event) {
   setDropTargeted(false);
   event->acceptProposedAction();
-  converter_.add(localPaths(event->mimeData()));
+  addPresets(list_, localPaths(event->mimeData()));
 }
 
 }  // namespace tessel::app

@@ -9,8 +9,9 @@
 #include <optional>
 
 #include "live/live_apps.h"
-#include "model/converter.h"
 #include "model/output_folder.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "runner/conversion_runner.h"
 
 class QPushButton;
@@ -32,8 +33,8 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `converter`'s list; all four must outlive the window.
-  MainWindow(Converter& converter, ConversionRunner& runner, OutputFolder& output, LiveAppCatalog& live,
+  // Shows `list` and the state of its runs, `run`; all five must outlive the window.
+  MainWindow(PresetList& list, RunState& run, ConversionRunner& runner, OutputFolder& output, LiveAppCatalog& live,
              QWidget* parent = nullptr);
 
   // Returns the table of the list.
@@ -72,7 +73,8 @@ class MainWindow : public QWidget {
   void showDetails();
   void offerVersions();
 
-  Converter& converter_;
+  PresetList& list_;
+  RunState& run_;
   ConversionRunner& runner_;
   OutputFolder& output_;
   LiveAppCatalog& live_;

@@ -4,10 +4,12 @@
 
 #include <QHeaderView>
 #include <QPainter>
+
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include "model/kit_model.h"
+#include "model/preset_list.h"
 #include "ui/focus_ring.h"
 #include "ui/palette.h"
 
@@ -82,9 +84,10 @@ PadGrid::PadGrid(QWidget* parent) : QTableView(parent), kit_(new KitModel(this))
 
 QSize PadGrid::sizeHint() const { return {4 * kPadWidth, 4 * kPadHeight}; }
 
-void PadGrid::showKit(const Row& row) {
+void PadGrid::showKit(const QModelIndex& row) {
   const QModelIndex was = currentIndex();
-  kit_->setKit(row);
+  kit_->setKit(row.data(PresetList::kitRole).value<QList<KitPad>>(),
+               row.data(PresetList::noteListRole).value<QList<Note>>());
   setVisible(!kit_->isEmpty());
   setCurrentIndex(kit_->index(was.isValid() ? was.row() : 0, was.isValid() ? was.column() : 0));
 }

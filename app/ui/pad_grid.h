@@ -8,7 +8,6 @@
 namespace tessel::app {
 
 class KitModel;
-struct Row;
 
 class PadGrid : public QTableView {
   Q_OBJECT
@@ -16,8 +15,9 @@ class PadGrid : public QTableView {
  public:
   explicit PadGrid(QWidget* parent = nullptr);
 
-  // Shows the pads of `row`'s kit; hidden when no pad has a sample.
-  void showKit(const Row& row);
+  // Shows the pads of the kit of the list row `row` is in (PresetList::kitRole, with the notes of
+  // PresetList::noteListRole); hidden when no pad has a sample, as for no row at all.
+  void showKit(const QModelIndex& row);
   // Returns the grid's model.
   KitModel* kit() const { return kit_; }
 

@@ -11,8 +11,9 @@
 #include <cstdio>
 
 #include "live/live_apps.h"
-#include "model/converter.h"
 #include "model/output_folder.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "runner/conversion_runner.h"
 #include "ui/choose_output.h"
 #include "ui/conversion_table.h"
@@ -45,20 +46,20 @@ QString listStateOf(const QString& name) {
 }
 
 // Puts the window into the window-only part of state `name`.
-void stageWindow(const QString& name, MainWindow& window, Converter& converter) {
+void stageWindow(const QString& name, MainWindow& window, PresetList& list) {
   ConversionTable* table = window.table();
   const auto select = [&](int row) {
     table->setFocus(Qt::TabFocusReason);
-    table->selectionModel()->setCurrentIndex(converter.index(row, 0),
+    table->selectionModel()->setCurrentIndex(list.index(row, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   };
   if (name == QStringLiteral("drop")) window.setDropTargeted(true);
-  if (name == QStringLiteral("rename")) window.startRename(converter.rows()[1].id);
+  if (name == QStringLiteral("rename")) window.startRename(list.index(1, 0).data(PresetList::idRole).toString());
   if (name == QStringLiteral("details") || name == QStringLiteral("notes"))
     select(name == QStringLiteral("notes") ? 0 : 2);
   if (name == QStringLiteral("focus-row")) {
     table->setFocus(Qt::TabFocusReason);
-    table->selectionModel()->setCurrentIndex(converter.index(1, 0), QItemSelectionModel::NoUpdate);
+    table->selectionModel()->setCurrentIndex(list.index(1, 0), QItemSelectionModel::NoUpdate);
   }
   if (name == QStringLiteral("kit")) select(0);
   if (name == QStringLiteral("kit-missing")) {
@@ -76,10 +77,11 @@ int renderScreenshot(const QString& name, const QString& outPath, const QSize& s
   QTemporaryDir scratch;  // keeps the user's settings out of it
   QSettings settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
   OutputFolder output(settings);
-  Converter converter;
-  ConversionRunner runner(converter, QString(), [&] { return output.outputRoot(); });
+  RunState run;
+  PresetList list(run);
+  ConversionRunner runner(list, run, QString(), [&] { return output.outputRoot(); });
   LiveAppCatalog live(systemLiveEnumerator());
-  if (!stageState(listStateOf(name), converter)) {
+  if (!stageState(listStateOf(name), list, run)) {
     std::fprintf(stderr, "unknown state %s; known: %s, %s\n", qPrintable(name),
                  qPrintable(screenshotStates().join(QStringLiteral(", "))),
                  qPrintable(kWindowStates.join(QStringLiteral(", "))));
@@ -87,12 +89,12 @@ int renderScreenshot(const QString& name, const QString& outPath, const QSize& s
   }
   if (name == QStringLiteral("retry"))  // a folder too long for the footer
     output.store(QStringLiteral("/Volumes/Studio Archive/Projects/Blackbox Conversions/Live Sets 2024"));
-  MainWindow window(converter, runner, output, live);
+  MainWindow window(list, run, runner, output, live);
   window.resize(size);
   window.show();
   window.activateWindow();
   QApplication::processEvents();
-  stageWindow(name, window, converter);
+  stageWindow(name, window, list);
   if (name == QStringLiteral("output-dialog")) {
     output.store(scratch.path());  // the dialog creates the folder it opens in
     QTimer::singleShot(200, [&] {

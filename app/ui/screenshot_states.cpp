@@ -62,11 +62,11 @@ QStringList screenshotStates() {
           QStringLiteral("retry"),      QStringLiteral("notes"),   QStringLiteral("clash")};
 }
 
-bool stageState(const QString& name, Converter& converter) {
+bool stageState(const QString& name, PresetList& list, RunState& run) {
   QList<Row> rows;
   if (name == QStringLiteral("empty")) {
   } else if (name == QStringLiteral("notice")) {
-    converter.setNotice(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+    run.setNotice(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
   } else if (name == QStringLiteral("ready")) {
     rows = {ready(QStringLiteral("Dusty Breaks")), ready(QStringLiteral("Glass Keys"), QStringLiteral("Night Drive")),
             ready(QStringLiteral("Tape Choir"))};
@@ -100,10 +100,11 @@ bool stageState(const QString& name, Converter& converter) {
   } else {
     return false;
   }
-  for (const Row& row : rows) converter.storeRow(row);
-  if (name == QStringLiteral("converting")) {
-    converter.setProgress(2, 3);
-    converter.setRunning(true);
+  for (const Row& row : rows) list.storeRow(row);
+  if (name == QStringLiteral("converting")) {  // on the second preset of three
+    run.start(3);
+    run.advance();
+    run.advance();
   }
   return true;
 }

@@ -4,14 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/converter.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 
 namespace tessel::app {
 
 // Returns the names of the list states stageState knows.
 QStringList screenshotStates();
 
-// Fills `converter` (expected empty) with the rows of state `name`; returns false for an unknown name.
-bool stageState(const QString& name, Converter& converter);
+// Fills `list` (expected empty) with the rows of state `name`, and `run` with its run and notice;
+// returns false for an unknown name.
+bool stageState(const QString& name, PresetList& list, RunState& run);
 
 }  // namespace tessel::app

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "model/converter.h"
+#include "model/preset_list.h"
 #include "model/status.h"
 #include "ui/palette.h"
 #include "ui/spinner.h"
@@ -27,7 +27,7 @@ void StatusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-  const auto status = Status(index.data(Converter::statusRole).toInt());
+  const auto status = Status(index.data(PresetList::statusRole).toInt());
   const QString label = index.data().toString();  // with the number of notes, when there are any
   const QColor color = statusColor(status);
   const QFontMetrics metrics(option.font);

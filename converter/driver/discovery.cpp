@@ -35,8 +35,8 @@ Result<std::vector<fs::path>> presets_inside(const fs::path& folder) {
   return found;
 }
 
-// Returns the preset folders of `root`: itself, those inside it, or those inside its Presets
-// folder (a card), which may be missing; an error when a folder there cannot be listed.
+}  // namespace
+
 Result<std::vector<fs::path>> preset_folders(const fs::path& root) {
   if (is_preset_folder(root)) return std::vector<fs::path>{root};
   Result<std::vector<fs::path>> inside = presets_inside(root);
@@ -47,22 +47,12 @@ Result<std::vector<fs::path>> preset_folders(const fs::path& root) {
   return presets_inside(card_presets);
 }
 
-// Returns the project name given after "::": trimmed and made safe_project_name, or nothing
-// when it is blank.
-std::optional<std::string> project_name(std::string_view text) {
-  const std::string_view name = trim_white_space(text);
-  if (name.empty()) return std::nullopt;
-  return safe_project_name(name);
-}
-
-}  // namespace
-
 Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument) {
   std::string_view location = argument;
   std::optional<std::string> name;
   if (const std::size_t split = argument.find("::"); split != std::string_view::npos) {
     location = argument.substr(0, split);
-    name = project_name(argument.substr(split + 2));
+    name = given_project_name(argument.substr(split + 2));
   }
   Result<std::vector<fs::path>> folders = preset_folders(path_from_utf8(location));
   if (!folders) return fail(std::move(folders.error()));
@@ -72,9 +62,17 @@ Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument
   return presets;
 }
 
-std::string project_folder_name(const DiscoveredPreset& preset) {
-  return safe_project_name(preset.name_override.value_or(folder_name(preset.path))) + " Project";
+std::optional<std::string> given_project_name(std::string_view text) {
+  const std::string_view name = trim_white_space(text);
+  if (name.empty()) return std::nullopt;
+  return safe_project_name(name);
 }
+
+std::string project_name(const DiscoveredPreset& preset) {
+  return safe_project_name(preset.name_override.value_or(folder_name(preset.path)));
+}
+
+std::string project_folder_name(const DiscoveredPreset& preset) { return project_name(preset) + " Project"; }
 
 std::string folder_name(const fs::path& path) {
   fs::path last;

@@ -22,8 +22,22 @@ struct DiscoveredPreset {
 // folder is none).
 Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument);
 
+// Returns the preset folders of `root`: itself when it is one, else those directly inside it in
+// byte order of their names, else those inside its Presets folder (a card), which may be missing;
+// or the error naming a folder that cannot be listed. A preset folder holds a preset.xml that is a
+// regular file, links followed.
+Result<std::vector<std::filesystem::path>> preset_folders(const std::filesystem::path& root);
+
+// Returns the project name given after "::": trimmed of white space and made safe_project_name,
+// or nothing when it is blank.
+std::optional<std::string> given_project_name(std::string_view text);
+
+// Returns the name an app-mode run gives `preset`'s project and set: the name given after "::"
+// or else the preset folder's name as given, made safe_project_name.
+std::string project_name(const DiscoveredPreset& preset);
+
 // Returns the name of the project folder an app-mode run saves `preset` in: "<name> Project",
-// the name given after "::" or else the preset folder's name as given, made safe_project_name.
+// with project_name's name.
 std::string project_folder_name(const DiscoveredPreset& preset);
 
 // Returns the last ordinary component of `path` as UTF-8 (invalid sequences replaced by

@@ -7,10 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/converter.h"
+#include "model/add_presets.h"
 #include "model/output_folder.h"
-#include "model/preset_discovery.h"
+#include "model/preset_list.h"
 #include "model/row_sort.h"
+#include "model/run_state.h"
 #include "model/summary.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
@@ -19,9 +20,9 @@ using namespace tessel::app;
 
 namespace {
 
-QStringList ids(const Converter& converter) {
+QStringList ids(const PresetList& list) {
   QStringList result;
-  for (const Row& row : converter.rows()) result.append(row.id);
+  for (const Row& row : list.rows()) result.append(row.id);
   return result;
 }
 
@@ -143,66 +144,68 @@ class ModelTest : public QObject {
     const QString namesake = tree.preset(QStringLiteral("Card2/Kit"));
     const QString other = tree.preset(QStringLiteral("Card2/Other"));
     const QString empty = tree.folder(QStringLiteral("Empty"));
-    Converter converter;
-    QSignalSpy inserted(&converter, &Converter::rowsInserted);
+    RunState run;
+    PresetList list(run);
+    QSignalSpy inserted(&list, &PresetList::rowsInserted);
 
-    converter.add({empty});
-    QCOMPARE(
-        converter.notice(),
-        std::optional<QString>(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).")));
-    QVERIFY(converter.rows().isEmpty());
+    addPresets(list, {empty});
+    QCOMPARE(run.notice(), std::optional<QString>(
+                               QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).")));
+    QVERIFY(list.rows().isEmpty());
 
-    converter.add({kit, empty, tree.root() + QStringLiteral("/Card2")});  // namesake arrives in the same call
-    QCOMPARE(ids(converter), (QStringList{"Kit", QDir::cleanPath(namesake), "Other"}));
-    QCOMPARE(converter.rows()[0].path, std::optional<QString>(kit));
-    QCOMPARE(converter.rows()[1].title(), QStringLiteral("Kit"));
-    QCOMPARE(converter.rows()[1].savedAs, QStringLiteral("Kit 2"));
-    QCOMPARE(converter.rows()[0].savedAs, QString());
-    QCOMPARE(converter.notice(), std::nullopt);
+    addPresets(list, {kit, empty, tree.root() + QStringLiteral("/Card2")});  // namesake arrives in the same call
+    QCOMPARE(ids(list), (QStringList{"Kit", QDir::cleanPath(namesake), "Other"}));
+    QCOMPARE(list.rows()[0].path, std::optional<QString>(kit));
+    QCOMPARE(list.rows()[1].title(), QStringLiteral("Kit"));
+    QCOMPARE(list.rows()[1].savedAs, QStringLiteral("Kit 2"));
+    QCOMPARE(list.rows()[0].savedAs, QString());
+    QCOMPARE(run.notice(), std::nullopt);
     QCOMPARE(inserted.size(), 1);
 
-    converter.add({empty});
-    converter.add({namesake, other, kit + QStringLiteral("/")});  // already listed: no change, the notice goes away
-    QCOMPARE(converter.rows().size(), 3);
-    QCOMPARE(converter.notice(), std::nullopt);
+    addPresets(list, {empty});
+    addPresets(list, {namesake, other, kit + QStringLiteral("/")});  // already listed: no change, the notice goes away
+    QCOMPARE(list.rows().size(), 3);
+    QCOMPARE(run.notice(), std::nullopt);
   }
 
   void addMatchesCanonicallyEquivalentNames() {
     PresetTree tree;
     tree.preset(QStringLiteral("A/Caf\u00e9"));   // precomposed
     tree.preset(QStringLiteral("B/Cafe\u0301"));  // e + combining acute
-    Converter converter;
-    converter.add({tree.root() + QStringLiteral("/A"), tree.root() + QStringLiteral("/B")});
-    QCOMPARE(converter.rows().size(), 2);  // two folders, one name as the disk sees it
-    QCOMPARE(converter.indexOf(QStringLiteral("Cafe\u0301")), 0);
-    QCOMPARE(converter.rows()[1].savedAs, QStringLiteral("Cafe\u0301 2"));
-    converter.add({tree.root() + QStringLiteral("/A/Cafe\u0301")});  // the first folder, spelt decomposed
-    QCOMPARE(converter.rows().size(), 2);
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {tree.root() + QStringLiteral("/A"), tree.root() + QStringLiteral("/B")});
+    QCOMPARE(list.rows().size(), 2);  // two folders, one name as the disk sees it
+    QCOMPARE(list.indexOf(QStringLiteral("Cafe\u0301")), 0);
+    QCOMPARE(list.rows()[1].savedAs, QStringLiteral("Cafe\u0301 2"));
+    addPresets(list, {tree.root() + QStringLiteral("/A/Cafe\u0301")});  // the first folder, spelt decomposed
+    QCOMPARE(list.rows().size(), 2);
   }
 
   void listOperationsAreIgnoredWhileRunning() {
     PresetTree tree;
     const QString kit = tree.preset(QStringLiteral("Kit"));
-    Converter converter;
-    converter.add({kit});
-    converter.setRunning(true);
-    converter.add({tree.preset(QStringLiteral("More"))});
-    converter.rename(QStringLiteral("Kit"), QStringLiteral("New"));
-    converter.remove({QStringLiteral("Kit")});
-    converter.clear();
-    QCOMPARE(ids(converter), QStringList{"Kit"});
-    QCOMPARE(converter.rows()[0].name, QString());
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {kit});
+    run.start(1);
+    addPresets(list, {tree.preset(QStringLiteral("More"))});
+    list.rename(QStringLiteral("Kit"), QStringLiteral("New"));
+    list.remove({QStringLiteral("Kit")});
+    list.clear();
+    QCOMPARE(ids(list), QStringList{"Kit"});
+    QCOMPARE(list.rows()[0].name, QString());
     // Presets brought in during a run are refused in words, not dropped without one.
-    QCOMPARE(converter.notice(), Converter::kAddWhileRunning);
+    QCOMPARE(run.notice(), PresetList::kAddWhileRunning);
   }
 
   void removeKeepsTheOrderOfTheRest() {
-    Converter converter;
-    for (const char* id : {"a", "b", "c", "d", "e"})
-      converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
-    QSignalSpy removed(&converter, &Converter::rowsAboutToBeRemoved);
-    converter.remove({QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("zzz")});
-    QCOMPARE(ids(converter), (QStringList{"a", "c"}));
+    RunState run;
+    PresetList list(run);
+    for (const char* id : {"a", "b", "c", "d", "e"}) list.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    QSignalSpy removed(&list, &PresetList::rowsAboutToBeRemoved);
+    list.remove({QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("zzz")});
+    QCOMPARE(ids(list), (QStringList{"a", "c"}));
     QCOMPARE(removed.size(), 2);  // d..e, then b
     QCOMPARE(removed[0].mid(1), (QList<QVariant>{3, 4}));
     QCOMPARE(removed[1].mid(1), (QList<QVariant>{1, 1}));
@@ -229,12 +232,13 @@ class ModelTest : public QObject {
     QFETCH(bool, converted);
     QFETCH(QString, entered);
     QFETCH(QString, name);
-    Converter converter;
+    RunState run;
+    PresetList list(run);
     Row row = converted ? convertedRow(QStringLiteral("Kit")) : rowWith(QStringLiteral("Kit"), Status::ready, 7);
     row.name = QStringLiteral("Earlier");
-    converter.storeRow(row);
-    converter.rename(QStringLiteral("Kit"), entered);
-    const Row& renamed = converter.rows()[0];
+    list.storeRow(row);
+    list.rename(QStringLiteral("Kit"), entered);
+    const Row& renamed = list.rows()[0];
     QCOMPARE(renamed.name, name);
     QCOMPARE(renamed.title(), name.isEmpty() ? QStringLiteral("Kit") : name);
     QCOMPARE(renamed.status, Status::ready);
@@ -269,9 +273,10 @@ class ModelTest : public QObject {
     QList<Row> rows;
     for (int s : statuses) rows.append(rowWith(QString::number(rows.size()), Status(s)));
     QCOMPARE(summary(rows), text);
-    Converter converter;
-    for (const Row& row : rows) converter.storeRow(row);
-    QCOMPARE(converter.readyCount(), int(std::ranges::count(statuses, int(Status::ready))));
+    RunState run;
+    PresetList list(run);
+    for (const Row& row : rows) list.storeRow(row);
+    QCOMPARE(list.readyCount(), int(std::ranges::count(statuses, int(Status::ready))));
   }
 
   void sortingByStatusUsesTheRankOrder() {
@@ -306,21 +311,22 @@ class ModelTest : public QObject {
 
   void modelKeepsItsContractThroughEveryOperation() {
     PresetTree tree;
-    Converter converter;
-    QAbstractItemModelTester tester(&converter, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    converter.add({tree.preset(QStringLiteral("Card/Presets/B")), tree.preset(QStringLiteral("Card/Presets/A"))});
-    converter.add({tree.root() + QStringLiteral("/Card")});  // A and B listed already
-    converter.storeRow(convertedRow(QStringLiteral("C")));
-    QPersistentModelIndex b(converter.index(int(converter.indexOf(QStringLiteral("B"))), Converter::presetColumn));
-    converter.sortBy({{SortField::title, Qt::DescendingOrder}});
-    QCOMPARE(ids(converter), (QStringList{"C", "B", "A"}));
+    RunState run;
+    PresetList list(run);
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    addPresets(list, {tree.preset(QStringLiteral("Card/Presets/B")), tree.preset(QStringLiteral("Card/Presets/A"))});
+    addPresets(list, {tree.root() + QStringLiteral("/Card")});  // A and B listed already
+    list.storeRow(convertedRow(QStringLiteral("C")));
+    QPersistentModelIndex b(list.index(int(list.indexOf(QStringLiteral("B"))), PresetList::presetColumn));
+    list.sort(PresetList::presetColumn, Qt::DescendingOrder);
+    QCOMPARE(ids(list), (QStringList{"C", "B", "A"}));
     QCOMPARE(b.data().toString(), QStringLiteral("B"));  // persistent indexes follow their rows
-    QCOMPARE(b.column(), int(Converter::presetColumn));
-    QVERIFY(converter.rename(QStringLiteral("C"), QStringLiteral("Renamed")));
-    converter.remove({QStringLiteral("B")});
+    QCOMPARE(b.column(), int(PresetList::presetColumn));
+    QVERIFY(list.rename(QStringLiteral("C"), QStringLiteral("Renamed")));
+    list.remove({QStringLiteral("B")});
     QVERIFY(!b.isValid());
-    converter.clear();
-    QCOMPARE(converter.rowCount(), 0);
+    list.clear();
+    QCOMPARE(list.rowCount(), 0);
   }
 
   // What each column shows of a row: the status with its notes, the help text for screen readers,
@@ -371,18 +377,19 @@ class ModelTest : public QObject {
     const QList<Note> all{{QStringLiteral("A3"), QStringLiteral("gain capped")},
                           {{}, QStringLiteral("reverb dropped")}};
     row.notes = all.mid(0, notes);
-    Converter converter;
-    converter.storeRow(row);
-    const auto cell = [&](int column, int role) { return converter.index(0, column).data(role).toString(); };
-    QCOMPARE(cell(Converter::statusColumn, Qt::DisplayRole), statusText);
-    QCOMPARE(cell(Converter::statusColumn, Qt::AccessibleDescriptionRole), description);
-    QCOMPARE(cell(Converter::statusColumn, Qt::ToolTipRole), description);
-    QCOMPARE(cell(Converter::presetColumn, Qt::ToolTipRole), presetTip);
+    RunState run;
+    PresetList list(run);
+    list.storeRow(row);
+    const auto cell = [&](int column, int role) { return list.index(0, column).data(role).toString(); };
+    QCOMPARE(cell(PresetList::statusColumn, Qt::DisplayRole), statusText);
+    QCOMPARE(cell(PresetList::statusColumn, Qt::AccessibleDescriptionRole), description);
+    QCOMPARE(cell(PresetList::statusColumn, Qt::ToolTipRole), description);
+    QCOMPARE(cell(PresetList::presetColumn, Qt::ToolTipRole), presetTip);
     // The preset's name is the cell a screen reader lands on: its description tells the rest.
     QStringList told{statusText};
     if (!description.isEmpty()) told.append(description);
     told.append(presetTip.section(u'\n', 1));
-    QCOMPARE(cell(Converter::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
+    QCOMPARE(cell(PresetList::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
   }
 
   // A failure the converter names for its command line reads, in the row, as the file at fault and
@@ -418,9 +425,10 @@ class ModelTest : public QObject {
     Row failed = rowWith(QStringLiteral("Kit"), Status::failed);
     failed.error = converter;
     QCOMPARE(failed.helpText(), row);
-    Converter list;
+    RunState run;
+    PresetList list(run);
     list.storeRow(failed);
-    QCOMPARE(list.index(0, Converter::statusColumn).data(Qt::ToolTipRole).toString(), row);
+    QCOMPARE(list.index(0, PresetList::statusColumn).data(Qt::ToolTipRole).toString(), row);
   }
 
   // A project name another row's project already has (as a disk that ignores case sees it) is refused.
@@ -431,63 +439,79 @@ class ModelTest : public QObject {
     QTest::newRow("another row's project name") << "Night Drive" << false;
     QTest::newRow("differing only in case") << "night drive" << false;
     QTest::newRow("a slash the converter makes a dash") << "Night/Drive" << true;
+    QTest::newRow("a line break the converter trims") << "Night Drive\n" << false;
     QTest::newRow("a name of its own") << "Dusk" << true;
     QTest::newRow("its own folder name") << "Kit" << true;
   }
   void renameRefusesANameAnotherProjectHas() {
     QFETCH(QString, entered);
     QFETCH(bool, accepted);
-    Converter converter;
-    converter.storeRow(convertedRow(QStringLiteral("Kit")));
-    converter.storeRow(rowWith(QStringLiteral("Loops"), Status::ready));
+    RunState run;
+    PresetList list(run);
+    list.storeRow(convertedRow(QStringLiteral("Kit")));
+    list.storeRow(rowWith(QStringLiteral("Loops"), Status::ready));
     Row named = rowWith(QStringLiteral("Glass"), Status::ready);
     named.name = QStringLiteral("Night Drive");
-    converter.storeRow(named);
-    QCOMPARE(converter.rename(QStringLiteral("Kit"), entered), accepted);
-    QCOMPARE(converter.rows()[0].status, accepted ? Status::ready : Status::missing);
-    QCOMPARE(converter.notice().has_value(), !accepted);
+    list.storeRow(named);
+    QCOMPARE(list.rename(QStringLiteral("Kit"), entered), accepted);
+    QCOMPARE(list.rows()[0].status, accepted ? Status::ready : Status::missing);
+    QCOMPARE(run.notice().has_value(), !accepted);
     if (!accepted)
-      QVERIFY2(converter.notice()->startsWith(
+      QVERIFY2(run.notice()->startsWith(
                    QStringLiteral("\u201cKit\u201d is not renamed: another preset in the list is saved as")),
-               qPrintable(*converter.notice()));
+               qPrintable(*run.notice()));
   }
 
   // Names that are one folder on a disk that ignores case are flagged as soon as they are listed:
   // the later row gives way with a number, says so, and is converted under that name.
   void clashingProjectNamesAreFlaggedWhenListed() {
-    Converter converter;
+    RunState run;
+    PresetList list(run);
     for (const char* id : {"Kit", "Loops", "kit", "KIT"})
-      converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+      list.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
     const auto savedAs = [&] {
       QStringList names;
-      for (const Row& row : converter.rows()) names.append(row.savedAs);
+      for (const Row& row : list.rows()) names.append(row.savedAs);
       return names;
     };
     QCOMPARE(savedAs(), (QStringList{"", "", "kit 2", "KIT 3"}));
-    QCOMPARE(converter.index(2, Converter::presetColumn).data().toString(),
+    QCOMPARE(list.index(2, PresetList::presetColumn).data().toString(),
              QStringLiteral("kit \u2192 saved as \u201ckit 2\u201d"));
-    QCOMPARE(converter.index(2, Converter::presetColumn).data(Converter::toneRole).toInt(), int(Status::missing));
-    QVERIFY(converter.rows()[2].helpText().contains(QStringLiteral("will be saved as \u201ckit 2\u201d")));
-    QCOMPARE(ConversionRunner::presetArgument(converter.rows()[2]), QStringLiteral("/cards/kit::kit 2"));
-    QCOMPARE(converter.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"}),
-             (QStringList{"Kit", "Loops", "kit", "KIT"}));
+    QCOMPARE(list.index(2, PresetList::presetColumn).data(PresetList::toneRole).toInt(), int(Status::missing));
+    QVERIFY(list.rows()[2].helpText().contains(QStringLiteral("will be saved as \u201ckit 2\u201d")));
+    QCOMPARE(ConversionRunner::presetArgument(list.rows()[2]), QStringLiteral("/cards/kit::kit 2"));
+    QCOMPARE(list.withoutProjectClashes({"Kit", "Loops", "kit", "KIT"}), (QStringList{"Kit", "Loops", "kit", "KIT"}));
     // Either may be renamed; the numbers follow.
-    QVERIFY(converter.rename(QStringLiteral("Kit"), QStringLiteral("Drums")));
+    QVERIFY(list.rename(QStringLiteral("Kit"), QStringLiteral("Drums")));
     QCOMPARE(savedAs(), (QStringList{"", "", "", "KIT 2"}));
-    QVERIFY(converter.rename(QStringLiteral("KIT"), QStringLiteral("Kit 3")));
+    QVERIFY(list.rename(QStringLiteral("KIT"), QStringLiteral("Kit 3")));
     QCOMPARE(savedAs(), (QStringList{"", "", "", ""}));
+  }
+
+  // The list names projects by the converter's rule, so names that only meet once made safe clash too.
+  void projectNamesFollowTheConvertersRule() {
+    RunState run;
+    PresetList list(run);
+    for (const char* id : {"Kit?", "Kit*", "nul", "Tape."})
+      list.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    QStringList names;
+    for (const Row& row : list.rows()) names.append(row.effectiveProjectName());
+    QCOMPARE(names, (QStringList{"Kit-", "Kit- 2", "nul-", "Tape-"}));
+    QCOMPARE(list.index(1, PresetList::presetColumn).data().toString(),
+             QStringLiteral("Kit* \u2192 saved as \u201cKit- 2\u201d"));
   }
 
   // What the disks see, the list compares: a clash the list could not foresee still fails before the run.
   void rowsWhoseProjectsWouldCollideFailBeforeConverting() {
-    Converter converter;
-    for (const char* id : {"Kit", "Loops"}) converter.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
-    Row sneaky = converter.rows()[1];
+    RunState run;
+    PresetList list(run);
+    for (const char* id : {"Kit", "Loops"}) list.storeRow(rowWith(QString::fromLatin1(id), Status::ready));
+    Row sneaky = list.rows()[1];
     sneaky.savedAs = QStringLiteral("KIT");  // as if the list had missed it
-    converter.storeRow(sneaky);
-    QCOMPARE(converter.withoutProjectClashes({"Kit", "Loops"}), QStringList{"Kit"});
-    QCOMPARE(converter.rows()[1].status, Status::failed);
-    QCOMPARE(converter.rows()[1].error.value_or(QString()),
+    list.storeRow(sneaky);
+    QCOMPARE(list.withoutProjectClashes({"Kit", "Loops"}), QStringList{"Kit"});
+    QCOMPARE(list.rows()[1].status, Status::failed);
+    QCOMPARE(list.rows()[1].error.value_or(QString()),
              QStringLiteral(
                  "Another preset in the list is saved as \u201cKit\u201d (\u201cKit\u201d). Rename one of them."));
   }

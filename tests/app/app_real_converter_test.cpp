@@ -1,5 +1,6 @@
 // The app's runner driving the real tesselconv: the example preset, stopping it on a large sample,
-// and the app and the converter finding the same preset folders in one tree.
+// the app listing the same preset folders the converter finds in one tree, and naming their
+// projects as the converter does.
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,8 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/converter.h"
-#include "model/preset_discovery.h"
+#include "model/add_presets.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
 #include "under_wine.h"
@@ -19,8 +21,8 @@ using namespace tessel::app;
 
 namespace {
 
-// Copies the example preset into `folder`, its kick made a WAV of `megabytes` of silence.
-void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
+// Copies the example preset into `folder`.
+void copyExample(const QString& folder) {
   QDirIterator files(QStringLiteral(EXAMPLE_PRESET_DIR), QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString from = files.next();
@@ -28,6 +30,11 @@ void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
     QDir().mkpath(QFileInfo(to).path());
     QFile::copy(from, to);
   }
+}
+
+// Copies the example preset into `folder`, its kick made a WAV of `megabytes` of silence.
+void copyExampleWithLargeKick(const QString& folder, qint64 megabytes) {
+  copyExample(folder);
   QFile kick(folder + QStringLiteral("/Kick.wav"));
   QVERIFY(kick.open(QIODevice::WriteOnly | QIODevice::Truncate));
   const quint32 data = quint32(megabytes << 20);
@@ -46,6 +53,16 @@ QStringList temporariesUnder(const QString& folder) {
     if (const QString name = QFileInfo(all.next()).fileName(); name.startsWith(QStringLiteral(".tessel-copy-")))
       found.append(name);
   return found;
+}
+
+// Returns the folder names of the rows a fresh list holds once `location` is added to it.
+QStringList appLists(const QString& location) {
+  RunState run;
+  PresetList list(run);
+  addPresets(list, {location});
+  QStringList names;
+  for (const Row& row : list.rows()) names.append(row.folderName());
+  return names;
 }
 
 // Returns the folder names the converter reports starting on, given `location` alone.
@@ -69,16 +86,17 @@ class RealConverterTest : public QObject {
  private Q_SLOTS:
   void convertsTheExamplePreset() {
     QTemporaryDir out;
-    Converter converter;
-    converter.add({QStringLiteral(EXAMPLE_PRESET_DIR)});
-    QCOMPARE(converter.rows().size(), 1);
-    converter.rename(converter.rows()[0].id, QStringLiteral("Renamed Kit"));
-    ConversionRunner runner(converter, QStringLiteral(TESSELCONV_PATH), [&] { return out.path(); });
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {QStringLiteral(EXAMPLE_PRESET_DIR)});
+    QCOMPARE(list.rows().size(), 1);
+    list.rename(list.rows()[0].id, QStringLiteral("Renamed Kit"));
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out.path(); });
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
     QVERIFY(finished.wait(60000));
 
-    const Row& row = converter.rows()[0];
+    const Row& row = list.rows()[0];
     QCOMPARE(row.id, QStringLiteral("Demo Kit"));
     QVERIFY2(row.status == Status::done || row.status == Status::missing, qPrintable(row.error.value_or(QString())));
     QVERIFY(row.pads > 0);
@@ -86,7 +104,7 @@ class RealConverterTest : public QObject {
     QVERIFY(row.out->endsWith(QStringLiteral("/Renamed Kit Project/Renamed Kit.als")));
     QCOMPARE(QFileInfo(*row.out).canonicalFilePath(),
              QFileInfo(out.path() + QStringLiteral("/Renamed Kit Project/Renamed Kit.als")).canonicalFilePath());
-    QCOMPARE(converter.notice(), std::nullopt);
+    QCOMPARE(run.notice(), std::nullopt);
   }
 
   // One tree with every shape discovery meets, given to both programs one location at a time.
@@ -121,9 +139,36 @@ class RealConverterTest : public QObject {
                                 "Nowhere"};
     for (const QString& location : locations) {
       const QString path = tree.root() + u'/' + location;
-      QStringList appFinds;
-      for (const QString& folder : findPresets(path)) appFinds.append(QFileInfo(folder).fileName());
-      QCOMPARE(appFinds, converterFinds(path, out.path()));
+      QCOMPARE(appLists(path), converterFinds(path, out.path()));
+    }
+  }
+
+  // The project name the list shows for a row is the folder and set the converter writes: the
+  // user's name trimmed and made one safe folder name on every system, or the folder's name.
+  void theAppNamesProjectsAsTheConverterDoes() {
+    QTemporaryDir scratch;
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
+      copyExample(scratch.filePath(QStringLiteral("Card/Presets/") + QString::fromLatin1(name)));
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {scratch.filePath(QStringLiteral("Card"))});
+    QVERIFY(list.rename(QStringLiteral("Alpha"), QStringLiteral("Kit: Live?")));
+    QVERIFY(list.rename(QStringLiteral("Beta"), QStringLiteral("Night Drive\n")));
+    QVERIFY(list.rename(QStringLiteral("Gamma"), QStringLiteral("aux.mix")));
+    QStringList names;
+    for (const Row& row : list.rows()) names.append(row.effectiveProjectName());
+    QCOMPARE(names, (QStringList{"Kit- Live-", "Night Drive", "Delta", "aux-.mix"}));
+
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
+    QSignalSpy finished(&runner, &ConversionRunner::finished);
+    runner.convertReady();
+    QVERIFY(finished.wait(60000));
+    for (const Row& row : list.rows()) {
+      QVERIFY2(row.out, qPrintable(row.error.value_or(QString())));
+      const QString project = row.effectiveProjectName();
+      QCOMPARE(QFileInfo(*row.out).fileName(), project + QStringLiteral(".als"));
+      QCOMPARE(QFileInfo(QFileInfo(*row.out).path()).fileName(), project + QStringLiteral(" Project"));
     }
   }
 
@@ -134,17 +179,18 @@ class RealConverterTest : public QObject {
     copyExampleWithLargeKick(preset, 1024);
     const QString out = scratch.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    Converter converter;
-    converter.add({preset});
-    ConversionRunner runner(converter, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {preset});
+    ConversionRunner runner(list, run, QStringLiteral(TESSELCONV_PATH), [&] { return out; });
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
-    QTRY_COMPARE(converter.rows()[0].status, Status::converting);
+    QTRY_COMPARE(list.rows()[0].status, Status::converting);
     QTRY_VERIFY_WITH_TIMEOUT(!temporariesUnder(out).isEmpty(), 20000);  // copying the large kick
     runner.stop();
     QVERIFY(finished.wait(20000));
-    QCOMPARE(converter.rows()[0].status, Status::failed);
-    QCOMPARE(converter.rows()[0].error.value_or(QString()), ConversionRunner::kStopped);
+    QCOMPARE(list.rows()[0].status, Status::failed);
+    QCOMPARE(list.rows()[0].error.value_or(QString()), ConversionRunner::kStopped);
     QCOMPARE(temporariesUnder(out), QStringList{});
   }
 };

@@ -71,11 +71,11 @@ struct Desk : WindowFixture {
       if (question->isVisible()) return question;
     return nullptr;
   }
-  bool runs() const { return converter.running(); }
+  bool runs() const { return run.running(); }
   void waitForTheRun() {
-    if (converter.running()) QVERIFY(finished.wait(60000));
+    if (run.running()) QVERIFY(finished.wait(60000));
   }
-  const Row& row(const QString& id) const { return converter.rows()[converter.indexOf(id)]; }
+  const Row& row(const QString& id) const { return list.rows()[list.indexOf(id)]; }
 
   QSignalSpy finished{&runner, &ConversionRunner::finished};
 };
@@ -106,10 +106,10 @@ class ReplaceQuestionTest : public QObject {
     hat.write("the user's own set");
     hat.close();
     const QByteArray kitSet = contents(desk.project(QStringLiteral("Kit")) + QStringLiteral("/Kit.als"));
-    desk.converter.add({desk.preset(QStringLiteral("B"), QStringLiteral("Hat")),
-                        desk.preset(QStringLiteral("B"), QStringLiteral("Kit")),
-                        desk.preset(QStringLiteral("B"), QStringLiteral("Loop")),
-                        desk.preset(QStringLiteral("B"), QStringLiteral("New"))});
+    addPresets(desk.list, {desk.preset(QStringLiteral("B"), QStringLiteral("Hat")),
+                           desk.preset(QStringLiteral("B"), QStringLiteral("Kit")),
+                           desk.preset(QStringLiteral("B"), QStringLiteral("Loop")),
+                           desk.preset(QStringLiteral("B"), QStringLiteral("New"))});
 
     ReplaceQuestion* question = desk.convert();
     QVERIFY(question);
@@ -132,7 +132,7 @@ class ReplaceQuestionTest : public QObject {
     QTest::keyClick(question, Qt::Key_Escape);
     QCOMPARE(closed.size(), 1);
     QVERIFY(!desk.runs());
-    for (const Row& row : desk.converter.rows()) QCOMPARE(row.status, Status::ready);
+    for (const Row& row : desk.list.rows()) QCOMPARE(row.status, Status::ready);
     QCOMPARE(contents(desk.project(QStringLiteral("Kit")) + QStringLiteral("/Kit.als")), kitSet);
     QCOMPARE(contents(hat.fileName()), QByteArray("the user's own set"));
     QVERIFY(!QFileInfo::exists(desk.project(QStringLiteral("New"))));
@@ -143,7 +143,7 @@ class ReplaceQuestionTest : public QObject {
     Desk desk;
     const QString first = desk.preset(QStringLiteral("A"), QStringLiteral("Kit"));
     desk.convertedBefore(first);
-    desk.converter.add({desk.preset(QStringLiteral("B"), QStringLiteral("Kit"))});
+    addPresets(desk.list, {desk.preset(QStringLiteral("B"), QStringLiteral("Kit"))});
     ReplaceQuestion* question = desk.convert();
     QVERIFY(question);
     question->findChild<QPushButton*>(QStringLiteral("replaceButton"))->click();
@@ -165,8 +165,8 @@ class ReplaceQuestionTest : public QObject {
     const QByteArray kitSet = contents(desk.project(QStringLiteral("Kit")) + QStringLiteral("/Kit.als"));
     const QString second = desk.preset(QStringLiteral("B"), QStringLiteral("Kit"));
     for (int round = 0; round < 2; ++round) {
-      desk.converter.clear();
-      desk.converter.add({second});
+      desk.list.clear();
+      addPresets(desk.list, {second});
       ReplaceQuestion* question = desk.convert();
       QVERIFY(question);
       QTest::keyClick(question, Qt::Key_Return);
@@ -186,7 +186,7 @@ class ReplaceQuestionTest : public QObject {
     Desk desk;
     desk.convertedBefore(desk.preset(QStringLiteral("A"), QStringLiteral("Kit")));
     desk.convertedBefore(desk.preset(QStringLiteral("C"), QStringLiteral("Kit")) + QStringLiteral("::Kit 2"));
-    desk.converter.add({desk.preset(QStringLiteral("B"), QStringLiteral("Kit"))});
+    addPresets(desk.list, {desk.preset(QStringLiteral("B"), QStringLiteral("Kit"))});
     ReplaceQuestion* question = desk.convert();
     QVERIFY(question);
     question->findChild<QPushButton*>(QStringLiteral("keepBothButton"))->click();
@@ -200,7 +200,7 @@ class ReplaceQuestionTest : public QObject {
     Desk desk;
     const QString kit = desk.preset(QStringLiteral("A"), QStringLiteral("Kit"));
     desk.convertedBefore(kit);
-    desk.converter.add({kit});
+    addPresets(desk.list, {kit});
     QVERIFY(!desk.convert());
     QVERIFY(desk.runs());
     desk.waitForTheRun();

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/converter.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
 #include "runner/event.h"
@@ -29,21 +30,22 @@ QJsonObject object(const QByteArray& json) { return QJsonDocument::fromJson(json
 // A list holding one ready row "Kit" and a runner over `converterPath`.
 struct Fixture {
   explicit Fixture(const QString& converterPath)
-      : runner(converter, converterPath, [] { return QStringLiteral("/out"); }) {
+      : list(state), runner(list, state, converterPath, [] { return QStringLiteral("/out"); }) {
     Row row;
     row.id = QStringLiteral("Kit");
     row.path = QStringLiteral("/cards/Kit");
-    converter.storeRow(row);
+    list.storeRow(row);
   }
   // Runs the ready rows and waits for the end of the run.
   bool run() {
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
-    return converter.running() ? finished.wait(20000) : true;
+    return state.running() ? finished.wait(20000) : true;
   }
-  const Row& kit() const { return converter.rows()[0]; }
+  const Row& kit() const { return list.rows()[0]; }
 
-  Converter converter;
+  RunState state;
+  PresetList list;
   ConversionRunner runner;
 };
 
@@ -132,7 +134,8 @@ class RunnerTest : public QObject {
     QFETCH(QString, tempo);
     QFETCH(QString, out);
     QFETCH(QString, error);
-    Converter converter;
+    RunState run;
+    PresetList list(run);
     Row before;
     before.id = QStringLiteral("Kit");
     before.path = QStringLiteral("/cards/Kit");
@@ -143,9 +146,9 @@ class RunnerTest : public QObject {
     before.tempo = QStringLiteral("99");
     before.out = QStringLiteral("/old.als");
     before.error = QStringLiteral("old error");
-    converter.storeRow(before);
-    applyEvent(converter, object(event));
-    const Row& row = converter.rows()[0];
+    list.storeRow(before);
+    applyEvent(list, run, object(event));
+    const Row& row = list.rows()[0];
     QCOMPARE(int(row.status), status);
     QCOMPARE(row.pads, pads);
     QCOMPARE(row.missing, missing);
@@ -174,19 +177,20 @@ class RunnerTest : public QObject {
   void eventsFindTheirRowByIndexThenByName() {
     QFETCH(QByteArray, event);
     QFETCH(QString, converting);
-    Converter converter;
+    RunState run;
+    PresetList list(run);
     for (const char* id : {"Kit", "B", "C"}) {
       Row row;
       row.id = QString::fromLatin1(id);
       row.path = QStringLiteral("/cards/") + row.id;
-      converter.storeRow(row);
+      list.storeRow(row);
     }
-    applyEvent(converter, object(event), {QStringLiteral("C"), QStringLiteral("B")});
+    applyEvent(list, run, object(event), {QStringLiteral("C"), QStringLiteral("B")});
     QStringList found;
-    for (const Row& row : converter.rows())
+    for (const Row& row : list.rows())
       if (row.status == Status::converting) found.append(row.id);
     QCOMPARE(found.join(u','), converting);
-    QCOMPARE(converter.rows().size(), 3);
+    QCOMPARE(list.rows().size(), 3);
   }
 
   void resultNotesAreDecodedAndOldLinesHaveNone_data() {
@@ -210,22 +214,24 @@ class RunnerTest : public QObject {
     QByteArray line = R"({"name":"Kit","ok":true,"out":"/o/Kit.als","pads":16)";
     if (!notes.isEmpty()) line += R"(,"notes":)" + notes;
     line += "}";
-    Converter converter;
+    RunState run;
+    PresetList list(run);
     Row row;
     row.id = QStringLiteral("Kit");
-    converter.storeRow(row);
-    applyEvent(converter, object(line));
-    QCOMPARE(converter.rows()[0].noteLines(), lines);
-    QCOMPARE(converter.rows()[0].pads, 16);
+    list.storeRow(row);
+    applyEvent(list, run, object(line));
+    QCOMPARE(list.rows()[0].noteLines(), lines);
+    QCOMPARE(list.rows()[0].pads, 16);
   }
 
   void namelessEventsSetTheNotice() {
-    Converter converter;
-    applyEvent(converter, object(R"({"error":"No Blackbox preset found (drop a folder that contains preset.xml)."})"));
-    QCOMPARE(converter.notice().value_or(QString()),
+    RunState run;
+    PresetList list(run);
+    applyEvent(list, run, object(R"({"error":"No Blackbox preset found (drop a folder that contains preset.xml)."})"));
+    QCOMPARE(run.notice().value_or(QString()),
              QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
-    applyEvent(converter, object(R"({"status":"converting"})"));
-    QCOMPARE(converter.notice(), std::nullopt);
+    applyEvent(list, run, object(R"({"status":"converting"})"));
+    QCOMPARE(run.notice(), std::nullopt);
   }
 
   void commandLineHoldsReadyRowsWithTheirNames() {
@@ -235,24 +241,24 @@ class RunnerTest : public QObject {
     named.id = QStringLiteral("Loops");
     named.path = QStringLiteral("/Volumes/CARD/Presets/Loops");
     named.name = QStringLiteral("Night Drive");
-    f.converter.storeRow(named);
+    f.list.storeRow(named);
     Row converted = named;
     converted.id = QStringLiteral("Old");
     converted.status = Status::done;
-    f.converter.storeRow(converted);
+    f.list.storeRow(converted);
     Row failed = converted;
     failed.id = QStringLiteral("Broken");
     failed.path = QStringLiteral("/cards/Broken");
     failed.name.clear();
     failed.status = Status::failed;
-    f.converter.storeRow(failed);  // tried again
+    f.list.storeRow(failed);  // tried again
     Row pathless;
     pathless.id = QStringLiteral("Pathless");  // ready, but without a path
-    f.converter.storeRow(pathless);
+    f.list.storeRow(pathless);
     Row namesake;  // would write Kit's project folder on a disk that ignores case: saved as "KIT 2"
     namesake.id = QStringLiteral("KIT");
     namesake.path = QStringLiteral("/cards2/KIT");
-    f.converter.storeRow(namesake);
+    f.list.storeRow(namesake);
     QVERIFY(f.run());
     QFile arguments(fake.folder() + QStringLiteral("/arguments"));
     QVERIFY(arguments.open(QIODevice::ReadOnly));
@@ -272,12 +278,12 @@ class RunnerTest : public QObject {
 
   void nothingReadyStartsNothing() {
     Fixture f(QStringLiteral("/no/such/tesselconv"));
-    f.converter.rename(QStringLiteral("Kit"), QString());
-    applyEvent(f.converter, object(R"({"name":"Kit","status":"converting"})"));
-    f.converter.setNotice(QStringLiteral("earlier"));
+    f.list.rename(QStringLiteral("Kit"), QString());
+    applyEvent(f.list, f.state, object(R"({"name":"Kit","status":"converting"})"));
+    f.state.setNotice(QStringLiteral("earlier"));
     f.runner.convertReady();
-    QCOMPARE(f.converter.notice(), std::nullopt);  // a missing converter would have said so
-    QVERIFY(!f.converter.running());
+    QCOMPARE(f.state.notice(), std::nullopt);  // a missing converter would have said so
+    QVERIFY(!f.state.running());
   }
 
   void fakeConverterRuns_data() {
@@ -307,13 +313,13 @@ class RunnerTest : public QObject {
     QFETCH(int, rows);
     StandInConverter fake(steps);
     Fixture f(fake.path());
-    QSignalSpy running(&f.converter, &Converter::runningChanged);
+    QSignalSpy running(&f.state, &RunState::runningChanged);
     QVERIFY(f.run());
     QCOMPARE(int(f.kit().status), status);
-    QCOMPARE(f.converter.rows().size(), rows);
+    QCOMPARE(f.list.rows().size(), rows);
     QCOMPARE(running.size(), 2);  // on, then off once the output is drained
-    QVERIFY(!f.converter.running());
-    QCOMPARE(f.converter.notice(), std::nullopt);
+    QVERIFY(!f.state.running());
+    QCOMPARE(f.state.notice(), std::nullopt);
   }
 
   // Rows Kit and Next go to the converter, which reports Kit's start and then stops as the case says.
@@ -344,21 +350,21 @@ class RunnerTest : public QObject {
     Row row;
     row.id = QStringLiteral("Next");
     row.path = QStringLiteral("/cards/Next");
-    f.converter.storeRow(row);
+    f.list.storeRow(row);
     row.id = QStringLiteral("Earlier");
     row.status = Status::done;
     row.out = QStringLiteral("/o/Earlier.als");
-    f.converter.storeRow(row);
+    f.list.storeRow(row);
     QVERIFY(f.run());
     const auto state = [&](int index) {
-      const Row& r = f.converter.rows()[index];
+      const Row& r = f.list.rows()[index];
       return statusLabel(r.status) + QStringLiteral(": ") + r.error.value_or(QString());
     };
     QCOMPARE(state(0), kit);
     QCOMPARE(state(1), next);
     QCOMPARE(state(2), QStringLiteral("Converted: "));  // not part of the run
-    QVERIFY(!f.converter.running());
-    QCOMPARE(f.converter.progress(), (std::pair{0, 0}));
+    QVERIFY(!f.state.running());
+    QCOMPARE(f.state.progress(), (std::pair{0, 0}));
   }
 
   void failedAndMissingRowsAreConvertedAgainAndProgressCounts() {
@@ -368,20 +374,20 @@ class RunnerTest : public QObject {
       steps += "say {\"name\":\"" + QByteArray(id) + "\",\"status\":\"converting\"}\nsleep 100\n";
     StandInConverter fake(steps);
     Fixture f(fake.path());
-    applyEvent(f.converter, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
+    applyEvent(f.list, f.state, object(R"({"name":"Kit","ok":false,"error":"earlier failure"})"));
     Row next;
     next.id = QStringLiteral("Next");
     next.path = QStringLiteral("/cards/Next");
-    f.converter.storeRow(next);
+    f.list.storeRow(next);
     Row gone = next;  // converted with missing samples, which the user has since put back
     gone.id = QStringLiteral("Gone");
     gone.path = QStringLiteral("/cards/Gone");
     gone.status = Status::missing;
     gone.missing = 2;
-    f.converter.storeRow(gone);
-    QCOMPARE(f.converter.convertibleCount(), 3);
+    f.list.storeRow(gone);
+    QCOMPARE(f.list.convertibleCount(), 3);
     QList<std::pair<int, int>> seen;
-    connect(&f.converter, &Converter::progressChanged, [&] { seen.append(f.converter.progress()); });
+    connect(&f.state, &RunState::progressChanged, [&] { seen.append(f.state.progress()); });
     QVERIFY(f.run());
     QCOMPARE(seen, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 0}}));
     // Both started and got no result: failed again, with the clean-exit text instead of the old error.
@@ -411,12 +417,12 @@ class RunnerTest : public QObject {
     Row next;
     next.id = QStringLiteral("Next");
     next.path = QStringLiteral("/cards/Next");
-    f.converter.storeRow(next);
+    f.list.storeRow(next);
     Row retry = next;
     retry.id = QStringLiteral("Retry");
     retry.status = Status::failed;
     retry.error = QStringLiteral("earlier failure");
-    f.converter.storeRow(retry);
+    f.list.storeRow(retry);
     QSignalSpy finished(&f.runner, &ConversionRunner::finished);
     f.runner.convertReady();
     QTRY_COMPARE(f.kit().status, Status::converting);
@@ -427,13 +433,13 @@ class RunnerTest : public QObject {
     QVERIFY(finished.wait(15000));
     QVERIFY(clock.elapsed() < 10000);
     const auto state = [&](int index) {
-      const Row& r = f.converter.rows()[index];
+      const Row& r = f.list.rows()[index];
       return r.statusText() + QStringLiteral(": ") + r.error.value_or(QString());
     };
     QCOMPARE(state(0), QStringLiteral("Stopped: ") + ConversionRunner::kStopped);
     QCOMPARE(state(1), QStringLiteral("Ready: "));
     QCOMPARE(state(2), QStringLiteral("Failed: earlier failure"));
-    QVERIFY(!f.converter.running());
+    QVERIFY(!f.state.running());
     QCOMPARE(QFileInfo::exists(fake.folder() + QStringLiteral("/.tessel-copy-1")), killed);
   }
 
@@ -449,8 +455,8 @@ class RunnerTest : public QObject {
     StandInConverter fake("say never", /*executable=*/false);
     Fixture f(present ? fake.path() : fake.folder() + QStringLiteral("/absent"));
     QVERIFY(f.run());
-    QVERIFY(!f.converter.running());
-    QVERIFY2(f.converter.notice().value_or(QString()).startsWith(notice), qPrintable(*f.converter.notice()));
+    QVERIFY(!f.state.running());
+    QVERIFY2(f.state.notice().value_or(QString()).startsWith(notice), qPrintable(*f.state.notice()));
     QCOMPARE(f.kit().status, Status::ready);
   }
 

@@ -120,7 +120,7 @@ struct StandInRun {
   StandInRun(const QByteArray& steps, const QStringList& presets) : converter(steps), w({}, converter.path()) {
     QStringList folders;
     for (const QString& preset : presets) folders.append(tree.preset(preset));
-    w.converter.add(folders);
+    addPresets(w.list, folders);
     w.convert();
   }
   StandInConverter converter;
@@ -252,7 +252,7 @@ class WindowTest : public QObject {
     QFETCH(QString, controls);
     QFETCH(bool, spinner);
     Window w;
-    QVERIFY(stageState(state, w.converter));
+    QVERIFY(stageState(state, w.list, w.run));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), subtitle);
     QCOMPARE(w.button("convertButton")->text(), convertLabel);
     QCOMPARE(w.enabled(kControls), controls);
@@ -284,23 +284,23 @@ class WindowTest : public QObject {
     QFETCH(QString, label);
     QFETCH(bool, enabled);
     Window w;
-    stageState(state, w.converter);
+    stageState(state, w.list, w.run);
     if (renamed < 0)
-      w.converter.storeRow([&] {  // the missing samples found, and the row converted
-        Row row = w.converter.rows()[1];
+      w.list.storeRow([&] {  // the missing samples found, and the row converted
+        Row row = w.list.rows()[1];
         row.status = Status::done;
         return row;
       }());
-    for (int i = 0; i < renamed; ++i) w.converter.rename(w.converter.rows()[i].id, QString());
+    for (int i = 0; i < renamed; ++i) w.list.rename(w.list.rows()[i].id, QString());
     QCOMPARE(w.button("convertButton")->text(), label);
     QCOMPARE(w.button("convertButton")->isEnabled(), enabled);
   }
 
   void cellsShowResultsOnlyForConvertedRows() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
-    w.converter.rename(QStringLiteral("Dusty Breaks"), QStringLiteral("  Dust  "));  // back to ready
-    using M = Converter;
+    stageState(QStringLiteral("failed"), w.list, w.run);
+    w.list.rename(QStringLiteral("Dusty Breaks"), QStringLiteral("  Dust  "));  // back to ready
+    using M = PresetList;
     QCOMPARE(w.column(M::statusColumn), (QStringList{"Ready", "Missing samples", "Failed"}));
     QCOMPARE(w.column(M::presetColumn), (QStringList{"Dust", "Glass Keys", "Tape Choir"}));
     QCOMPARE(w.column(M::padsColumn), (QStringList{"", "9", ""}));
@@ -340,7 +340,7 @@ class WindowTest : public QObject {
     if (installed >= 1) versions.insert(QStringLiteral("/A/Ableton Live 12 Suite.app"), QStringLiteral("12.1.5"));
     if (installed >= 2) versions.insert(QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13"));
     Window w(versions);
-    stageState(QStringLiteral("missing"), w.converter);
+    stageState(QStringLiteral("missing"), w.list, w.run);
     QTRY_VERIFY(w.live.isReady());  // looked up in the background; the controls are made again then
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 3);
@@ -357,28 +357,28 @@ class WindowTest : public QObject {
 
   void selectionEnablesRenameAndRemove() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.select({1});
     QCOMPARE(w.enabled({"renameButton", "removeButton"}), QStringLiteral("11"));
     w.select({0, 2});
     QCOMPARE(w.enabled({"renameButton", "removeButton"}), QStringLiteral("01"));
     QTest::keyClick(w.table(), Qt::Key_Delete);
-    QCOMPARE(w.column(Converter::presetColumn), QStringList{"Glass Keys"});
+    QCOMPARE(w.column(PresetList::presetColumn), QStringList{"Glass Keys"});
     QCOMPARE(w.window.selectedIds(), QSet<QString>{QStringLiteral("Glass Keys")});  // the next row carries on
   }
 
   void deletingWhileConvertingOnlyClearsTheSelection() {
     Window w;
-    stageState(QStringLiteral("converting"), w.converter);
+    stageState(QStringLiteral("converting"), w.list, w.run);
     w.select({0});
     QTest::keyClick(w.table(), Qt::Key_Delete);
-    QCOMPARE(w.converter.rows().size(), 3);
+    QCOMPARE(w.list.rows().size(), 3);
     QVERIFY(w.window.selectedIds().isEmpty());
   }
 
   void contextMenuOffersWhatTheRowsAllow() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     const auto texts = [&](const QPoint& at) {
       std::unique_ptr<QMenu> menu(w.window.table()->contextMenuAt(at));
       QStringList result;
@@ -398,7 +398,7 @@ class WindowTest : public QObject {
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Remove from list"));
     menu->actions().first()->trigger();
-    QCOMPARE(w.converter.rows().size(), 3);
+    QCOMPARE(w.list.rows().size(), 3);
     QVERIFY(w.window.selectedIds().isEmpty());
   }
 
@@ -423,7 +423,7 @@ class WindowTest : public QObject {
     QFETCH(bool, elided);
     Window w;
     w.output.store(path);
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.resize(size);
     QTRY_COMPARE(w.window.size(), size);
     auto* button = w.child<PathButton>("folderButton");
@@ -451,7 +451,7 @@ class WindowTest : public QObject {
   void sortArrowNeverCoversATitle_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
-    for (int c = Converter::statusColumn; c <= Converter::missingColumn; ++c)
+    for (int c = PresetList::statusColumn; c <= PresetList::missingColumn; ++c)
       for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
         QTest::addRow("column %d, %s", c, order == Qt::AscendingOrder ? "ascending" : "descending") << c << int(order);
   }
@@ -459,7 +459,7 @@ class WindowTest : public QObject {
     QFETCH(int, column);
     QFETCH(int, order);
     Window w;
-    stageState(QStringLiteral("missing"), w.converter);
+    stageState(QStringLiteral("missing"), w.list, w.run);
     w.window.resize(w.window.minimumSize());
     QTRY_COMPARE(w.window.size(), w.window.minimumSize());
     auto* header = qobject_cast<SortHeader*>(w.table()->horizontalHeader());
@@ -473,13 +473,13 @@ class WindowTest : public QObject {
     QVERIFY(!arrow.isEmpty());
     QVERIFY(!arrow.intersects(title));
     QVERIFY(section.contains(arrow) && section.contains(title));
-    const bool right = column >= Converter::padsColumn;
+    const bool right = column >= PresetList::padsColumn;
     QCOMPARE(arrow.right() < title.left(), right);  // beside the title, away from its alignment
   }
 
   void rowsHaveNoStripes() {
     Window w;
-    stageState(QStringLiteral("ready"), w.converter);
+    stageState(QStringLiteral("ready"), w.list, w.run);
     QVERIFY(!w.table()->alternatingRowColors());
     const QImage shot = w.window.grab().toImage();
     for (int r = 0; r < 3; ++r) {
@@ -503,7 +503,7 @@ class WindowTest : public QObject {
     QFETCH(int, rows);
     QFETCH(QString, current);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     const QPoint second = w.table()->visualRect(w.table()->model()->index(1, 1)).center();
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, second);
     QVERIFY(w.table()->currentIndex().isValid());
@@ -515,8 +515,8 @@ class WindowTest : public QObject {
     } else {
       QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, QPoint(5, w.table()->viewport()->height() - 5));
     }
-    QCOMPARE(w.converter.rows().size(), rows);
-    QCOMPARE(w.table()->currentIndex().data(Converter::idRole).toString(), current);
+    QCOMPARE(w.list.rows().size(), rows);
+    QCOMPARE(w.table()->currentIndex().data(PresetList::idRole).toString(), current);
     QCOMPARE(w.window.selectedIds().size(), current.isEmpty() ? 0 : 1);
   }
 
@@ -552,14 +552,14 @@ class WindowTest : public QObject {
 
   void headerClicksSortTheListAndKeepTheSelection() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     Row converting;
     converting.id = QStringLiteral("Busy");
     converting.status = Status::converting;
-    w.converter.storeRow(converting);
-    w.converter.rename(QStringLiteral("Dusty Breaks"), QString());  // ready
-    w.converter.storeRow([&] {
-      Row done = w.converter.rows()[1];
+    w.list.storeRow(converting);
+    w.list.rename(QStringLiteral("Dusty Breaks"), QString());  // ready
+    w.list.storeRow([&] {
+      Row done = w.list.rows()[1];
       done.id = QStringLiteral("Clean");
       done.status = Status::done;
       done.missing = 0;
@@ -572,26 +572,26 @@ class WindowTest : public QObject {
                         QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     };
     // Status is the first key already: the first click reverses it, the second sorts ascending.
-    click(Converter::statusColumn);
-    click(Converter::statusColumn);
-    QCOMPARE(w.column(Converter::statusColumn),
+    click(PresetList::statusColumn);
+    click(PresetList::statusColumn);
+    QCOMPARE(w.column(PresetList::statusColumn),
              (QStringList{"Ready", "Converting\u2026", "Failed", "Missing samples", "Converted"}));
     QCOMPARE(w.window.selectedIds(), QSet<QString>{QStringLiteral("Tape Choir")});
-    QCOMPARE(header->sortIndicatorSection(), int(Converter::statusColumn));
+    QCOMPARE(header->sortIndicatorSection(), int(PresetList::statusColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    click(Converter::presetColumn);
-    QCOMPARE(w.column(Converter::presetColumn).first(), QStringLiteral("Busy"));
-    click(Converter::openColumn);  // not sortable: the indicator stays
-    QCOMPARE(header->sortIndicatorSection(), int(Converter::presetColumn));
+    click(PresetList::presetColumn);
+    QCOMPARE(w.column(PresetList::presetColumn).first(), QStringLiteral("Busy"));
+    click(PresetList::openColumn);  // not sortable: the indicator stays
+    QCOMPARE(header->sortIndicatorSection(), int(PresetList::presetColumn));
   }
 
   void cancellingTheFolderDialogStartsNothing() {
     Window w;
-    stageState(QStringLiteral("ready"), w.converter);
+    stageState(QStringLiteral("ready"), w.list, w.run);
     w.window.setOutputChooser([] { return false; });
     w.button("convertButton")->click();
-    QCOMPARE(w.converter.readyCount(), 3);
-    QCOMPARE(w.converter.notice(), std::nullopt);
+    QCOMPARE(w.list.readyCount(), 3);
+    QCOMPARE(w.run.notice(), std::nullopt);
     // Confirming goes on to the runner, which finds no converter beside the test.
     w.convert();
     QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("The converter is missing from the app."));
@@ -606,7 +606,7 @@ class WindowTest : public QObject {
         "\"scenes\":4,\"tempo\":\"120\"}",
         {"Kit"});
     Window& w = run.w;
-    QVERIFY(w.converter.running());
+    QVERIFY(w.run.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
     // What cannot be used during the run is disabled, and a preset dropped then is refused in words.
@@ -615,16 +615,16 @@ class WindowTest : public QObject {
     for (QAction* action : menu->actions()) QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     w.select({});
     drop(&w.window, {run.tree.preset(QStringLiteral("Late"))});
-    QCOMPARE(w.converter.rows().size(), 1);
-    QCOMPARE(w.child<QLabel>("footerNotice")->text(), Converter::kAddWhileRunning);
-    QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
+    QCOMPARE(w.list.rows().size(), 1);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), PresetList::kAddWhileRunning);
+    QTRY_COMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(run.finished.wait(10000));
-    QCOMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converted"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("1 preset: 1 converted"));
     QCOMPARE(w.enabled(kControls), QStringLiteral("1010011"));
     QVERIFY(!w.child<QWidget>("spinner")->isVisible());
-    QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, Converter::openColumn)));
+    QVERIFY(w.table()->indexWidget(w.table()->model()->index(0, PresetList::openColumn)));
   }
 
   void aCrashedConverterUnlocksTheWindow() {
@@ -634,8 +634,8 @@ class WindowTest : public QObject {
         {"One", "Two"});
     Window& w = run.w;
     QVERIFY(run.finished.wait(10000));
-    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Failed", "Failed"}));
-    QCOMPARE(w.cell(1, Converter::statusColumn, Qt::ToolTipRole), kStandInCrash);
+    QCOMPARE(w.column(PresetList::statusColumn), (QStringList{"Failed", "Failed"}));
+    QCOMPARE(w.cell(1, PresetList::statusColumn, Qt::ToolTipRole), kStandInCrash);
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("2 presets: 2 failed"));
     QVERIFY(!w.child<QWidget>("spinner")->isVisible());
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
@@ -644,23 +644,23 @@ class WindowTest : public QObject {
 
   void renamingAConvertedRowQueuesItAgain() {
     Window w;
-    stageState(QStringLiteral("missing"), w.converter);
+    stageState(QStringLiteral("missing"), w.list, w.run);
     w.window.startRename(QStringLiteral("Glass Keys"));
     auto* dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->text(), QStringLiteral("Night Drive"));
     dialog->findChild<QLineEdit*>(QStringLiteral("renameField"))->setText(QStringLiteral(" Late Drive "));
     dialog->accept();
-    QCOMPARE(w.cell(1, Converter::presetColumn), QStringLiteral("Late Drive"));
-    QCOMPARE(w.cell(1, Converter::statusColumn), QStringLiteral("Ready"));
+    QCOMPARE(w.cell(1, PresetList::presetColumn), QStringLiteral("Late Drive"));
+    QCOMPARE(w.cell(1, PresetList::statusColumn), QStringLiteral("Ready"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert\u2026"));
     QVERIFY(w.button("convertButton")->isEnabled());
-    QVERIFY(!w.table()->indexWidget(w.table()->model()->index(1, Converter::openColumn)));
+    QVERIFY(!w.table()->indexWidget(w.table()->model()->index(1, PresetList::openColumn)));
 
     w.window.startRename(QStringLiteral("Tape Choir"));
     dialog = w.window.findChild<RenameDialog*>(QStringLiteral("renameDialog"));
     dialog->reject();  // cancelling changes nothing
-    QCOMPARE(w.cell(2, Converter::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(w.cell(2, PresetList::statusColumn), QStringLiteral("Converted"));
   }
 
   void droppedFoldersAreAdded() {
@@ -675,7 +675,7 @@ class WindowTest : public QObject {
              QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
     QVERIFY(w.child<QLabel>("emptyNotice")->isVisible());
     drop(&w.window, {one, nothing, tree.root() + QStringLiteral("/Card")});
-    QCOMPARE(w.column(Converter::presetColumn), (QStringList{"One", "Two"}));
+    QCOMPARE(w.column(PresetList::presetColumn), (QStringList{"One", "Two"}));
     QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
   }
 
@@ -688,13 +688,13 @@ class WindowTest : public QObject {
                               tree.preset(QStringLiteral("dupB/Twin Kit"))};
     Window w;
     drop(&w.window, folders);
-    QCOMPARE(w.column(Converter::presetColumn),
+    QCOMPARE(w.column(PresetList::presetColumn),
              (QStringList{"twin kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d",
                           "Twin Kit \u2192 saved as \u201cTwin Kit 3\u201d"}));
-    QVERIFY(w.cell(1, Converter::presetColumn, Qt::AccessibleDescriptionRole)
+    QVERIFY(w.cell(1, PresetList::presetColumn, Qt::AccessibleDescriptionRole)
                 .contains(QStringLiteral("this one will be saved as \u201cTwin Kit 2\u201d")));
-    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Solo Kit"));
-    QCOMPARE(w.column(Converter::presetColumn),
+    w.list.rename(w.list.rows()[0].id, QStringLiteral("Solo Kit"));
+    QCOMPARE(w.column(PresetList::presetColumn),
              (QStringList{"Solo Kit", "Twin Kit", "Twin Kit \u2192 saved as \u201cTwin Kit 2\u201d"}));
   }
 
@@ -702,34 +702,34 @@ class WindowTest : public QObject {
   // focus is on that named button, and back in the table once the rows are.
   void clearListAndRemoveCanBeUndone() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    const QStringList all = w.column(Converter::presetColumn);
+    const QStringList all = w.column(PresetList::presetColumn);
     w.table()->setFocus(Qt::TabFocusReason);
     w.select({1});
     QTest::keyClick(w.table(), Qt::Key_Delete);
     QCOMPARE(w.child<QLabel>("footerNotice")->text(), QStringLiteral("Removed \u201cGlass Keys\u201d from the list."));
     QVERIFY(w.button("footerUndoButton")->isVisible());
     QTest::keyClick(w.table(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.column(Converter::presetColumn), all);
+    QCOMPARE(w.column(PresetList::presetColumn), all);
     QVERIFY(!w.button("footerUndoButton")->isVisible());
-    QCOMPARE(w.converter.notice(), std::nullopt);
+    QCOMPARE(w.run.notice(), std::nullopt);
 
     w.button("clearButton")->click();
-    QVERIFY(w.converter.rows().isEmpty());
+    QVERIFY(w.list.rows().isEmpty());
     QCOMPARE(w.child<QLabel>("emptyNotice")->text(), QStringLiteral("Removed 3 presets from the list."));
     QPushButton* undo = w.button("emptyUndoButton");
     QCOMPARE(QApplication::focusWidget(), undo);
     QCOMPARE(QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name), QStringLiteral("Undo"));
     QTest::keyClick(undo, Qt::Key_Space);
-    QCOMPARE(w.column(Converter::presetColumn), all);
+    QCOMPARE(w.column(PresetList::presetColumn), all);
     QCOMPARE(QApplication::focusWidget(), w.table());
     // Anything else done to the list ends the chance to undo.
     w.select({0});
     w.button("removeButton")->click();
-    w.converter.rename(w.converter.rows()[0].id, QStringLiteral("Other"));
-    QVERIFY(!w.converter.canUndo());
+    w.list.rename(w.list.rows()[0].id, QStringLiteral("Other"));
+    QVERIFY(!w.list.canUndo());
   }
 
   // On an 800 × 600 screen and at the smallest size every button shows whole.
@@ -741,8 +741,8 @@ class WindowTest : public QObject {
   void nothingIsCutOffOnASmallScreen() {
     QFETCH(QSize, size);
     Window w;
-    stageState(QStringLiteral("missing"), w.converter);
-    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    stageState(QStringLiteral("missing"), w.list, w.run);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
     QVERIFY(w.window.minimumSize().width() <= 800 && w.window.minimumSize().height() <= 600);
     w.window.resize(size);
     QTRY_COMPARE(w.window.size(), size);
@@ -770,7 +770,7 @@ class WindowTest : public QObject {
   void detailsAreaIsResizedAndRemembered() {
     Window w;
     w.window.rememberLayoutIn(w.settings);
-    stageState(QStringLiteral("notes"), w.converter);
+    stageState(QStringLiteral("notes"), w.list, w.run);
     const int before = w.window.detailsHeight();
     auto* splitter = w.child<QSplitter>("detailsSplitter");
     QSplitterHandle* handle = splitter->handle(1);
@@ -784,7 +784,7 @@ class WindowTest : public QObject {
     Window again;
     QSettings same(w.settings.fileName(), QSettings::IniFormat);
     again.window.rememberLayoutIn(same);
-    stageState(QStringLiteral("notes"), again.converter);
+    stageState(QStringLiteral("notes"), again.list, again.run);
     QCOMPARE(again.window.detailsHeight(), dragged);
   }
 
@@ -792,9 +792,9 @@ class WindowTest : public QObject {
   // named pads, missing samples marked, notes on hover and focus, the arrows moving between pads.
   void kitShowsAsAGridOfPads() {
     Window w;
-    stageState(QStringLiteral("ready"), w.converter);
+    stageState(QStringLiteral("ready"), w.list, w.run);
     applyEvent(
-        w.converter,
+        w.list, w.run,
         parseEvent(R"({"index":0,"kit":[{"missing":false,"name":"Kick","pad":"A1","plays":"one-shot"},)"
                    R"({"missing":true,"name":"Pad","pad":"A2","plays":"multisample"},)"
                    R"({"missing":false,"name":"Loop","pad":"D4","plays":"audio clips"},{"pad":7}],)"
@@ -803,9 +803,9 @@ class WindowTest : public QObject {
             .value(),
         {QStringLiteral("Dusty Breaks")});
     auto* grid = w.child<PadGrid>("padGrid");
-    w.table()->setCurrentIndex(w.table()->model()->index(1, Converter::presetColumn));
+    w.table()->setCurrentIndex(w.table()->model()->index(1, PresetList::presetColumn));
     QVERIFY(!grid->isVisible());  // a preset not converted yet has no kit to show
-    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
     QVERIFY(grid->isVisible());
     QAccessibleInterface* pads = QAccessible::queryAccessibleInterface(grid);
     QCOMPARE(pads->text(QAccessible::Name), QStringLiteral("Pads"));
@@ -878,7 +878,7 @@ class WindowTest : public QObject {
   // Tab goes through the controls in reading order, over the table as one stop, never through its cells.
   void tabVisitsTheControlsInReadingOrder() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.button("addButton")->setFocus(Qt::TabFocusReason);
@@ -915,7 +915,7 @@ class WindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.table()->setFocus(Qt::TabFocusReason);
@@ -940,11 +940,11 @@ class WindowTest : public QObject {
   // and does nothing on another row, never asking for the output folder.
   void tableReadsAsAListOfPresets() {
     Window w;
-    stageState(QStringLiteral("notes"), w.converter);
+    stageState(QStringLiteral("notes"), w.list, w.run);
     Row fourth;
     fourth.id = QStringLiteral("Velvet Loops");
     fourth.path = QStringLiteral("/Volumes/BLACKBOX/Presets/Velvet Loops");
-    w.converter.storeRow(fourth);
+    w.list.storeRow(fourth);
     int asked = 0;
     w.window.setOutputChooser([&] { return ++asked, false; });
     w.window.activateWindow();
@@ -968,17 +968,17 @@ class WindowTest : public QObject {
              qPrintable(focused[2].description));
     // A click on the status cell makes the preset's name current, too.
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
-                      w.table()->visualRect(w.table()->model()->index(2, Converter::statusColumn)).center());
-    QCOMPARE(w.table()->currentIndex(), w.table()->model()->index(2, Converter::presetColumn));
+                      w.table()->visualRect(w.table()->model()->index(2, PresetList::statusColumn)).center());
+    QCOMPARE(w.table()->currentIndex(), w.table()->model()->index(2, PresetList::presetColumn));
 
     QTest::keyClick(w.table(), Qt::Key_Return);  // a failed row: nothing
     QTest::keyClick(w.table(), Qt::Key_Enter);
     QCOMPARE(asked, 0);
-    QCOMPARE(w.converter.notice(), std::nullopt);
+    QCOMPARE(w.run.notice(), std::nullopt);
     QTest::keyClick(w.table(), Qt::Key_Home);
     QTest::keyClick(w.table(), Qt::Key_Return);  // converted: opened, which fails here and says so
     QCOMPARE(asked, 0);
-    QVERIFY(w.converter.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
+    QVERIFY(w.run.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
   }
 
   // The notice and the summary carry their text as their name and are told when it changes; a
@@ -986,7 +986,7 @@ class WindowTest : public QObject {
   void noticesAndTheSummaryAreHeard() {
     if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
     Window w;
-    stageState(QStringLiteral("ready"), w.converter);
+    stageState(QStringLiteral("ready"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.table()->setFocus(Qt::TabFocusReason);
@@ -998,7 +998,7 @@ class WindowTest : public QObject {
     QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), QStringLiteral("Project name"));
     field->setText(QStringLiteral("tape choir"));
     dialog->accept();
-    const QString refused = w.converter.notice().value_or(QString());
+    const QString refused = w.run.notice().value_or(QString());
     QVERIFY(refused.contains(QStringLiteral("is not renamed")));
     auto* notice = w.child<QLabel>("footerNotice");
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), refused);
@@ -1011,9 +1011,9 @@ class WindowTest : public QObject {
 
     auto* summary = w.child<QLabel>("subtitle");
     QCOMPARE(QAccessible::queryAccessibleInterface(summary)->text(QAccessible::Name), QStringLiteral("3 presets"));
-    Row failed = w.converter.rows()[2];
+    Row failed = w.list.rows()[2];
     failed.status = Status::failed;
-    w.converter.storeRow(failed);
+    w.list.storeRow(failed);
     const QList<AccessibleEvents::Heard> renamed = events.about(summary, QAccessible::NameChanged);
     QCOMPARE(renamed.size(), 1);
     QCOMPARE(renamed.first().name, QStringLiteral("3 presets: 1 failed, 2 ready"));
@@ -1031,7 +1031,7 @@ class WindowTest : public QObject {
   void openInLiveOffersTheVersionsAsASubmenu() {
     Window w({{QStringLiteral("/A/Ableton Live 12 Suite.app"), QStringLiteral("12.1.5")},
               {QStringLiteral("/A/Ableton Live 11 Suite.app"), QStringLiteral("11.3.13")}});
-    stageState(QStringLiteral("missing"), w.converter);
+    stageState(QStringLiteral("missing"), w.list, w.run);
     QTRY_VERIFY(w.live.isReady());
     w.select({0});
     std::unique_ptr<QMenu> menu(w.window.table()->contextMenuForSelection());
@@ -1057,19 +1057,19 @@ class WindowTest : public QObject {
     QFETCH(bool, setExists);
     QFETCH(QString, notice);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     if (setExists) {
-      Row row = w.converter.rows()[0];
+      Row row = w.list.rows()[0];
       row.out = w.scratch.filePath(QStringLiteral("Dusty Breaks.als"));
       QFile set(*row.out);
       QVERIFY(set.open(QIODevice::WriteOnly));
-      w.converter.storeRow(row);
+      w.list.storeRow(row);
     }
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(w.converter.notice().value_or(QString()), notice);
+    QCOMPARE(w.run.notice().value_or(QString()), notice);
     QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
     QVERIFY(!notice.contains(u'\n'));
   }
@@ -1088,7 +1088,7 @@ class WindowTest : public QObject {
     QFETCH(QString, from);
     QFETCH(QString, notice);
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.output.store(QStringLiteral("/no/such/folder"));
     if (from == QStringLiteral("footer")) {
       w.button("showButton")->click();
@@ -1097,7 +1097,7 @@ class WindowTest : public QObject {
           w.window.table()->contextMenuAt(w.table()->visualRect(w.table()->model()->index(0, 1)).center()));
       menu->actions().at(1)->trigger();  // Show in Folder / Explorer
     }
-    QCOMPARE(w.converter.notice().value_or(QString()), QDir::toNativeSeparators(notice));
+    QCOMPARE(w.run.notice().value_or(QString()), QDir::toNativeSeparators(notice));
     QVERIFY(w.child<QLabel>("footerNotice")->isVisible());
   }
 
@@ -1105,7 +1105,7 @@ class WindowTest : public QObject {
   // text as its description, the Open buttons with their press action, and the details area.
   void screenReadersGetNamesDescriptionsAndActions() {
     Window w;
-    stageState(QStringLiteral("notes"), w.converter);
+    stageState(QStringLiteral("notes"), w.list, w.run);
     QTRY_VERIFY(w.live.isReady());
     for (const char* name : kControls) {
       QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w.button(name));
@@ -1118,15 +1118,15 @@ class WindowTest : public QObject {
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Presets"));
     QAccessibleTableInterface* cells = table->tableInterface();
     QVERIFY(cells);
-    QCOMPARE(cells->cellAt(0, Converter::statusColumn)->text(QAccessible::Name),
+    QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Name),
              QStringLiteral("Converted \u00b7 2 notes"));
-    QCOMPARE(cells->cellAt(0, Converter::statusColumn)->text(QAccessible::Description),
+    QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("A3: gain +40 dB is above Live's +36 dB; set to +36 dB\n"
                             "reverb settings are not carried over; the Reverb return keeps Live's defaults"));
-    QCOMPARE(cells->cellAt(2, Converter::statusColumn)->text(QAccessible::Description),
+    QCOMPARE(cells->cellAt(2, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("preset.xml: no element document"));
-    QCOMPARE(cells->cellAt(0, Converter::openColumn)->text(QAccessible::Name), QStringLiteral("Open in Live"));
-    QCOMPARE(cells->cellAt(0, Converter::openColumn)->text(QAccessible::Description),
+    QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Name), QStringLiteral("Open in Live"));
+    QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Description),
              QStringLiteral("Opens \u201cDusty Breaks\u201d in Ableton Live"));
     QStringList headers;
     for (int i = 0; i < table->childCount(); ++i)
@@ -1154,7 +1154,7 @@ class WindowTest : public QObject {
     QCOMPARE(open->text(QAccessible::Name), QStringLiteral("Open Dusty Breaks in Live"));
     QVERIFY(open->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(w.converter.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
+    QTRY_VERIFY(w.run.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
 
     w.select({2});
     w.table()->setCurrentIndex(w.table()->model()->index(2, 0));
@@ -1185,14 +1185,14 @@ class WindowTest : public QObject {
     QFETCH(int, row);
     QFETCH(QString, text);
     Window w;
-    stageState(state, w.converter);
+    stageState(state, w.list, w.run);
     if (row >= 0) w.table()->setCurrentIndex(w.table()->model()->index(row, 1));
     auto* details = w.child<DetailsPane>("details");
     QCOMPARE(details->toPlainText(), text);
     QVERIFY(details->isVisible());
     // Follows the row as it changes.
     if (row == 0) {
-      w.converter.rename(QStringLiteral("Dusty Breaks"), QStringLiteral("Dust"));
+      w.list.rename(QStringLiteral("Dusty Breaks"), QStringLiteral("Dust"));
       QCOMPARE(details->toPlainText(), QStringLiteral("Dust \u2014 Ready"));
     }
   }
@@ -1226,8 +1226,8 @@ class WindowTest : public QObject {
   void everyButtonStateReachesItsContrastAsDrawn() {
     QFETCH(QString, button);
     Window w;
-    stageState(QStringLiteral("missing"), w.converter);
-    w.table()->setCurrentIndex(w.table()->model()->index(0, Converter::presetColumn));
+    stageState(QStringLiteral("missing"), w.list, w.run);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QAbstractButton* control = button == QStringLiteral("cell's Open in Live")
@@ -1287,7 +1287,7 @@ class WindowTest : public QObject {
   // Focus shows: a ring in the accent colour on the focused button, an outline on the current row.
   void focusIsVisible() {
     Window w;
-    stageState(QStringLiteral("failed"), w.converter);
+    stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     const auto near = [](const QColor& a, const QColor& b) {
@@ -1320,11 +1320,11 @@ class WindowTest : public QObject {
         "sleep 30000",
         {"One", "Two"});
     Window& w = run.w;
-    QTRY_COMPARE(w.cell(0, Converter::statusColumn), QStringLiteral("Converting\u2026"));
+    QTRY_COMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
     QVERIFY(w.button("convertButton")->isEnabled());
     QTest::keyClick(&w.window, Qt::Key_Return);  // Return never stops a run
-    QVERIFY(w.converter.running());
+    QVERIFY(w.run.running());
     w.button("convertButton")->click();
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
@@ -1334,8 +1334,8 @@ class WindowTest : public QObject {
     w.window.setOutputChooser([&] { return ++asked, false; });
     QTest::keyClick(w.button("convertButton"), Qt::Key_Space);
     QCOMPARE(asked, 0);
-    QCOMPARE(w.column(Converter::statusColumn), (QStringList{"Stopped", "Ready"}));
-    QCOMPARE(w.cell(0, Converter::statusColumn, Qt::ToolTipRole), ConversionRunner::kStopped);
+    QCOMPARE(w.column(PresetList::statusColumn), (QStringList{"Stopped", "Ready"}));
+    QCOMPARE(w.cell(0, PresetList::statusColumn, Qt::ToolTipRole), ConversionRunner::kStopped);
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
   }
 };

@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "live/live_apps.h"
-#include "model/converter.h"
+#include "model/add_presets.h"
 #include "model/output_folder.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "runner/conversion_runner.h"
 #include "ui/main_window.h"
 
@@ -33,18 +35,20 @@ struct WindowFixture {
   explicit WindowFixture(const QString& converterPath, QHash<QString, QString> liveVersions = {})
       : settings(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
         output(settings),
-        runner(converter,
+        list(run),
+        runner(list, run,
                converterPath.isEmpty() ? scratch.filePath(QStringLiteral("absent/tesselconv")) : converterPath,
                [this] { return output.outputRoot(); }),
         live(std::make_unique<FakeLive>(std::move(liveVersions))),
-        window(converter, runner, output, live) {
+        window(list, run, runner, output, live) {
     window.show();
   }
 
   QTemporaryDir scratch;
   QSettings settings;
   tessel::app::OutputFolder output;
-  tessel::app::Converter converter;
+  tessel::app::RunState run;
+  tessel::app::PresetList list;
   tessel::app::ConversionRunner runner;
   tessel::app::LiveAppCatalog live;
   tessel::app::MainWindow window;

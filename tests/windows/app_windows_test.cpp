@@ -12,7 +12,9 @@
 
 #include "live/live_apps.h"
 #include "live/open_set.h"
-#include "model/converter.h"
+#include "model/add_presets.h"
+#include "model/preset_list.h"
+#include "model/run_state.h"
 #include "runner/conversion_runner.h"
 
 using namespace tessel::app;
@@ -58,14 +60,15 @@ class WindowsPathsTest : public QObject {
     QTemporaryDir scratch;
     const QString out = qEnvironmentVariable("TESSEL_WINDOWS_SET_DIR", scratch.path());
     QVERIFY(QDir().mkpath(out));
-    Converter converter;
-    converter.add({QStringLiteral(EXAMPLE_PRESET_DIR)});
-    QCOMPARE(converter.rows().size(), 1);
-    ConversionRunner runner(converter, converterPath, [&] { return out; });
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {QStringLiteral(EXAMPLE_PRESET_DIR)});
+    QCOMPARE(list.rows().size(), 1);
+    ConversionRunner runner(list, run, converterPath, [&] { return out; });
     QSignalSpy finished(&runner, &ConversionRunner::finished);
     runner.convertReady();
     QVERIFY(finished.wait(120000));
-    const Row& row = converter.rows()[0];
+    const Row& row = list.rows()[0];
     QVERIFY2(row.status == Status::done || row.status == Status::missing, qPrintable(row.error.value_or(QString())));
     QVERIFY(row.out.has_value());
     QCOMPARE(QFileInfo(*row.out).canonicalFilePath(),

@@ -1,7 +1,8 @@
-// The conversion list as an item model: the one owner of the rows, the running flag and the
-// one-line notice. Views show it as a table with the columns Status, Preset, Pads, Scenes, BPM,
-// Missing and the "Open in Live" column; the list operations keep the model's contract, so
-// selections and current rows survive changes and sorting.
+// The conversion list as a table model: the one owner of the rows. Views show it with the
+// columns Status, Preset, Pads, Scenes, BPM, Missing and the "Open in Live" column, and read
+// everything else of a row through its roles; the list operations keep the model's contract, so
+// selections and current rows survive changes and sorting. A conversion run works on it through
+// RunList; while one runs (RunState) the list refuses every other change.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -14,10 +15,12 @@
 
 #include "model/row.h"
 #include "model/row_sort.h"
+#include "model/run_list.h"
+#include "model/run_state.h"
 
 namespace tessel::app {
 
-class Converter : public QAbstractTableModel {
+class PresetList : public QAbstractTableModel, public RunList {
   Q_OBJECT
 
  public:
@@ -39,13 +42,16 @@ class Converter : public QAbstractTableModel {
     notesRole,                  // Row::noteLines, a QStringList
     toneRole,                   // int(Status) whose colour a cell's text takes; invalid for plain text
     titleRole,                  // Row::title
+    kitRole,                    // Row::kit, a QList<KitPad>
+    noteListRole,               // Row::notes, a QList<Note>
   };
 
   // The notice for presets brought in while a conversion runs.
   static inline const QString kAddWhileRunning =
       QStringLiteral("Presets can be added once the conversion has ended; drop them again then.");
 
-  explicit Converter(QObject* parent = nullptr);
+  // A list whose notices and refusals follow `run`, which must outlive it.
+  explicit PresetList(RunState& run, QObject* parent = nullptr);
 
   // Returns the field column `column` sorts by, or nothing for the unsortable last column.
   static std::optional<SortField> sortField(int column);
@@ -54,25 +60,25 @@ class Converter : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Reorders the list in place, stably, by `column` first and then by the columns sorted before.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-  // Returns the list in display order.
+  // Returns the rows in display order.
   const QList<Row>& rows() const { return rows_; }
-  // Returns true while a converter process runs.
-  bool running() const { return running_; }
-  // Returns the message for the user, if there is one.
-  const std::optional<QString>& notice() const { return notice_; }
   // Returns the index of the row whose id equals `id`, or -1.
   qsizetype indexOf(const QString& id) const;
   // Returns the number of rows waiting to be converted.
   int readyCount() const;
   // Returns the number of rows the convert button takes up: ready, failed and missing samples.
   int convertibleCount() const;
-  // Returns the run's progress: the preset being converted (1-based, 0 before the first) and the run's size.
-  std::pair<int, int> progress() const { return progress_; }
+  // Returns the summary line of the list (see summary()).
+  QString summary() const;
+  // Returns false while a conversion runs: the list then refuses every change but the run's own.
+  bool changeable() const { return !run_.running(); }
 
-  // Adds one ready row per preset folder found in `locations`, skipping folder names already listed.
-  // Refused with a notice while a conversion runs.
-  void add(const QStringList& locations);
+  // Adds one ready row per preset folder of `presetFolders`, skipping folders already listed; with
+  // none, the notice says that no preset was found. Refused with a notice while a conversion runs.
+  void add(const QStringList& presetFolders);
   // Removes the rows whose ids are in `ids`.
   void remove(const QSet<QString>& ids);
   // Sets or clears the project name of row `id`; a converted row becomes ready again. A name
@@ -85,29 +91,16 @@ class Converter : public QAbstractTableModel {
   bool canUndo() const { return !removed_.isEmpty(); }
   // Puts the rows of the last removal or clearing back where they were.
   void undo();
-  // Reorders the list in place by `keys`, stably.
-  void sortBy(const QList<SortKey>& keys);
 
-  // Stores `row` over the row with its id, or appends it when there is none.
-  void storeRow(const Row& row);
-  // Sets the running flag.
-  void setRunning(bool running);
-  // Sets the run's progress: preset `current` of `total`.
-  void setProgress(int current, int total);
-  // Marks failed, with help text `error`, every row still converting and every row whose id is in `ids`
-  // and that is still waiting (ready, or failed or missing samples from an earlier run).
-  // `stopped`: the user stopped the run, which the rows then say.
-  void failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped = false);
+  QList<Row> rowsToConvert() override;
+  std::optional<Row> row(const QString& id) const override;
+  void storeRow(const Row& row) override;
+  void failUnfinished(const QSet<QString>& ids, const QString& error, bool stopped = false) override;
   // Returns `ids` without the rows whose project folder an earlier row of `ids` would also write;
   // those are marked failed with the reason.
   QStringList withoutProjectClashes(const QStringList& ids);
-  // Sets or clears the notice.
-  void setNotice(const std::optional<QString>& notice);
 
  signals:
-  void runningChanged(bool running);
-  void progressChanged();
-  void noticeChanged();
   void undoChanged();
 
  private:
@@ -120,10 +113,9 @@ class Converter : public QAbstractTableModel {
   QVariant toolTip(const Row& row, int column) const;
   QVariant description(const Row& row, int column) const;
 
+  RunState& run_;
   QList<Row> rows_;
-  bool running_ = false;
-  std::pair<int, int> progress_{0, 0};
-  std::optional<QString> notice_;
+  QList<SortKey> sortKeys_{{SortField::status, Qt::AscendingOrder}};
   qint64 nextSerial_ = 0;
   QList<std::pair<qsizetype, Row>> removed_;  // the rows the last removal took, each with its place, ascending
 };

@@ -1,0 +1,133 @@
+// The conversion list's cells: what each column shows of a row, in every role views and screen
+// readers ask for, and the column titles.
+#include <QDir>
+
+#include "model/preset_list.h"
+#include "model/quoted.h"
+
+namespace tessel::app {
+namespace {
+
+bool isNumberColumn(int column) { return column >= PresetList::padsColumn && column <= PresetList::missingColumn; }
+
+}  // namespace
+
+QVariant PresetList::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const Row& row = rows_[index.row()];
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      return display(row, column);
+    case Qt::ToolTipRole:
+      return toolTip(row, column);
+    case Qt::AccessibleTextRole:
+      return column == openColumn && row.out ? QVariant(QStringLiteral("Open in Live")) : display(row, column);
+    case Qt::AccessibleDescriptionRole:
+      return description(row, column);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue((isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case statusRole:
+      return int(row.status);
+    case idRole:
+      return row.id;
+    case outRole:
+      return row.out ? QVariant(*row.out) : QVariant();
+    case helpRole:
+      return row.helpText();
+    case titleRole:
+      return row.title();
+    case kitRole:
+      return QVariant::fromValue(row.kit);
+    case noteListRole:
+      return QVariant::fromValue(row.notes);
+    case notesRole:
+      return row.noteLines();
+    case toneRole:
+      if (column == statusColumn) return int(row.status);
+      if (column == missingColumn) return int(Status::missing);
+      if (column == presetColumn && !row.savedAs.isEmpty()) return int(Status::missing);  // the clash, in orange
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant PresetList::display(const Row& row, int column) const {
+  switch (column) {
+    case statusColumn:
+      return row.statusText();
+    case presetColumn:
+      return row.savedAs.isEmpty() ? row.title()
+                                   : row.title() + QStringLiteral(" \u2192 saved as ") + quoted(row.savedAs);
+    case padsColumn:
+      return row.out ? QVariant(QString::number(row.pads)) : QVariant();
+    case scenesColumn:
+      return row.out ? QVariant(QString::number(row.scenes)) : QVariant();
+    case bpmColumn:
+      return row.tempo;
+    case missingColumn:
+      return row.missing > 0 ? QVariant(QString::number(row.missing)) : QVariant();
+    default:
+      return {};
+  }
+}
+
+QVariant PresetList::toolTip(const Row& row, int column) const {
+  if (column == presetColumn) {
+    // The whole name, which a narrow column cuts short, and where the preset comes from.
+    QStringList lines{row.title()};
+    if (!row.name.isEmpty()) lines.append(QStringLiteral("Blackbox preset: ") + row.folderName());
+    if (row.path) lines.append(QDir::toNativeSeparators(*row.path));
+    return lines.join(u'\n');
+  }
+  if (column != statusColumn) return {};
+  QStringList lines = row.noteLines();
+  if (const QString help = row.helpText(); !help.isEmpty()) lines.prepend(help);
+  return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+}
+
+QVariant PresetList::description(const Row& row, int column) const {
+  switch (column) {
+    case statusColumn:
+      return toolTip(row, column).toString();
+    case presetColumn: {
+      // The focused cell as the user moves through the list: what became of the preset, then where it is from.
+      QStringList lines{row.statusText()};
+      if (const QString help = row.helpText(); !help.isEmpty()) lines.append(help);
+      lines += row.noteLines();
+      if (const QString from = toolTip(row, column).toString().section(u'\n', 1); !from.isEmpty()) lines.append(from);
+      return lines.join(u'\n');
+    }
+    case openColumn:
+      return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
+    default:
+      return QString();
+  }
+}
+
+QVariant PresetList::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue((isNumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (role == Qt::AccessibleTextRole && section == openColumn) return QStringLiteral("Open in Live");
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+  switch (section) {
+    case statusColumn:
+      return QStringLiteral("Status");
+    case presetColumn:
+      return QStringLiteral("Preset");
+    case padsColumn:
+      return QStringLiteral("Pads");
+    case scenesColumn:
+      return QStringLiteral("Scenes");
+    case bpmColumn:
+      return QStringLiteral("BPM");
+    case missingColumn:
+      return QStringLiteral("Missing");
+    default:
+      return QString();
+  }
+}
+
+}  // namespace tessel::app
