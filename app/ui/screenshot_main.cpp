@@ -26,11 +26,11 @@ using namespace tessel::app;
 namespace {
 
 // The window-only states: a list state with something on top of it or focused in it.
-const QStringList kWindowStates{QStringLiteral("drop"),          QStringLiteral("rename"),
-                                QStringLiteral("output-dialog"), QStringLiteral("details"),
-                                QStringLiteral("stop"),          QStringLiteral("focus-row"),
-                                QStringLiteral("focus-button"),  QStringLiteral("kit"),
-                                QStringLiteral("kit-missing"),   QStringLiteral("undo")};
+const QStringList kWindowStates{
+    QStringLiteral("drop"),         QStringLiteral("rename"), QStringLiteral("output-dialog"),
+    QStringLiteral("details"),      QStringLiteral("stop"),   QStringLiteral("focus-row"),
+    QStringLiteral("focus-button"), QStringLiteral("kit"),    QStringLiteral("kit-missing"),
+    QStringLiteral("kit-rack"),     QStringLiteral("undo")};
 
 // Returns the list state behind screenshot `name`.
 QString listStateOf(const QString& name) {
@@ -40,6 +40,7 @@ QString listStateOf(const QString& name) {
   if (name == QStringLiteral("rename")) return QStringLiteral("missing");
   if (name == QStringLiteral("details") || name == QStringLiteral("focus-row")) return QStringLiteral("failed");
   if (name == QStringLiteral("stop")) return QStringLiteral("converting");
+  if (name == QStringLiteral("kit-rack")) return QStringLiteral("rack");
   if (name == QStringLiteral("kit") || name == QStringLiteral("kit-missing") || name == QStringLiteral("undo"))
     return QStringLiteral("missing");
   return name;
@@ -61,7 +62,7 @@ void stageWindow(const QString& name, MainWindow& window, PresetList& list) {
     table->setFocus(Qt::TabFocusReason);
     table->selectionModel()->setCurrentIndex(list.index(1, 0), QItemSelectionModel::NoUpdate);
   }
-  if (name == QStringLiteral("kit")) select(0);
+  if (name == QStringLiteral("kit") || name == QStringLiteral("kit-rack")) select(0);
   if (name == QStringLiteral("kit-missing")) {
     select(1);
     QWidget* grid = window.findChild<QWidget*>(QStringLiteral("padGrid"));
@@ -89,6 +90,7 @@ int renderScreenshot(const QString& name, const QString& outPath, const QSize& s
   }
   if (name == QStringLiteral("retry"))  // a folder too long for the footer
     output.store(QStringLiteral("/Volumes/Studio Archive/Projects/Blackbox Conversions/Live Sets 2024"));
+  if (name == QStringLiteral("kit-rack")) output.storeDrumRack(true);
   MainWindow window(list, run, runner, output, live);
   window.resize(size);
   window.show();

@@ -41,6 +41,12 @@ Row converted(const QString& id, qint64 pads, qint64 scenes, const QString& temp
   return row;
 }
 
+// Returns `row` converted as one Drum Rack: its sample pads (one-shot, loop) play in the rack.
+Row asDrumRack(Row row) {
+  for (KitPad& pad : row.kit) pad.rack = pad.plays == QStringLiteral("one-shot") || pad.plays == QStringLiteral("loop");
+  return row;
+}
+
 Row failed(const QString& id, const QString& error) {
   Row row = ready(id);
   row.status = Status::failed;
@@ -57,9 +63,9 @@ Row withNotes(Row row) {
 }  // namespace
 
 QStringList screenshotStates() {
-  return {QStringLiteral("empty"),      QStringLiteral("notice"),  QStringLiteral("ready"),
-          QStringLiteral("converting"), QStringLiteral("missing"), QStringLiteral("failed"),
-          QStringLiteral("retry"),      QStringLiteral("notes"),   QStringLiteral("clash")};
+  return {QStringLiteral("empty"),   QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
+          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry"), QStringLiteral("notes"),
+          QStringLiteral("clash"),   QStringLiteral("rack")};
 }
 
 bool stageState(const QString& name, PresetList& list, RunState& run) {
@@ -97,6 +103,9 @@ bool stageState(const QString& name, PresetList& list, RunState& run) {
     // Two folders named alike on two cards, and a third one disk folder away from them.
     rows = {ready(QStringLiteral("Twin Kit")), ready(QStringLiteral("Tape Choir")), ready(QStringLiteral("twin kit"))};
     rows[2].path = QStringLiteral("/Volumes/CARD2/Presets/twin kit");
+  } else if (name == QStringLiteral("rack")) {
+    rows = {asDrumRack(converted(QStringLiteral("Demo Kit"), 16, 4, QStringLiteral("120"))),
+            converted(QStringLiteral("Tape Choir"), 12, 8, QStringLiteral("76"))};
   } else {
     return false;
   }
