@@ -1,5 +1,6 @@
 // tesselconv run as a process: exit statuses, what goes to standard output and standard error.
 #include <algorithm>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -301,8 +302,10 @@ TEST(Cli, AppModeNeverReplacesAProjectAnEarlierPresetOfTheRunWrote) {
 std::vector<std::string> listing(const fs::path& folder) {
   std::vector<std::string> entries;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    entries.push_back(entry.path().string() + " " + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) +
-                      " " + std::to_string(entry.last_write_time().time_since_epoch().count()));
+    entries.push_back(
+        entry.path().string() + " " + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + " " +
+        std::to_string(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(entry.last_write_time().time_since_epoch()).count()));
   std::ranges::sort(entries);
   return entries;
 }
