@@ -35,9 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 
 volatile std::sig_atomic_t stop_requested = 0;
-volatile std::sig_atomic_t stop_ignored = 0;
 
 #ifdef _WIN32
+volatile std::sig_atomic_t stop_ignored = 0;
 BOOL WINAPI on_console_event(DWORD) {
   if (!stop_ignored) stop_requested = 1;
   return TRUE;
