@@ -1290,7 +1290,7 @@ class WindowTest : public QObject {
     stageState(QStringLiteral("failed"), w.list, w.run);
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    const auto near = [](const QColor& a, const QColor& b) {
+    const auto alike = [](const QColor& a, const QColor& b) {
       return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 90;
     };
     for (const char* name : {"showButton", "convertButton"}) {
@@ -1298,16 +1298,16 @@ class WindowTest : public QObject {
       button->setFocus(Qt::TabFocusReason);
       const QImage shot = button->grab().toImage();
       const QColor edge = shot.pixelColor(QPoint(1, shot.height() / 2) * shot.devicePixelRatio());
-      QVERIFY2(near(edge, accent()), qPrintable(QString::fromLatin1(name) + u' ' + edge.name()));
+      QVERIFY2(alike(edge, accent()), qPrintable(QString::fromLatin1(name) + u' ' + edge.name()));
     }
     w.table()->setFocus(Qt::TabFocusReason);
     w.table()->setCurrentIndex(w.table()->model()->index(1, 1));
     const QImage table = w.table()->viewport()->grab().toImage();
     const int y = w.table()->rowViewportPosition(1) + w.table()->rowHeight(1) / 2;
-    QVERIFY(near(table.pixelColor(QPoint(1, y) * table.devicePixelRatio()), accent()));
+    QVERIFY(alike(table.pixelColor(QPoint(1, y) * table.devicePixelRatio()), accent()));
     w.button("showButton")->setFocus(Qt::TabFocusReason);  // the outline goes with the focus
     const QImage unfocused = w.table()->viewport()->grab().toImage();
-    QVERIFY(!near(unfocused.pixelColor(QPoint(1, y) * unfocused.devicePixelRatio()), accent()));
+    QVERIFY(!alike(unfocused.pixelColor(QPoint(1, y) * unfocused.devicePixelRatio()), accent()));
   }
 
   // While converting, the convert button is Stop: the converter is asked to end, the preset being
