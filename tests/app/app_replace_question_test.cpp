@@ -116,7 +116,8 @@ class ReplaceQuestionTest : public QObject {
     QVERIFY(!desk.runs());
     QCOMPARE(listed(*question, 0), (QStringList{"Hat Project", "Kit Project"}));
     QCOMPARE(listed(*question, 1),
-             (QStringList{"no record of its preset", QDir(desk.preset("A", "Kit")).canonicalPath()}));
+             (QStringList{"no record of its preset",
+                          QDir::toNativeSeparators(QDir(desk.preset("A", "Kit")).canonicalPath())}));
     QVERIFY(listed(*question, 2).at(0).isEmpty());
     QVERIFY(!listed(*question, 2).at(1).isEmpty());  // when it was converted
     QCOMPARE(question->findChild<QLabel*>(QStringLiteral("replaceMessage"))->text(),
@@ -153,7 +154,7 @@ class ReplaceQuestionTest : public QObject {
     QCOMPARE(kit.status, Status::done);
     QCOMPARE(QDir::fromNativeSeparators(kit.out.value_or(QString())), desk.project("Kit") + QStringLiteral("/Kit.als"));
     QVERIFY(kit.noteLines().join(u'\n').contains(QStringLiteral("replaces the project converted from ") +
-                                                 QDir(first).canonicalPath()));
+                                                 QDir::toNativeSeparators(QDir(first).canonicalPath())));
     QVERIFY(!QFileInfo::exists(desk.project(QStringLiteral("Kit 2"))));
   }
 
