@@ -24,7 +24,7 @@ QColor buttonHoverFill() { return QColor(0x6a, 0x6a, 0x72); }
 QColor buttonPressedFill() { return QColor(0x3c, 0x3c, 0x41); }
 // A disabled control keeps an outline the eye finds (3:1) around text that is dimmed yet readable.
 QColor disabledOutline() { return white(0.5); }
-QColor disabledText() { return white(0.66); }
+QColor disabledText() { return white(0.64); }
 QColor selectionBlue() { return QColor(0x1a, 0x36, 0x5d); }
 QColor tooltipGrey() { return QColor(0x2a, 0x2a, 0x2c); }
 

@@ -48,8 +48,9 @@ QIcon folderSymbol(const QColor& color) {
   folder.lineTo(28, 26);
   folder.lineTo(4, 26);
   folder.closeSubpath();
+  folder.moveTo(4, 15);  // one path, stroked once: a translucent colour does not build up where lines cross
+  folder.lineTo(28, 15);
   p.drawPath(folder);
-  p.drawLine(QPointF(4, 15), QPointF(28, 15));
   return QIcon(pixmap);
 }
 
