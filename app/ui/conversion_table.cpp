@@ -158,6 +158,10 @@ void ConversionTable::syncOpenButtons() {
         Q_EMIT openRequested(out.toString(), app);
     });
     setIndexWidget(cell, holder);
+    // The column grows to the widest button: the menu arrow and a wider font (Windows) need more.
+    const int needed = holder->sizeHint().width();
+    if (horizontalHeader()->sectionSize(PresetList::openColumn) < needed)
+      horizontalHeader()->resizeSection(PresetList::openColumn, needed);
   }
 }
 

@@ -353,6 +353,10 @@ class WindowTest : public QObject {
     if (button->menu())
       for (QAction* action : button->menu()->actions()) items.append(action->text());
     QCOMPARE(items, menu);
+    // The whole button fits its cell, the menu arrow too, at this platform's font.
+    const int cell = w.table()->visualRect(w.table()->model()->index(0, PresetList::openColumn)).width();
+    QVERIFY2(cell >= button->sizeHint().width() + 8,
+             qPrintable(QStringLiteral("%1 px for %2").arg(cell).arg(button->sizeHint().width())));
   }
 
   void selectionEnablesRenameAndRemove() {
