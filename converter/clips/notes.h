@@ -17,6 +17,7 @@ struct Note {
 struct NoteClip {
   std::vector<Note> notes;
   double length = 0;  // beats
+  std::int64_t pattern_steps = 0;  // steps of the one pattern it repeats; 0 when it merges different ones
 };
 
 // Returns the positions of `notes` ordered by pitch, then by start (total order), ties kept in

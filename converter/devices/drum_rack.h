@@ -1,5 +1,5 @@
-// The Drum Rack of a kit: one pad chain per pad with the pad's instrument, pan and sends, and the
-// return chains "Reverb" and "Delay" that the sends feed.
+// The Drum Rack of a kit: one pad chain per pad with the pad's instrument, pan and sends, the
+// return chains "A Reverb" and "B Delay" that the sends feed, and the macros over the returns.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,8 @@ std::int64_t rack_note(PadIndex index);
 
 // One pad chain of the rack.
 struct DrumChain {
-  std::string name;
+  std::string sound;      // the sample's name, which names the chain
+  std::string user_name;  // the chain's own name, which Live shows instead, or empty
   std::int64_t note = 0;          // the note the chain answers to
   std::int64_t sending_note = 0;  // the note it plays its instrument at
   double pan = 0;                 // −1 … 1
@@ -32,8 +33,9 @@ struct DrumChain {
   std::optional<Fragment> instrument;
 };
 
-// Returns the Drum Rack named `name` holding `chains` in order, its pointee ids taken from
-// `next_pointee_id` on; its Delay return chain takes `delay` at `tempo` when the preset has one.
+// Returns the Drum Rack named `name` holding `chains` ascending by note, as Live keeps them, its
+// pointee ids taken from `next_pointee_id` on; its Delay return chain takes `delay` at `tempo`
+// when the preset has one, and the macro turning that chain's feedback stands where it is.
 Fragment build_drum_rack(const DrumRackTemplates& templates, std::string_view name, std::vector<DrumChain> chains,
                          const DelaySettings& delay, double tempo, std::int64_t& next_pointee_id);
 

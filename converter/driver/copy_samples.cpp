@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "common/ascii.h"
-#include "document/xml_chars.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/path_text.h"
 #include "files/read_file.h"
 #include "files/temporary.h"
+#include "samples/sample_place.h"
 
 namespace tessel {
 
@@ -41,27 +41,6 @@ std::set<std::string> used_sample_names(const Preset& preset) {
 
 std::string_view without_leading_slashes(std::string_view name) {
   return name.substr(std::min(name.find_first_not_of('/'), name.size()));
-}
-
-// Returns the components of the name's place in the project folder: empty and "." components
-// dropped, ".." taking back the component before it, so the place never leaves the folder.
-// Characters a Live set cannot hold become U+FFFD, so the copy's name is the name the set
-// refers to.
-std::vector<std::string> destination_components(std::string_view name) {
-  std::vector<std::string> components;
-  std::string_view rest = without_leading_slashes(name);
-  while (!rest.empty()) {
-    const std::size_t slash = std::min(rest.find('/'), rest.size());
-    const std::string_view component = rest.substr(0, slash);
-    rest.remove_prefix(std::min(slash + 1, rest.size()));
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      if (!components.empty()) components.pop_back();
-      continue;
-    }
-    components.push_back(xml_safe_text(component));
-  }
-  return components;
 }
 
 std::string joined(const std::vector<std::string>& components) {
@@ -133,7 +112,7 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
       continue;
     }
     const Result<FileStatus> status = file_status(*source);
-    std::vector<std::string> components = destination_components(name);
+    std::vector<std::string> components = sample_place(name);
     if (!status || status->kind != FileKind::regular || components.empty()) {
       missing.push_back(name);
       continue;

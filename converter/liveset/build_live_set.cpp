@@ -22,6 +22,7 @@
 #include "preset/limits.h"
 #include "preset/settings.h"
 #include "samples/sample_name.h"
+#include "samples/sample_place.h"
 
 namespace tessel {
 namespace {
@@ -206,13 +207,28 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
   return add_instrument(b, track, index, pad, name);
 }
 
-// Returns the chain of one kit pad: its instrument, notes, pan and sends.
+// Returns the Simpler of a kit pad whose sample is missing: it refers to the sample where the
+// project would hold its copy, so that Live's File Manager can find the file and the pad sound.
+Result<std::optional<Fragment>> stand_in_instrument(Build& b, PadIndex index, const PadSettings& pad) {
+  std::filesystem::path place = b.project_folder;
+  for (const std::string& component : sample_place(pad.sample)) place /= path_from_utf8(component);
+  const MeasuredSamples stand_in = {{pad.sample, MeasuredSample{.path = place, .measure = SampleMeasure{}}}};
+  auto device = build_instrument(b.devices, pad, stand_in, b.project_folder, false, b.next_pointee_id);
+  if (device && *device) note_instrument_limits(index, pad, false, b.notes);
+  return device;
+}
+
+// Returns the chain of one kit pad: its instrument, notes, pan and sends. A pad whose sample is
+// missing keeps a Simpler that names the file, and the chain says it is missing.
 Result<DrumChain> kit_chain(Build& b, const KitPad& kit_pad) {
   const PadSettings& pad = b.settings.at(kit_pad.index);
   report_pad(b, kit_pad.index, pad, true);
-  auto instrument = pad_instrument(b, kit_pad.index, pad, track_name(kit_pad.index, pad, b.samples));
+  const bool missing = !is_present(b.samples, pad.sample);
+  auto instrument = missing ? stand_in_instrument(b, kit_pad.index, pad)
+                            : pad_instrument(b, kit_pad.index, pad, track_name(kit_pad.index, pad, b.samples));
   if (!instrument) return fail(instrument.error());
-  return DrumChain{.name = sound_name(pad, b.samples),
+  return DrumChain{.sound = sample_name(path_from_utf8(pad.sample)),
+                   .user_name = missing ? sound_name(pad, b.samples) : "",
                    .note = kit_pad.note,
                    .sending_note = kit_pad.sending_note,
                    .pan = pad.pan,
@@ -244,6 +260,21 @@ Result<void> add_kit_track(Build& b, Element tracks, const SetTemplates& t, cons
 
 bool in_kit(const KitPlan& kit, PadIndex index) {
   return std::ranges::any_of(kit.pads, [&](const KitPad& pad) { return pad.index == index; });
+}
+
+// Adds the kit plan's notes; a kit pad whose sample is missing is said once, with its name.
+void note_kit(Build& b) {
+  for (const ConversionNote& note : b.kit.notes) {
+    const auto kit_pad = note.pad ? std::ranges::find(b.kit.pads, *note.pad, &KitPad::index) : b.kit.pads.end();
+    const PadSettings* pad = kit_pad == b.kit.pads.end() ? nullptr : &b.settings.at(kit_pad->index);
+    if (!pad || is_present(b.samples, pad->sample)) {
+      b.notes.push_back(note);
+      continue;
+    }
+    b.notes.push_back({std::nullopt, pad_label(kit_pad->index) + " " + sample_name(path_from_utf8(pad->sample)) +
+                                         ": in the kit's Drum Rack on note " + std::to_string(kit_pad->note) +
+                                         "; its sample is missing"});
+  }
 }
 
 Result<void> add_tracks(Build& b, Element live_set, const SetTemplates& t, const BuildOptions& options) {
@@ -333,7 +364,7 @@ Result<LiveSetBuild> build_live_set(const EmbeddedTemplates& sources, const Pres
 
   if (options.kit_name) {
     b.kit = plan_kit(settings.pads, b.scenes);
-    b.notes.insert(b.notes.end(), b.kit.notes.begin(), b.kit.notes.end());
+    note_kit(b);
     if (!b.kit.pads.empty()) {
       if (auto loaded = load_drum_rack(t, sources.drum_rack); !loaded) return fail(loaded.error());
     }

@@ -1,15 +1,19 @@
 // Choosing the kit's pads, their notes, and the rack track's clips: each scene's clip holds every
-// kit pad's notes at its rack note, repeated to the common length of their clips.
+// kit pad's notes at its rack note, repeated to the common length of their clips, each copy ending
+// where its pad's clip loops. The pads whose patterns would make a scene's clip too long keep
+// their own tracks.
 #include "liveset/kit_plan.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
 #include <variant>
 
 #include "devices/drum_rack.h"
+#include "document/value.h"
 
 namespace tessel {
 namespace {
@@ -54,26 +58,80 @@ std::variant<KitPad, std::string> place_pad(PadIndex index, const PadSettings& p
   return KitPad{.index = index, .note = rack_note(index), .sending_note = pitch};
 }
 
-// Returns the scene's kit clip, nothing when no kit pad plays in it, or the reason it is too long.
-std::variant<std::optional<NoteClip>, std::string> kit_clip(const SceneClips& scene, const std::vector<KitPad>& pads,
-                                                            const PlanLimits& limits, std::uint64_t& notes) {
-  struct Played {
-    const KitPad* pad;
-    const NoteClip* clip;
-    std::int64_t length;  // 64ths of a beat
-  };
+// One kit pad's clip in a scene.
+struct Played {
+  const KitPad* pad;
+  const NoteClip* clip;
+  std::int64_t length;  // 64ths of a beat
+};
+
+// Returns the kit pads the scene plays, in pad order, with their clips.
+std::vector<Played> played_in(const SceneClips& scene, const std::vector<KitPad>& pads) {
   std::vector<Played> played;
-  std::int64_t common = kSixtyFourthsPerBeat;
   for (const KitPad& pad : pads) {
     const auto clip = scene.clips.find(pad.index);
     if (clip == scene.clips.end()) continue;
-    // Every pad's clip is a whole number of beats, within the limit.
+    // Every pad's clip is a whole number of 64ths, within the limit.
     const auto length = std::max<std::int64_t>(1, std::llround(clip->second.length * kSixtyFourthsPerBeat));
     played.push_back({&pad, &clip->second, length});
-    const std::int64_t factor = common / std::gcd(common, length);
-    if (factor > limits.max_clip_64ths / length) return "its clip in scene " + scene.name + " would be too long";
-    common = factor * length;
   }
+  return played;
+}
+
+// Returns the common length of the clips and a beat, in 64ths of a beat, or nothing when it
+// would pass `limit`.
+std::optional<std::int64_t> common_length(const std::vector<Played>& played, std::int64_t limit) {
+  std::int64_t common = kSixtyFourthsPerBeat;
+  for (const Played& p : played) {
+    const std::int64_t factor = common / std::gcd(common, p.length);
+    if (factor > limit / p.length) return std::nullopt;
+    common = factor * p.length;
+  }
+  return common;
+}
+
+// Returns the pads that make the scene's clip too long, in pad order: the longest patterns
+// first, until the others fit.
+std::vector<Played> making_too_long(std::vector<Played> played, std::int64_t limit) {
+  std::vector<Played> moved;
+  std::ranges::stable_sort(played, std::greater{}, &Played::length);
+  while (!common_length(played, limit)) {
+    moved.push_back(played.front());
+    played.erase(played.begin());
+  }
+  std::ranges::sort(moved, {}, [](const Played& p) { return p.pad->index; });
+  return moved;
+}
+
+// Returns the patterns' lengths as the note gives them: "61 × 59 steps", or the clips' lengths in
+// beats when a pad's clip merges different patterns.
+std::string lengths_text(const std::vector<Played>& moved) {
+  const bool in_steps = std::ranges::all_of(moved, [](const Played& p) { return p.clip->pattern_steps > 0; });
+  std::string text;
+  for (const Played& p : moved) {
+    text += text.empty() ? "" : " × ";
+    text += in_steps ? std::to_string(p.clip->pattern_steps) : format_real(p.clip->length);
+  }
+  return text + (in_steps ? " steps" : " beats");
+}
+
+// Returns the note on the pads that keep their own tracks because of the scene.
+ConversionNote moved_note(const std::vector<Played>& moved, const std::string& scene) {
+  if (moved.size() == 1) {
+    return {moved.front().pad->index,
+            "its pattern of " + lengths_text(moved) + " makes scene " + scene + " too long; it keeps its own track"};
+  }
+  std::string labels;
+  for (const Played& p : moved) labels += (labels.empty() ? "" : ", ") + pad_label(p.pad->index);
+  return {std::nullopt, labels + ": their patterns make scene " + scene + " " + lengths_text(moved) +
+                            " long; they keep their own tracks"};
+}
+
+// Returns the scene's kit clip of `played` at their `common` length, nothing when no kit pad plays
+// in it, or the reason it holds too many notes. Each pad's notes repeat at its clip's length, and
+// each copy ends where the pad's own clip loops, as the pad's track plays it.
+std::variant<std::optional<NoteClip>, std::string> kit_clip(const std::vector<Played>& played, std::int64_t common,
+                                                            const PlanLimits& limits, std::uint64_t& notes) {
   if (played.empty()) return std::nullopt;
   NoteClip merged;
   merged.length = static_cast<double>(common) / kSixtyFourthsPerBeat;
@@ -85,6 +143,9 @@ std::variant<std::optional<NoteClip>, std::string> kit_clip(const SceneClips& sc
     notes += clip->notes.size() * repeats;
     for (std::uint64_t r = 0; r < repeats; ++r) {
       for (Note note : clip->notes) {
+        // A note from the loop's end on never sounds on the pad's track.
+        if (!(note.start < clip->length)) continue;
+        note.duration = std::min(note.duration, clip->length - note.start);
         note.start += clip->length * static_cast<double>(r);
         note.pitch = pad->note;
         merged.notes.push_back(note);
@@ -92,6 +153,12 @@ std::variant<std::optional<NoteClip>, std::string> kit_clip(const SceneClips& sc
     }
   }
   return std::optional<NoteClip>(std::move(merged));
+}
+
+KitPlan no_rack(const std::string& reason) {
+  KitPlan plan;
+  plan.notes.push_back({std::nullopt, "no Drum Rack: " + reason});
+  return plan;
 }
 
 }  // namespace
@@ -109,23 +176,30 @@ KitPlan plan_kit(const std::map<PadIndex, PadSettings>& pads, const std::vector<
       placed.push_back({index, std::move(std::get<std::string>(place))});
     }
   }
-  if (plan.pads.size() < 2) {
-    const std::string how_many = plan.pads.empty() ? "no pad" : "only one pad";
-    plan.pads.clear();
-    plan.notes.push_back({std::nullopt, "no Drum Rack: " + how_many + " plays as one note"});
-    return plan;
+  if (plan.pads.size() < 2) return no_rack((plan.pads.empty() ? "no pad" : "only one pad") + std::string(" plays as one note"));
+
+  // The pads that would make a scene's clip too long keep their own tracks.
+  std::set<PadIndex> moved;
+  ConversionNotes moved_notes;
+  for (const SceneClips& scene : scenes) {
+    const std::vector<Played> too_long = making_too_long(played_in(scene, plan.pads), limits.max_clip_64ths);
+    if (too_long.empty()) continue;
+    moved_notes.push_back(moved_note(too_long, scene.name));
+    for (const Played& p : too_long) moved.insert(p.pad->index);
+    std::erase_if(plan.pads, [&](const KitPad& pad) { return moved.contains(pad.index); });
+    if (plan.pads.size() < 2) return no_rack("its clip in scene " + scene.name + " would be too long");
   }
+
   std::uint64_t notes = 0;
   for (const SceneClips& scene : scenes) {
-    auto clip = kit_clip(scene, plan.pads, limits, notes);
-    if (auto* reason = std::get_if<std::string>(&clip)) {
-      plan = KitPlan{};
-      plan.notes.push_back({std::nullopt, "no Drum Rack: " + *reason});
-      return plan;
-    }
+    const std::vector<Played> played = played_in(scene, plan.pads);
+    auto clip = kit_clip(played, *common_length(played, limits.max_clip_64ths), limits, notes);
+    if (auto* reason = std::get_if<std::string>(&clip)) return no_rack(*reason);
     plan.clips.push_back(std::move(std::get<std::optional<NoteClip>>(clip)));
   }
+  std::erase_if(placed, [&](const ConversionNote& note) { return moved.contains(*note.pad); });
   plan.notes = std::move(placed);
+  plan.notes.insert(plan.notes.end(), moved_notes.begin(), moved_notes.end());
   return plan;
 }
 

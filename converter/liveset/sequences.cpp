@@ -196,6 +196,11 @@ Result<NoteClip> merge_entries(PadIndex pad, const std::vector<Entry>& entries, 
 
   NoteClip clip;
   clip.length = static_cast<double>(*common) / kSixtyFourthsPerBeat;
+  const SequenceSettings& first = *entries.front().source;
+  const bool one_pattern = std::ranges::all_of(entries, [&](const Entry& e) {
+    return e.source->step_beats == first.step_beats && e.source->step_count == first.step_count;
+  });
+  clip.pattern_steps = one_pattern ? first.step_count : 0;
   clip.notes.reserve(*count);
   for (std::size_t k = 0; k < entries.size(); ++k) {
     for (std::int64_t r = 0; r < repeats[k]; ++r) {

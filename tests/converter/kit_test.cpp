@@ -2,7 +2,10 @@
 // and the kit track's merged clips, at the level of the plan and of the set builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <tuple>
 
 #include "converter/builder_fixtures.h"
 #include "devices/drum_rack.h"
@@ -148,6 +151,90 @@ TEST(KitPlan, EachScenesClipMergesThePadsToTheirCommonLength) {
   EXPECT_FALSE(plan.clips[2].has_value());
 }
 
+// A clip of `length` beats repeating one pattern of `steps` steps.
+NoteClip pattern_of(double length, std::int64_t steps, std::initializer_list<Note> notes = {}) {
+  return NoteClip{.notes = notes, .length = length, .pattern_steps = steps};
+}
+
+TEST(KitPlan, EachCopyOfANoteEndsWhereItsPadsClipLoops) {
+  const struct {
+    const char* what;
+    Note note;                                     // in pad A1's clip of 4 beats, beside an 8-beat clip
+    std::vector<std::pair<double, double>> heard;  // start, duration of A1's notes in the kit clip
+  } cases[] = {
+      {"held across the loop point", {.start = 3.5, .duration = 1, .velocity = 100, .pitch = 60}, {{3.5, 0.5}, {7.5, 0.5}}},
+      {"held to the loop point", {.start = 2, .duration = 2, .velocity = 100, .pitch = 60}, {{2, 2}, {6, 2}}},
+      {"short", {.start = 1, .duration = 0.25, .velocity = 100, .pitch = 60}, {{1, 0.25}, {5, 0.25}}},
+      {"held longer than the loop", {.start = 0, .duration = 9, .velocity = 100, .pitch = 60}, {{0, 4}, {4, 4}}},
+      {"from the loop's end on", {.start = 4, .duration = 1, .velocity = 100, .pitch = 60}, {}},
+  };
+  const std::map<PadIndex, PadSettings> pads = {{0, PadSettings{}}, {1, PadSettings{}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<SceneClips> scenes = {scene_with({{0, clip_of(4, {c.note})}, {1, clip_of(8, {note_at(0, 60)})}})};
+    const KitPlan plan = plan_kit(pads, scenes);
+    ASSERT_EQ(plan.clips.size(), 1u);
+    ASSERT_TRUE(plan.clips[0].has_value());
+    std::vector<std::pair<double, double>> heard;
+    for (const Note& n : plan.clips[0]->notes)
+      if (n.pitch == rack_note(0)) heard.emplace_back(n.start, n.duration);
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
+TEST(KitPlan, PadsThatMakeASceneTooLongKeepTheirOwnTracks) {
+  // Clip lengths in beats; the limit is the common length the pads left in the rack may reach.
+  const struct {
+    const char* what;
+    std::vector<NoteClip> clips;  // of pads A1, A2, …
+    std::int64_t limit_beats;
+    std::vector<PadIndex> rack;
+    ConversionNote note;
+  } cases[] = {
+      {"the longest patterns move until the rest fit",
+       {pattern_of(53, 53), pattern_of(47, 47), pattern_of(61, 61), pattern_of(43, 43), pattern_of(59, 59)},
+       53 * 47 * 43,
+       {0, 1, 3},
+       {std::nullopt, "A3, B1: their patterns make scene Main 61 × 59 steps long; they keep their own tracks"}},
+      {"one pad", {pattern_of(4, 16), pattern_of(11, 44), pattern_of(3, 12)}, 12, {0, 2},
+       {1, "its pattern of 44 steps makes scene Main too long; it keeps its own track"}},
+      {"merged patterns are given in beats",
+       {pattern_of(7, 0), pattern_of(11, 0), pattern_of(13, 52), pattern_of(1, 4)},
+       7,
+       {0, 3},
+       {std::nullopt, "A2, A3: their patterns make scene Main 11 × 13 beats long; they keep their own tracks"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<PadIndex, PadSettings> pads;
+    SceneClips scene = scene_with({});
+    for (std::size_t k = 0; k < c.clips.size(); ++k) {
+      const auto index = static_cast<PadIndex>(k);
+      pads.emplace(index, PadSettings{});
+      NoteClip clip = c.clips[k];
+      clip.notes = {note_at(0, 60)};
+      scene.clips.emplace(index, clip);
+    }
+    // A second scene plays every pad in one beat: the moved pads are out of its clip too.
+    SceneClips short_scene = scene_with({});
+    short_scene.name = "Short";
+    for (const auto& [index, pad] : pads) short_scene.clips.emplace(index, clip_of(1, {note_at(0, 60)}));
+    const KitPlan plan = plan_kit(pads, {scene, short_scene}, PlanLimits{.max_clip_64ths = c.limit_beats * 64});
+    std::vector<PadIndex> rack;
+    for (const KitPad& pad : plan.pads) rack.push_back(pad.index);
+    EXPECT_EQ(rack, c.rack);
+    EXPECT_NE(std::ranges::find(plan.notes, c.note), plan.notes.end());
+    for (const auto& [index, pad] : pads) {
+      const bool kept = std::ranges::find(c.rack, index) != c.rack.end();
+      const ConversionNote* placed = note_for(plan, index);
+      EXPECT_EQ(placed != nullptr && placed->text.starts_with("plays in"), kept) << pad_label(index);
+    }
+    ASSERT_EQ(plan.clips.size(), 2u);
+    ASSERT_TRUE(plan.clips[1].has_value());
+    EXPECT_EQ(plan.clips[1]->notes.size(), c.rack.size());
+  }
+}
+
 TEST(KitPlan, AKitClipBeyondTheLimitsMakesNoRack) {
   const std::map<PadIndex, PadSettings> pads = {{0, PadSettings{}}, {1, PadSettings{}}};
   const std::vector<SceneClips> scenes = {
@@ -203,7 +290,11 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(names[0], "Demo Kit");
   EXPECT_EQ(names[1], "D1 loop");  // the clip pad keeps its track, after the kit
-  EXPECT_EQ(b->silent_tracks, std::vector<std::string>{"B3 gone (missing sample)"});
+  // The pad whose sample is missing is a chain in the rack, said once, not a silent track.
+  EXPECT_TRUE(b->silent_tracks.empty());
+  const ConversionNote gone{std::nullopt, "B3 gone: in the kit's Drum Rack on note 46; its sample is missing"};
+  EXPECT_EQ(std::ranges::count(b->notes, gone), 1);
+  EXPECT_EQ(std::ranges::count(b->notes, 6, [](const ConversionNote& n) { return n.pad.value_or(-1); }), 0);
 
   const Element kit = tracks.first_child();
   EXPECT_EQ(attribute(kit, "Id"), "100");
@@ -211,23 +302,28 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   ASSERT_TRUE(rack);
   EXPECT_EQ(child_value(rack, "UserName"), "Demo Kit");
   struct Chain {
-    std::string name, receiving, sending, pan, reverb, delay;
-    bool has_device;
+    std::string name, user_name, receiving, sending, pan, reverb, delay, sample;
     bool operator==(const Chain&) const = default;
   };
   std::vector<Chain> chains;
   for (Element branch : find_path(rack, "Branches").children("DrumBranch")) {
     const Element sends = find_path(branch, "MixerDevice/SendInfos");
     const Element first = sends.first_child();
-    chains.push_back({value_at(branch, "Name/EffectiveName"), value_at(branch, "BranchInfo/ReceivingNote"),
-                      value_at(branch, "BranchInfo/SendingNote"), value_at(branch, "MixerDevice/Panorama/Manual"),
-                      value_at(first, "Send/Manual"), value_at(first.next_sibling(), "Send/Manual"),
-                      bool(find_path(branch, "DeviceChain/MidiToAudioDeviceChain/Devices/OriginalSimpler"))});
+    const Element simpler = find_path(branch, "DeviceChain/MidiToAudioDeviceChain/Devices/OriginalSimpler");
+    chains.push_back({value_at(branch, "Name/EffectiveName"), value_at(branch, "Name/UserName"),
+                      value_at(branch, "BranchInfo/ReceivingNote"), value_at(branch, "BranchInfo/SendingNote"),
+                      value_at(branch, "MixerDevice/Panorama/Manual"), value_at(first, "Send/Manual"),
+                      value_at(first.next_sibling(), "Send/Manual"),
+                      simpler ? value_at(simpler, "Player/MultiSampleMap/SampleParts/MultiSamplePart/SampleRef/FileRef/Path")
+                              : "no Simpler"});
   }
+  // Ascending by note, as Live keeps them; the missing pad's Simpler names the file where the
+  // project would hold it, and the chain is named through its UserName.
   const std::vector<Chain> expected = {
-      {"kick", "80", "60", "-0.5", "0.25", "1", true},
-      {"gone (missing sample)", "82", "60", "0", format_real(kMinGain), format_real(kMinGain), false},
-      {"rim", "91", "64", "0", format_real(kMinGain), format_real(kMinGain), true},
+      {"rim", "", "91", "64", "0", format_real(kMinGain), format_real(kMinGain), "/Music/Kit Project/rim.wav"},
+      {"gone (missing sample)", "gone (missing sample)", "82", "60", "0", format_real(kMinGain),
+       format_real(kMinGain), "/Music/Kit Project/gone.wav"},
+      {"kick", "", "80", "60", "-0.5", "0.25", "1", "/Music/Kit Project/kick.wav"},
   };
   EXPECT_EQ(chains, expected);
   // The Delay return chain takes the preset's delay, as the set's Delay return does.
@@ -239,6 +335,141 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   std::vector<std::string> keys;
   for (Element key : find_path(clip, "Notes/KeyTracks").children("KeyTrack")) keys.push_back(value_at(key, "MidiKey"));
   EXPECT_EQ(keys, (std::vector<std::string>{"37", "48"}));  // D2 and A1 at their rack notes
+}
+
+// One step of a sequence: where it starts and how many steps it lasts.
+struct Step {
+  std::int64_t at = 0;
+  std::int64_t lasting = 1;
+};
+
+// The main sequence of `pad`: a pattern of `steps` sixteenth steps playing `notes`.
+NoteSequence pattern(PadIndex pad, std::int64_t steps, std::initializer_list<Step> notes) {
+  NoteSequence s;
+  s.row = pad / 4;
+  s.column = pad % 4;
+  s.pad = pad;
+  s.params = {{"notestepcount", std::to_string(steps)}, {"notesteplen", "5"}, {"seqstepmode", "1"}};
+  for (const Step& n : notes)
+    s.events.push_back({.is_note = true, .start_ticks = n.at * 960, .length_ticks = n.lasting * 960, .pitch = 0});
+  return s;
+}
+
+// The notes heard of one pad: start, duration and velocity, ascending.
+using Heard = std::vector<std::tuple<double, double, std::string>>;
+
+double real_of(Element e, const char* name) { return std::stod(attribute(e, name).value_or("nan")); }
+
+// Returns what a pad's own looping clip plays over `length` beats: each note, repeated at every
+// loop, ends at the loop's end, and a note from the loop's end on is never heard.
+Heard looped(Element clip, double length) {
+  const double loop = std::stod(value_at(clip, "Loop/LoopEnd"));
+  Heard heard;
+  for (double offset = 0; offset < length; offset += loop) {
+    for (Element key : find_path(clip, "Notes/KeyTracks").children("KeyTrack")) {
+      for (Element event : find_path(key, "Notes").children("MidiNoteEvent")) {
+        const double start = real_of(event, "Time");
+        if (start >= loop) continue;
+        heard.emplace_back(offset + start, std::min(real_of(event, "Duration"), loop - start),
+                           attribute(event, "Velocity").value_or(""));
+      }
+    }
+  }
+  std::ranges::sort(heard);
+  return heard;
+}
+
+// Returns what the kit clip plays on `key`.
+Heard on_key(Element clip, std::int64_t key) {
+  Heard heard;
+  for (Element track : find_path(clip, "Notes/KeyTracks").children("KeyTrack")) {
+    if (value_at(track, "MidiKey") != std::to_string(key)) continue;
+    for (Element event : find_path(track, "Notes").children("MidiNoteEvent"))
+      heard.emplace_back(real_of(event, "Time"), real_of(event, "Duration"), attribute(event, "Velocity").value_or(""));
+  }
+  std::ranges::sort(heard);
+  return heard;
+}
+
+Element clip_in(Element track, std::size_t scene) {
+  const auto slots = find_path(track, "DeviceChain/MainSequencer/ClipSlotList").children("ClipSlot");
+  auto slot = slots.begin();
+  std::advance(slot, scene);
+  return find_path(*slot, "ClipSlot/Value/MidiClip");
+}
+
+// The same preset as one track per pad and with its pads in the rack: every rack pad's chain
+// plays, note for note, what its own track plays, with its pan and sends.
+TEST_F(KitSet, TheRackPlaysWhatThePadsOwnTracksPlay) {
+  const ParamMap held = {{"loopmodes", "1"}, {"panpos", "300"}, {"fx1send", "600"}};
+  const struct {
+    const char* what;
+    std::map<PadIndex, Pad> pads;
+    std::vector<NoteSequence> sequences;
+  } cases[] = {
+      {"held pads, coprime pattern lengths",
+       {{0, pad_with("pad.wav", held)}, {1, pad_with("hat.wav", held)}, {4, pad_with("kick.wav")}},
+       {pattern(0, 12, {{0, 2}, {10, 4}}), pattern(1, 16, {{14, 4}}), pattern(4, 20, {{0}, {7}, {19, 3}})}},
+      {"a missing sample",
+       {{0, pad_with("kick.wav")}, {1, pad_with("gone.wav", held)}},
+       {pattern(0, 16, {{0}, {8}}), pattern(1, 12, {{2}, {11, 6}})}},
+  };
+  const MeasuredSamples copied = {{"pad.wav", testing::measured_sample("/Music/Kit Project/pad.wav", 44100)},
+                                  {"hat.wav", testing::measured_sample("/Music/Kit Project/hat.wav", 44100)},
+                                  {"kick.wav", testing::measured_sample("/Music/Kit Project/kick.wav", 44100)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preset preset;
+    preset.pads = c.pads;
+    preset.sequences = c.sequences;
+    auto kit = build(preset, copied);
+    auto own = build_live_set(templates_.sources(), preset, "/Music/Kit Project", copied);
+    ASSERT_TRUE(kit.has_value() && own.has_value());
+    const Element kit_track = find_path(kit->document.document_element(), "LiveSet/Tracks/MidiTrack");
+    const Element rack = find_path(kit_track, "DeviceChain/DeviceChain/Devices/DrumGroupDevice");
+    const Element kit_clip = clip_in(kit_track, 0);
+    ASSERT_TRUE(rack && kit_clip);
+    const double length = std::stod(value_at(kit_clip, "Loop/LoopEnd"));
+    for (Element track : find_path(own->document.document_element(), "LiveSet/Tracks").children("MidiTrack")) {
+      const std::string name = value_at(track, "Name/EffectiveName");
+      SCOPED_TRACE(name);
+      const PadIndex pad = (name[0] - 'A') * 4 + (name[1] - '1');  // from its label
+      EXPECT_EQ(on_key(kit_clip, rack_note(pad)), looped(clip_in(track, 0), length));
+      Element chain;
+      for (Element branch : find_path(rack, "Branches").children("DrumBranch"))
+        if (value_at(branch, "BranchInfo/ReceivingNote") == std::to_string(128 - rack_note(pad))) chain = branch;
+      ASSERT_TRUE(chain);
+      EXPECT_EQ(value_at(chain, "MixerDevice/Panorama/Manual"), value_at(track, "DeviceChain/Mixer/Pan/Manual"));
+      const Element reverb = find_path(chain, "MixerDevice/SendInfos").first_child();
+      const Element track_reverb = find_path(track, "DeviceChain/Mixer/Sends").first_child();
+      EXPECT_EQ(value_at(reverb, "Send/Manual"), value_at(track_reverb, "Send/Manual"));
+      EXPECT_EQ(value_at(reverb.next_sibling(), "Send/Manual"), value_at(track_reverb.next_sibling(), "Send/Manual"));
+    }
+  }
+}
+
+// The rack's first macros turn the return chains' levels and the Delay's feedback, standing
+// where those parameters stand, so that the set sounds as built.
+TEST_F(KitSet, TheFirstMacrosTurnTheReturnsWhereTheyStand) {
+  Preset preset;
+  preset.pads[0] = pad_with("kick.wav");
+  preset.pads[1] = pad_with("hat.wav");
+  const MeasuredSamples copied = {{"kick.wav", testing::measured_sample("/Music/Kit Project/kick.wav", 44100)},
+                                  {"hat.wav", testing::measured_sample("/Music/Kit Project/hat.wav", 44100)}};
+  for (const char* feedback : {"500", "0", "950"}) {
+    SCOPED_TRACE(feedback);
+    preset.globals = {{"delay.feedback", feedback}};
+    auto b = build(preset, copied);
+    ASSERT_TRUE(b.has_value()) << b.error();
+    const Element rack = find_path(b->document.document_element(),
+                                   "LiveSet/Tracks/MidiTrack/DeviceChain/DeviceChain/Devices/DrumGroupDevice");
+    const Element delay = find_path(rack, "ReturnBranches/ReturnBranch").next_sibling();
+    const double value = std::stod(value_at(delay, "DeviceChain/AudioToAudioDeviceChain/Devices/Delay/Feedback/Manual"));
+    EXPECT_DOUBLE_EQ(value, std::stod(feedback) / 1000);
+    // Live turns a linear parameter from its range's bottom at 0 to its top at 127.
+    EXPECT_NEAR(std::stod(value_at(rack, "MacroControls.2/Manual")), value / 0.95 * 127, 1e-9);
+    EXPECT_EQ(value_at(rack, "MacroDefaults.2"), value_at(rack, "MacroControls.2/Manual"));
+  }
 }
 
 TEST_F(KitSet, WithOneQualifyingPadTheSetIsTodays) {

@@ -40,7 +40,8 @@ std::string delay_device() {
                            "DelayLine_SimpleDelayTimeL", "DelayLine_SimpleDelayTimeR", "DelayLine_SyncedSixteenthL",
                            "DelayLine_SyncedSixteenthR", "DelayLine_OffsetL", "DelayLine_OffsetR", "DelayLine_Link",
                            "DelayLine_PingPong", "Feedback", "Filter_On", "Filter_Frequency", "Filter_Bandwidth"}) {
-    out += std::string("<") + name + "><Manual Value=\"0\" /></" + name + ">";
+    out += std::string("<") + name + "><Manual Value=\"0\" /><MidiControllerRange><Min Value=\"0\" />" +
+           "<Max Value=\"0.95\" /></MidiControllerRange></" + name + ">";
   }
   return out + "</Delay>";
 }
@@ -59,14 +60,15 @@ std::string return_branch(int index, const std::string& device) {
 // A Drum Rack with one pad chain (sends to two return chains) and the Reverb and Delay returns.
 std::string drum_rack() {
   return R"(<DrumGroupDevice Id="0"><UserName Value="" /><On><AutomationTarget Id="1" /></On><Branches>)"
-         R"(<DrumBranch Id="0"><Name><EffectiveName Value="" /></Name><IsSelected Value="false" />)"
+         R"(<DrumBranch Id="0"><Name><EffectiveName Value="" /><UserName Value="" /></Name><IsSelected Value="false" />)"
          R"(<DeviceChain><MidiToAudioDeviceChain Id="0"><Devices /></MidiToAudioDeviceChain></DeviceChain>)"
          R"(<MixerDevice><Panorama><Manual Value="0" /><AutomationTarget Id="2" /></Panorama><SendInfos>)" +
          branch_send(0) + branch_send(1) +
          R"(</SendInfos></MixerDevice><BranchInfo><ReceivingNote Value="68" /><SendingNote Value="60" />)"
          R"(<ChokeGroup Value="0" /></BranchInfo></DrumBranch></Branches><ReturnBranches>)" +
          return_branch(0, R"(<Reverb Id="0" />)") + return_branch(1, delay_device()) +
-         "</ReturnBranches></DrumGroupDevice>";
+         R"(</ReturnBranches><MacroControls.2><Manual Value="0" /></MacroControls.2><MacroDefaults.2 Value="0" />)"
+         "</DrumGroupDevice>";
 }
 
 }  // namespace

@@ -248,6 +248,21 @@ def check_devices(folder, report):
         report.pattern(part.find("SampleRef"), "sample_ref", "MultiSamplePart SampleRef")
 
 
+def check_macros(rack, turned, report):
+    """Each named macro turns its parameter (a KeyMidi on channel 16 naming the macro), and nothing else
+    is mapped."""
+    mapped = {}
+    for param in rack.iter():
+        key = param.find("KeyMidi")
+        if key is not None and key.find("Channel").get("Value") == "16":
+            mapped[int(key.find("NoteOrController").get("Value"))] = param
+    for name, param in turned.items():
+        index = next((i for i in range(16) if rack.find(f"MacroDisplayNames.{i}").get("Value") == name), None)
+        report.require(index is not None and mapped.get(index) is param and param is not None,
+                       f"drum rack: macro {name!r} does not turn its parameter")
+    report.require(len(mapped) == len(turned), f"drum rack: {len(mapped)} mapped parameters")
+
+
 def check_drum_rack(path, report):
     rack = read_checked(path, report)
     if rack is None:
@@ -266,13 +281,16 @@ def check_drum_rack(path, report):
             report.pattern(send, "branch_send", "AudioBranchSendInfo")
     returns = rack.findall("ReturnBranches/ReturnBranch")
     names = [r.find("Name/EffectiveName").get("Value") for r in returns]
-    report.require(names == ["Reverb", "Delay"], f"return chains {names}")
+    report.require(names == ["A Reverb", "B Delay"], f"return chains {names}")
     for chain in returns:
         report.pattern(chain, "return_branch", "ReturnBranch")
     if len(returns) == 2:
         devices = "DeviceChain/AudioToAudioDeviceChain/Devices"
         report.element(returns[0], devices + "/Reverb", "Reverb chain")
         report.pattern(returns[1].find(devices + "/Delay"), "delay", "Delay chain Delay")
+        check_macros(rack, {"Reverb": returns[0].find("MixerDevice/Volume"),
+                            "Delay": returns[1].find("MixerDevice/Volume"),
+                            "Delay Feedback": returns[1].find(devices + "/Delay/Feedback")}, report)
     ids = [int(e.get("Id")) for e in pointees(rack)]
     report.require(len(ids) == len(set(ids)), "drum rack: pointee ids repeat")
 

@@ -8,8 +8,8 @@ live_empty.als.xml is a fresh Live 11 set: two MIDI tracks, two audio tracks, th
 track carries an example clip in its first slot; the builder copies tracks, slots, the clip and a
 scene from it as patterns. audio_clip.xml is one session audio clip pointing at a sample, the
 pattern for clip-mode pads. drum_rack.xml is a fresh Drum Rack with one empty pad chain (the
-pattern of every chain) and the return chains "Reverb" and "Delay", holding the same devices as
-the set's returns. OUTPUT_DIR defaults to the templates folder above this script. With
+pattern of every chain) and the return chains "A Reverb" and "B Delay", holding the same devices as
+the set's returns, their levels and the Delay's feedback on the rack's first three macros. OUTPUT_DIR defaults to the templates folder above this script. With
 --check nothing is written: the script lists the files whose content differs from what it would
 write and exits with 1 if any does.
 
@@ -35,6 +35,8 @@ MAX_VOLUME = "1.99526238"      # +6 dB
 TIME_SIGNATURE_4_4 = 201       # Live's enum value for 4/4
 BEGINNING_OF_TIME = -63072000  # time of the default event of every automation envelope
 LIVE_11_PROTECTION = 2816      # OverwriteProtectionNumber Live 11.0 writes
+DELAY_FEEDBACK = 0.5           # the Delay's feedback, of 0 … MAX_FEEDBACK
+MAX_FEEDBACK = 0.95
 
 
 # --- Parameters ------------------------------------------------------------------------------
@@ -334,7 +336,7 @@ def delay(ids):
     for side in "LR":
         el.add(float_param(f"DelayLine_Offset{side}", 0, -0.333, 0.333, ids=ids))
     el.add(v("DelayLine_CompatibilityMode", 0),
-           float_param("Feedback", 0.5, 0, 0.95, ids=ids),
+           float_param("Feedback", DELAY_FEEDBACK, 0, MAX_FEEDBACK, ids=ids),
            bool_param("Freeze", False, ids=ids),
            bool_param("Filter_On", True, ids=ids),
            float_param("Filter_Frequency", 1000, 50, 18000, ids=ids),
@@ -695,14 +697,60 @@ def drum_branch(ids):
                        v("SendingNote", DEFAULT_MIDI_NOTE), v("ChokeGroup", 0)))
 
 
+# The rack's first macros and what each turns, as Live stores a mapping: a KeyMidi on the mapped
+# parameter, on channel 16, naming the macro's index. The converter sets the feedback macro from
+# the preset's delay (its index is in the converter's template path list).
+REVERB_MACRO, DELAY_MACRO, FEEDBACK_MACRO = 0, 1, 2
+MACRO_NAMES = {REVERB_MACRO: "Reverb", DELAY_MACRO: "Delay", FEEDBACK_MACRO: "Delay Feedback"}
+MACRO_TOP = 127
+# Where a macro over a chain volume's whole range stands at 0 dB: Live's faders put 0 dB at 85 %.
+ZERO_DB_MACRO = "107.950005"
+
+
+def linear_macro(value, low, high):
+    """The macro value that sets a linear parameter, mapped over low … high, to value."""
+    return (value - low) / (high - low) * MACRO_TOP
+
+
+MACRO_VALUES = {REVERB_MACRO: ZERO_DB_MACRO, DELAY_MACRO: ZERO_DB_MACRO,
+                FEEDBACK_MACRO: linear_macro(DELAY_FEEDBACK, 0, MAX_FEEDBACK)}
+
+
+def mapped(param, macro_index):
+    """The parameter element `param` turned by the rack's macro `macro_index`."""
+    key = node("KeyMidi", v("PersistentKeyString", ""), v("IsNote", False), v("Channel", 16),
+               v("NoteOrController", macro_index), v("LowerRangeNote", -1), v("UpperRangeNote", -1),
+               v("ControllerMapMode", 0))
+    param.children.insert(1, key)  # after LomId
+    return param
+
+
+def child(el, tag):
+    return next(c for c in el.children if c.tag == tag)
+
+
 def macro(ids, index):
-    return node(f"MacroControls.{index}", v("LomId", 0), v("Manual", 0),
-                node("MidiControllerRange", v("Min", 0), v("Max", 127)),
+    return node(f"MacroControls.{index}", v("LomId", 0), v("Manual", MACRO_VALUES.get(index, 0)),
+                node("MidiControllerRange", v("Min", 0), v("Max", MACRO_TOP)),
                 target("AutomationTarget", ids.take()), target("ModulationTarget", ids.take()))
 
 
 def numbered(tag, value):
     return [v(f"{tag}.{i}", value(i)) for i in range(MACRO_COUNT)]
+
+
+def return_chain(ids, index, device, macro_index):
+    """A return chain named as Live names it (its letter and its device), its level on a macro."""
+    el = branch(ids, "ReturnBranch", index, f"{chr(ord('A') + index)} {device.tag}", "AudioToAudioDeviceChain",
+                [device], False)
+    mapped(child(child(el, "MixerDevice"), "Volume"), macro_index)
+    return el
+
+
+def mapped_delay(ids):
+    device = delay(ids)
+    mapped(child(device, "Feedback"), FEEDBACK_MACRO)
+    return device
 
 
 def drum_rack():
@@ -716,18 +764,18 @@ def drum_rack():
            v("AreDevicesVisible", True),
            v("NumVisibleMacroControls", 8),
            *(macro(ids, i) for i in range(MACRO_COUNT)),
-           *numbered("MacroDisplayNames", lambda i: f"Macro {i + 1}"),
-           *numbered("MacroDefaults", lambda i: 0),
+           *numbered("MacroDisplayNames", lambda i: MACRO_NAMES.get(i, f"Macro {i + 1}")),
+           *numbered("MacroDefaults", lambda i: MACRO_VALUES.get(i, 0)),
            *numbered("MacroAnnotations", lambda i: ""),
            *numbered("ForceDisplayGenericValue", lambda i: False),
-           v("AreMacroControlsVisible", False),
+           v("AreMacroControlsVisible", True),
            v("IsAutoSelectEnabled", True),
            float_param("ChainSelector", 0, 0, 127, ids=ids),
            v("ChainSelectorRelativePosition", -1073741824),
            v("ViewsToRestoreWhenUnfolding", 0),
            node("ReturnBranches",
-                branch(ids, "ReturnBranch", 0, "Reverb", "AudioToAudioDeviceChain", [reverb(ids)], False),
-                branch(ids, "ReturnBranch", 1, "Delay", "AudioToAudioDeviceChain", [delay(ids)], False)),
+                return_chain(ids, 0, reverb(ids), REVERB_MACRO),
+                return_chain(ids, 1, mapped_delay(ids), DELAY_MACRO)),
            v("BranchesSplitterProportion", 0.5),
            v("ShowBranchesInSessionMixer", False),
            *numbered("MacroColor", lambda i: -1),
