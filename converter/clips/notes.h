@@ -16,7 +16,7 @@ struct Note {
 
 struct NoteClip {
   std::vector<Note> notes;
-  double length = 0;  // beats
+  double length = 0;               // beats
   std::int64_t pattern_steps = 0;  // steps of the one pattern it repeats; 0 when it merges different ones
 };
 

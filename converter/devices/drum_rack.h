@@ -23,8 +23,8 @@ std::int64_t rack_note(PadIndex index);
 
 // One pad chain of the rack.
 struct DrumChain {
-  std::string sound;      // the sample's name, which names the chain
-  std::string user_name;  // the chain's own name, which Live shows instead, or empty
+  std::string sound;              // the sample's name, which names the chain
+  std::string user_name;          // the chain's own name, which Live shows instead, or empty
   std::int64_t note = 0;          // the note the chain answers to
   std::int64_t sending_note = 0;  // the note it plays its instrument at
   double pan = 0;                 // −1 … 1

@@ -176,7 +176,8 @@ KitPlan plan_kit(const std::map<PadIndex, PadSettings>& pads, const std::vector<
       placed.push_back({index, std::move(std::get<std::string>(place))});
     }
   }
-  if (plan.pads.size() < 2) return no_rack((plan.pads.empty() ? "no pad" : "only one pad") + std::string(" plays as one note"));
+  if (plan.pads.size() < 2)
+    return no_rack((plan.pads.empty() ? "no pad" : "only one pad") + std::string(" plays as one note"));
 
   // The pads that would make a scene's clip too long keep their own tracks.
   std::set<PadIndex> moved;

@@ -162,7 +162,9 @@ TEST(KitPlan, EachCopyOfANoteEndsWhereItsPadsClipLoops) {
     Note note;                                     // in pad A1's clip of 4 beats, beside an 8-beat clip
     std::vector<std::pair<double, double>> heard;  // start, duration of A1's notes in the kit clip
   } cases[] = {
-      {"held across the loop point", {.start = 3.5, .duration = 1, .velocity = 100, .pitch = 60}, {{3.5, 0.5}, {7.5, 0.5}}},
+      {"held across the loop point",
+       {.start = 3.5, .duration = 1, .velocity = 100, .pitch = 60},
+       {{3.5, 0.5}, {7.5, 0.5}}},
       {"held to the loop point", {.start = 2, .duration = 2, .velocity = 100, .pitch = 60}, {{2, 2}, {6, 2}}},
       {"short", {.start = 1, .duration = 0.25, .velocity = 100, .pitch = 60}, {{1, 0.25}, {5, 0.25}}},
       {"held longer than the loop", {.start = 0, .duration = 9, .velocity = 100, .pitch = 60}, {{0, 4}, {4, 4}}},
@@ -196,7 +198,10 @@ TEST(KitPlan, PadsThatMakeASceneTooLongKeepTheirOwnTracks) {
        53 * 47 * 43,
        {0, 1, 3},
        {std::nullopt, "A3, B1: their patterns make scene Main 61 × 59 steps long; they keep their own tracks"}},
-      {"one pad", {pattern_of(4, 16), pattern_of(11, 44), pattern_of(3, 12)}, 12, {0, 2},
+      {"one pad",
+       {pattern_of(4, 16), pattern_of(11, 44), pattern_of(3, 12)},
+       12,
+       {0, 2},
        {1, "its pattern of 44 steps makes scene Main too long; it keeps its own track"}},
       {"merged patterns are given in beats",
        {pattern_of(7, 0), pattern_of(11, 0), pattern_of(13, 52), pattern_of(1, 4)},
@@ -310,19 +315,20 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
     const Element sends = find_path(branch, "MixerDevice/SendInfos");
     const Element first = sends.first_child();
     const Element simpler = find_path(branch, "DeviceChain/MidiToAudioDeviceChain/Devices/OriginalSimpler");
-    chains.push_back({value_at(branch, "Name/EffectiveName"), value_at(branch, "Name/UserName"),
-                      value_at(branch, "BranchInfo/ReceivingNote"), value_at(branch, "BranchInfo/SendingNote"),
-                      value_at(branch, "MixerDevice/Panorama/Manual"), value_at(first, "Send/Manual"),
-                      value_at(first.next_sibling(), "Send/Manual"),
-                      simpler ? value_at(simpler, "Player/MultiSampleMap/SampleParts/MultiSamplePart/SampleRef/FileRef/Path")
-                              : "no Simpler"});
+    chains.push_back(
+        {value_at(branch, "Name/EffectiveName"), value_at(branch, "Name/UserName"),
+         value_at(branch, "BranchInfo/ReceivingNote"), value_at(branch, "BranchInfo/SendingNote"),
+         value_at(branch, "MixerDevice/Panorama/Manual"), value_at(first, "Send/Manual"),
+         value_at(first.next_sibling(), "Send/Manual"),
+         simpler ? value_at(simpler, "Player/MultiSampleMap/SampleParts/MultiSamplePart/SampleRef/FileRef/Path")
+                 : "no Simpler"});
   }
   // Ascending by note, as Live keeps them; the missing pad's Simpler names the file where the
   // project would hold it, and the chain is named through its UserName.
   const std::vector<Chain> expected = {
       {"rim", "", "91", "64", "0", format_real(kMinGain), format_real(kMinGain), "/Music/Kit Project/rim.wav"},
-      {"gone (missing sample)", "gone (missing sample)", "82", "60", "0", format_real(kMinGain),
-       format_real(kMinGain), "/Music/Kit Project/gone.wav"},
+      {"gone (missing sample)", "gone (missing sample)", "82", "60", "0", format_real(kMinGain), format_real(kMinGain),
+       "/Music/Kit Project/gone.wav"},
       {"kick", "", "80", "60", "-0.5", "0.25", "1", "/Music/Kit Project/kick.wav"},
   };
   EXPECT_EQ(chains, expected);
@@ -464,7 +470,8 @@ TEST_F(KitSet, TheFirstMacrosTurnTheReturnsWhereTheyStand) {
     const Element rack = find_path(b->document.document_element(),
                                    "LiveSet/Tracks/MidiTrack/DeviceChain/DeviceChain/Devices/DrumGroupDevice");
     const Element delay = find_path(rack, "ReturnBranches/ReturnBranch").next_sibling();
-    const double value = std::stod(value_at(delay, "DeviceChain/AudioToAudioDeviceChain/Devices/Delay/Feedback/Manual"));
+    const double value =
+        std::stod(value_at(delay, "DeviceChain/AudioToAudioDeviceChain/Devices/Delay/Feedback/Manual"));
     EXPECT_DOUBLE_EQ(value, std::stod(feedback) / 1000);
     // Live turns a linear parameter from its range's bottom at 0 to its top at 127.
     EXPECT_NEAR(std::stod(value_at(rack, "MacroControls.2/Manual")), value / 0.95 * 127, 1e-9);
