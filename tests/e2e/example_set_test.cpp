@@ -214,5 +214,36 @@ TEST(ExampleKitSet, HasUniqueIdsAndMatchesLiveStructureAndConsistency) {
   EXPECT_EQ(run_checker("live-lint", set, output), 0) << output;
 }
 
+// The example without its kick, in one Drum Rack: the kick's chain is there for Live to mend, the
+// summary says so once, and the set is sound apart from the one sample it cannot find.
+TEST(ExampleKitSet, AMissingSampleIsAChainLiveCanMend) {
+  testing::TempDir folder;
+  const fs::path preset = folder / "Demo Kit";
+  fs::copy(fs::path(EXAMPLE_PRESET_DIR), preset, fs::copy_options::recursive);
+  fs::remove(preset / "Kick.wav");
+  const fs::path out = folder / "Demo Kit Project";
+  const testing::ProcessRun run =
+      testing::run_tesselconv(folder.path(), {"--drum-rack", path_text(preset), path_text(out)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string said = "  A1 Kick: in the kit's Drum Rack on note 48; its sample is missing\n";
+  const auto at = run.out.find(said);
+  EXPECT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(said, at + 1), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("silent tracks"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("A1: "), std::string::npos) << run.out;
+
+  const fs::path set = out / "Demo Kit.als";
+  std::string output;
+  const int skeleton = run_checker("live-skeleton", set, output, "--attributes");
+  if (skeleton < 0)
+    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
+  EXPECT_EQ(skeleton, 0) << output;
+  run_checker("live-lint", set, output);
+  const std::string expected = set.string() + ": sample reference 'Kick.wav' does not resolve next to the set\n" +
+                               set.string() + ": sample path '" + (out / "Kick.wav").string() +
+                               "' does not exist\nsummary: 2 problem(s)\n";
+  EXPECT_EQ(output, expected);
+}
+
 }  // namespace
 }  // namespace tessel
