@@ -209,9 +209,12 @@ Result<void> add_track(Build& b, Element tracks, const NumberedPattern& pattern,
 
 // Returns the Simpler of a kit pad whose sample is missing: it refers to the sample where the
 // project would hold its copy, so that Live's File Manager can find the file and the pad sound.
+// A name with no place in the project (such as "/") leaves the chain without a device.
 Result<std::optional<Fragment>> stand_in_instrument(Build& b, PadIndex index, const PadSettings& pad) {
+  const std::vector<std::string> components = sample_place(pad.sample);
+  if (components.empty()) return std::nullopt;
   std::filesystem::path place = b.project_folder;
-  for (const std::string& component : sample_place(pad.sample)) place /= path_from_utf8(component);
+  for (const std::string& component : components) place /= path_from_utf8(component);
   const MeasuredSamples stand_in = {{pad.sample, MeasuredSample{.path = place, .measure = SampleMeasure{}}}};
   auto device = build_instrument(b.devices, pad, stand_in, b.project_folder, false, b.next_pointee_id);
   if (device && *device) note_instrument_limits(index, pad, false, b.notes);

@@ -281,6 +281,7 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   preset.pads[0] = pad_with("kick.wav", {{"panpos", "-500"}, {"fx2send", "250"}, {"fx1send", "1000"}});
   preset.pads[13] = pad_with("rim.wav");
   preset.pads[6] = pad_with("gone.wav");
+  preset.pads[7] = pad_with("/");  // missing, with no place in the project: a chain without a device
   preset.pads[12] = pad_with("loop.wav", {{"cellmode", "1"}});
   preset.sequences = {played_by(0, 0), played_by(13, 64)};
   preset.globals = {{"delay.feedback", "500"}};
@@ -329,6 +330,8 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
       {"rim", "", "91", "64", "0", format_real(kMinGain), format_real(kMinGain), "/Music/Kit Project/rim.wav"},
       {"gone (missing sample)", "gone (missing sample)", "82", "60", "0", format_real(kMinGain), format_real(kMinGain),
        "/Music/Kit Project/gone.wav"},
+      {" (missing sample)", " (missing sample)", "81", "60", "0", format_real(kMinGain), format_real(kMinGain),
+       "no Simpler"},
       {"kick", "", "80", "60", "-0.5", "0.25", "1", "/Music/Kit Project/kick.wav"},
   };
   EXPECT_EQ(chains, expected);
