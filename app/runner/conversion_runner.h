@@ -84,9 +84,10 @@ class ConversionRunner : public QObject {
   std::function<QStringList()> options_;
   QPointer<QProcess> process_;
   QTimer* killTimer_;
-  // A converter copying a large sample ends within a few seconds of the request; a kill leaves a
-  // temporary file that the next run of the converter removes.
-  int stopGrace_ = 5000;
+  // A converter ends within half a second of the request wherever it is, and takes back what it
+  // began; a kill would leave a half project (a temporary file, the record and the lock, no set)
+  // for the next run to take over, so it is only for a converter that stopped answering.
+  int stopGrace_ = 15000;
   bool stopping_ = false;
   LineSplitter lines_;
   QStringList runIds_;     // the rows of the current run, in the order given to the converter

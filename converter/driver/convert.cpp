@@ -79,14 +79,17 @@ Result<std::optional<ExistingSet>> existing_set_file(const Project& project, con
 // in place, so a set in place is always one the record vouches for, whenever the process ends.
 // The set itself is regenerable from the preset, so replacing it does not wait for the disk:
 // the wait costs more than the whole conversion (fdatasync of its 124 KB here: 20 to 30 ms).
+// The set's references to its copies are recorded with that expectation, beside the ones of the
+// set it replaces, so every set in place has its copies kept from other sets.
 Result<void> place_set_file(Project& project, const std::string& name, std::string_view bytes,
-                            const std::optional<ExistingSet>& existing) {
+                            const std::optional<ExistingSet>& existing, const std::set<std::string>& copies) {
   const std::uint32_t checksum = content_checksum(bytes);
   if (existing && existing->checksum == checksum && existing->status.size == bytes.size()) {
     if (!existing->as_written) project.written.add(name, existing->status, checksum);
-    return {};
+    return advance(project, ProjectStep::place_set);
   }
   project.written.expect(name, bytes.size(), checksum);
+  project.written.refer(name, copies, false);
   if (stop_requested() != 0) return fail(std::string(kStopped));
   if (Result<void> saved = project.written.save(project.info); !saved) return fail(std::move(saved.error()));
   if (stop_requested() != 0) return fail(std::string(kStopped));
@@ -94,7 +97,7 @@ Result<void> place_set_file(Project& project, const std::string& name, std::stri
       project.folder.write_atomically(name, bytes, existing ? std::optional(existing->status) : std::nullopt);
   if (!set_file) return fail(set_file.error());
   project.written.add(name, *set_file, checksum);
-  return {};
+  return advance(project, ProjectStep::place_set);
 }
 
 // Records `origin` as the set's and returns the note for a set from another preset it replaces.
@@ -134,7 +137,12 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   if (!project) return fail(std::move(project.error()));
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(discard_conversion(*project, existing.error()));
+  // A set an interrupted run put in place, which the record expected: it is now the set written.
+  if (*existing && !(*existing)->as_written && (*existing)->checksum)
+    project->written.add(set_name, (*existing)->status, (*existing)->checksum);
 
+  if (Result<void> copying = advance(*project, ProjectStep::copy); !copying)
+    return fail(discard_conversion(*project, std::move(copying.error())));
   Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, set_name, project->written,
                                               [&] { return project->written.save(project->info); });
   if (!samples) return fail(discard_conversion(*project, std::move(samples.error())));
@@ -148,12 +156,14 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   summary.set_path = project->path / path_from_utf8(set_name);
   const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(discard_conversion(*project, compressed.error()));
-  if (Result<void> placed = place_set_file(*project, set_name, *compressed, *existing); !placed)
+  if (Result<void> placed = place_set_file(*project, set_name, *compressed, *existing, samples->used); !placed)
     return fail(discard_conversion(*project, std::move(placed.error())));
   const std::optional<ConversionNote> replaced =
       record_origin(*project, set_name, existing->has_value(), origin_of(*folder));
-  if (Result<void> saved = project->written.save(project->info); !saved)
-    return fail(saved.error() + "; the new set " + path_text(summary.set_path) + " is complete and in place");
+  project->written.refer(set_name, samples->used, true);
+  Result<void> saved = advance(*project, ProjectStep::confirm);
+  if (saved) saved = project->written.save(project->info);
+  if (!saved) return fail(saved.error() + "; the new set " + path_text(summary.set_path) + " is complete and in place");
 
   summary.tempo = param_text(preset->globals, kTempo.name);  // as stored
   summary.missing_samples = std::move(samples->missing_samples);
@@ -161,6 +171,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   summary.scenes = build->scene_count;
   summary.dropped_notes = build->dropped_notes;
   summary.notes = std::move(build->notes);
+  for (std::string& note : samples->notes) summary.notes.push_back(ConversionNote{std::nullopt, std::move(note)});
   if (replaced) summary.notes.push_back(*replaced);
   summary.kit = std::move(build->pads);
   summary.pad_count = preset->pads.size();

@@ -2,6 +2,7 @@
 #include "driver/copy_samples.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -152,40 +153,121 @@ bool same_content(const fs::path& a, const fs::path& b, std::uint64_t size) {
   return true;
 }
 
-// Checks what is already at the copy's destination: nothing, the source itself or a
-// byte-identical file (nothing to copy then), a file `written` records (replaced, unless it is
-// the copy of this very source as it is now), or anything else (the user's: an error).
-// `protected_files` are the preset's own files, never replaced.
-Result<void> check_destination(PlannedCopy& copy, const std::string& relative, const fs::path& project_folder,
-                               const WrittenFiles& written, const std::set<FileId>& protected_files) {
-  const fs::path destination = project_folder / path_from_utf8(relative);
-  const std::string context = "copying " + copy.names.front() + ": ";
-  const Result<std::optional<FileStatus>> existing = entry_status(destination);
-  if (!existing) return fail(context + existing.error());
-  if (!*existing) return {};
-  const FileStatus& there = **existing;
-  if (there.kind == FileKind::regular && there.id == copy.source_status.id) {
-    copy.needed = false;  // copying a file onto itself would destroy it; it already is in place
-    return {};
-  }
-  if (protected_files.contains(there.id))
-    return fail(context + file_error(destination, "is a file this preset reads; it is not replaced"));
-  if (written.wrote(relative, there)) {
-    const WrittenFile& recorded = *written.find(relative);
-    copy.needed = !(recorded.source && *recorded.source == copy.stamp);
+// What check_destination found at a destination.
+struct Destination {
+  bool fits = true;     // the copy may go there (and copy.needed and copy.replaces say how)
+  std::string used_by;  // when it does not: the other set that refers to the file there, if any
+};
+
+// Returns whether the file of `there` at `relative`, recorded as `recorded`, may serve as the copy:
+// it fits when no set but `set_name` refers to it (the copy replaces it unless it is the copy of
+// this very source as it is now), or when the sets that do would hear the same sound from the
+// copy (the same source, or the same bytes).
+Destination check_recorded(PlannedCopy& copy, const std::string& relative, const fs::path& destination,
+                           const FileStatus& there, const WrittenFile* recorded, const WrittenFiles& written,
+                           std::string_view set_name) {
+  const bool same_source = recorded != nullptr && recorded->source && *recorded->source == copy.stamp;
+  std::set<std::string> others = written.users(relative);
+  others.erase(std::string(set_name));
+  if (others.empty()) {
+    copy.needed = !same_source;
     copy.replaces = there;
     return {};
   }
-  if (written.vouches(relative, there)) {  // expected by an interrupted conversion: made again
-    copy.replaces = there;
-    return {};
-  }
-  if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
-      same_content(copy.source, destination, there.size)) {
+  if (same_source || (there.size == copy.source_status.size && same_content(copy.source, destination, there.size))) {
     copy.needed = false;
     return {};
   }
+  return {false, *others.begin()};
+}
+
+// Checks what is already at the copy's destination `relative`: nothing, the source itself or a
+// byte-identical file (nothing to copy then), a file `written` records or expects (see
+// check_recorded), or anything else (the user's: an error, or for a `renamed` destination one
+// that does not fit). `protected_files` are the preset's own files, never replaced.
+Result<Destination> check_destination(PlannedCopy& copy, const std::string& relative, bool renamed,
+                                      const fs::path& project_folder, const WrittenFiles& written,
+                                      std::string_view set_name, const std::set<FileId>& protected_files) {
+  const fs::path destination = project_folder / path_from_utf8(relative);
+  const std::string context = "copying " + copy.names.front() + ": ";
+  copy.needed = true;
+  copy.replaces.reset();
+  const Result<std::optional<FileStatus>> existing = entry_status(destination);
+  if (!existing) return fail(context + existing.error());
+  if (!*existing) return Destination{};
+  const FileStatus& there = **existing;
+  if (there.kind == FileKind::regular && there.id == copy.source_status.id) {
+    copy.needed = false;  // copying a file onto itself would destroy it; it already is in place
+    return Destination{};
+  }
+  if (protected_files.contains(there.id)) {
+    if (renamed) return Destination{false, {}};
+    return fail(context + file_error(destination, "is a file this preset reads; it is not replaced"));
+  }
+  if (written.wrote(relative, there))
+    return check_recorded(copy, relative, destination, there, written.find(relative), written, set_name);
+  if (written.vouches(relative, there))  // expected by an interrupted conversion: made again
+    return check_recorded(copy, relative, destination, there, nullptr, written, set_name);
+  if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
+      same_content(copy.source, destination, there.size)) {
+    copy.needed = false;
+    return Destination{};
+  }
+  if (renamed) return Destination{false, {}};
   return fail(context + not_written_by_us(destination));
+}
+
+// Returns `relative` with " {number}" put before the extension of its file name.
+std::string numbered(const std::string& relative, unsigned number) {
+  const std::size_t name = relative.rfind('/') + 1;  // 0 when there is no folder
+  std::size_t dot = relative.rfind('.');
+  if (dot == std::string::npos || dot <= name) dot = relative.size();
+  return relative.substr(0, dot) + ' ' + std::to_string(number) + relative.substr(dot);
+}
+
+// Returns the components of `relative`, a "/"-separated path.
+std::vector<std::string> split(const std::string& relative) {
+  std::vector<std::string> components;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = relative.find('/', start);
+    components.push_back(relative.substr(start, slash - start));
+    if (slash == std::string::npos) return components;
+    start = slash + 1;
+  }
+}
+
+// How many names beside a sample's own a copy tries before giving up.
+constexpr unsigned kMostNumberedNames = 999;
+
+// Returns where the copy planned at `relative` goes: there, or when another set refers to the file
+// there with other content, the first free name beside it ("Kick 2.wav", adding a note to `notes`).
+// `taken` are the destinations of this preset's other copies.
+Result<std::string> choose_destination(PlannedCopy& copy, const std::string& relative,
+                                       const std::function<bool(const std::string&)>& taken,
+                                       const fs::path& project_folder, const WrittenFiles& written,
+                                       std::string_view set_name, const std::set<FileId>& protected_files,
+                                       std::vector<std::string>& notes) {
+  std::string used_by;
+  for (unsigned number = 1; number <= kMostNumberedNames; ++number) {
+    const bool renamed = number > 1;
+    const std::string candidate = renamed ? numbered(relative, number) : relative;
+    if (renamed && (taken(candidate) || !reserved_destination(split(candidate), set_name).empty())) continue;
+    Result<Destination> found =
+        check_destination(copy, candidate, renamed, project_folder, written, set_name, protected_files);
+    if (!found) return fail(std::move(found.error()));
+    if (!found->fits) {
+      if (used_by.empty()) used_by = found->used_by;
+      continue;
+    }
+    if (renamed) {
+      notes.push_back(relative + " is used by " + used_by + " with other content; this set's copy is " + candidate);
+      copy.components = split(candidate);
+    }
+    return candidate;
+  }
+  return fail("copying " + copy.names.front() + ": " +
+              file_error(project_folder / path_from_utf8(relative),
+                         "is used by " + used_by + " with other content, and so is every name beside it"));
 }
 
 // Fails when the copy's destination is a file this conversion already made under another name:
@@ -267,11 +349,16 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
   for (const auto& [relative, copy] : *plan) protected_files.insert(copy.source_status.id);
   if (const Result<FileStatus> preset_file = file_status(preset_folder / path_from_utf8("preset.xml")))
     protected_files.insert(preset_file->id);
-  for (auto& [relative, copy] : *plan)
-    if (Result<void> checked = check_destination(copy, relative, project_folder, written, protected_files); !checked)
-      return fail(std::move(checked.error()));
+  std::map<std::string, PlannedCopy> placed;  // by where each copy goes
+  const auto taken = [&](const std::string& relative) { return plan->contains(relative) || placed.contains(relative); };
+  for (auto& [relative, copy] : *plan) {
+    Result<std::string> destination =
+        choose_destination(copy, relative, taken, project_folder, written, set_name, protected_files, copies.notes);
+    if (!destination) return fail(std::move(destination.error()));
+    placed.emplace(std::move(*destination), std::move(copy));
+  }
   bool copying = false;
-  for (const auto& [relative, copy] : *plan) {
+  for (const auto& [relative, copy] : placed) {
     if (!copy.needed) continue;
     written.expect(relative, copy.source_status.size, std::nullopt, copy.stamp, !copy.replaces);
     copying = true;
@@ -281,12 +368,13 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
 
   DestinationFolders folders(project_folder);
   std::map<FileId, std::string> made_by;  // the copies made so far, and the name of each
-  for (const auto& [relative, copy] : *plan) {
+  for (const auto& [relative, copy] : placed) {
     if (copy.needed) {
       if (stop_requested() != 0) return fail(std::string(kStopped));
       if (Result<void> fresh = check_not_made_here(copy, relative, project_folder, made_by); !fresh)
         return fail(std::move(fresh.error()));
       const Result<FileStatus> made = copy_one(copy, folders);
+      if (!made && stop_requested() != 0) return fail(std::string(kStopped));
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
       written.add(relative, *made, std::nullopt, copy.stamp);
       made_by.emplace(made->id, copy.names.front());
@@ -294,6 +382,7 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
     fs::path destination = project_folder;
     for (const std::string& component : copy.components) destination /= path_from_utf8(component);
     for (const std::string& name : copy.names) copies.copied.emplace(name, destination);
+    copies.used.insert(relative);
   }
   return copies;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace tessel {
 struct SampleCopies {
   std::vector<std::string> missing_samples;  // ascending byte order, no duplicates
   CopiedSamples copied;
+  std::set<std::string> used;      // the copies' paths below the project folder, "/"-separated
+  std::vector<std::string> notes;  // a copy put beside a file another set uses, for the summary
 };
 
 // The error of a conversion that stopped because the process was asked to.
@@ -27,7 +30,9 @@ inline constexpr std::string_view kStopped = "stopped before the conversion fini
 // counts as without). Each destination file is copied once however many names lead to it; a
 // destination may hold only nothing, a byte-identical file, the source itself, or a file
 // `written` records (each copy made is added to it; a recorded copy of an unchanged source is
-// left as it is). A destination that is the set `set_name`, inside Ableton Project Info or a
+// left as it is). A recorded file that another set than `set_name` refers to is never changed:
+// a copy with the same content shares it, one with other content goes to a free name beside it
+// ("Kick 2.wav"), with a note. A destination that is the set `set_name`, inside Ableton Project Info or a
 // temporary name fails before anything is copied. Fails with "copying {name}: {path}: {what}"
 // or a file error naming the folder. Both folders are absolute and free of symbolic links.
 // Before the first copy is put in place, every copy to be made is expected in `written` and

@@ -10,6 +10,7 @@
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/path_text.h"
+#include "files/temporary.h"
 
 namespace tessel {
 
@@ -48,21 +49,62 @@ std::string remove_made_folders(const fs::path& project, bool created, bool info
   return error;
 }
 
+// A project whose lock was taken on a file its previous holder removed before letting go: the run
+// before took the project away, and opening starts again.
+constexpr std::string_view kLockGone = "the project folder was removed while this conversion waited for it";
+
 // Returns the project at `path`, locked, with its temporaries removed and its record loaded.
-Result<Project> lock_project(const fs::path& path) {
+// `others` tells, on failure, that the lock file is another run's (it holds it, or removed it).
+Result<Project> lock_project(const fs::path& path, bool& others) {
   Result<Folder> folder = Folder::open(path);
   if (!folder) return fail(std::move(folder.error()));
   Result<Folder> info = folder->child(kProjectInfo, false);
   if (!info) return fail(std::move(info.error()));
   Result<std::optional<FileLock>> lock = info->lock(kLockFileName, kLockPatience);
   if (!lock) return fail(std::move(lock.error()));
+  others = true;
+  if (!*lock && stop_requested() != 0) return fail(std::string(kStopped));
   if (!*lock)
     return fail(path_text(path) +
                 ": another conversion is writing into this project folder; try again when it has finished");
+  if (!info->holds(**lock, kLockFileName) || !entry_exists(path / kProjectInfo / kLockFileName))
+    return fail(std::string(kLockGone));
   folder->remove_temporaries();
   info->remove_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
   return Project{path, std::move(*folder), std::move(*info), std::move(*lock), std::move(written)};
+}
+
+// Returns the state a project opened with `written` as its record starts from.
+ProjectState found_state(const WrittenFiles& written, bool info_created) {
+  if (info_created) return ProjectState::none;
+  return written.expects_any() ? ProjectState::interrupted : ProjectState::complete;
+}
+
+// One attempt at open_project; fails with kLockGone when the run it waited for took the project away.
+Result<Project> open_project_once(const fs::path& requested, const std::string& set_name) {
+  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused)
+    return fail(std::move(refused.error()));
+  const bool created = !entry_exists(requested);
+  const bool info_created = created || !entry_exists(requested / kProjectInfo);
+  if (Result<void> made = create_folders(requested / kProjectInfo); !made)
+    return fail(remove_made_folders(requested, created, info_created, std::move(made.error())));
+  Result<fs::path> path = real_path(requested);
+  if (!path) return fail(remove_made_folders(requested, created, info_created, std::move(path.error())));
+  bool others = false;
+  Result<Project> project = lock_project(*path, others);
+  if (!project) {
+    // A lock file this run made is its own to remove, unless another run took it meanwhile.
+    if (info_created && !others) (void)remove_file(*path / kProjectInfo / kLockFileName);
+    return fail(remove_made_folders(*path, created, info_created, std::move(project.error())));
+  }
+  // A run that found no folders may have waited for one that made them and left a project there.
+  const bool found_record = project->written.kept();
+  project->created = created && !found_record;
+  project->info_created = info_created && !found_record;
+  project->state = found_state(project->written, project->info_created);
+  if (Result<void> started = advance(*project, ProjectStep::start); !started) return fail(std::move(started.error()));
+  return project;
 }
 
 // Removes the empty folders between `relative` (a file's place below the project) and the project.
@@ -74,28 +116,33 @@ void remove_empty_parents(const fs::path& project, const std::string& relative) 
 
 }  // namespace
 
+Result<void> advance(Project& project, ProjectStep step) {
+  const std::optional<ProjectState> next = next_state(project.state, step);
+  if (!next)
+    return fail(path_text(project.path) + ": a conversion cannot go on from the state \"" +
+                std::string(state_info(project.state).name) + "\" so");
+  project.state = *next;
+  return {};
+}
+
 Result<Project> open_project(const fs::path& requested, const std::string& set_name) {
   // An empty path names no folder; joined with a name it would mean the current folder.
   if (requested.empty()) return fail("empty output folder: " + system_error_text(ENOENT));
-  if (Result<void> refused = refuse_unrecorded_set(requested, set_name); !refused)
-    return fail(std::move(refused.error()));
-  const bool created = !entry_exists(requested);
-  const bool info_created = created || !entry_exists(requested / kProjectInfo);
-  if (Result<void> made = create_folders(requested / kProjectInfo); !made)
-    return fail(remove_made_folders(requested, created, info_created, std::move(made.error())));
-  Result<fs::path> path = real_path(requested);
-  if (!path) return fail(remove_made_folders(requested, created, info_created, std::move(path.error())));
-  Result<Project> project = lock_project(*path);
-  if (!project) {
-    if (info_created) (void)remove_file(*path / kProjectInfo / kLockFileName);
-    return fail(remove_made_folders(*path, created, info_created, std::move(project.error())));
-  }
-  project->created = created;
-  project->info_created = info_created;
+  // Each attempt that finds the project taken away waited for a run that has ended since; a run
+  // that finds it so again and again shares the folder with runs that keep failing.
+  constexpr int kAttempts = 8;
+  Result<Project> project = fail(std::string(kLockGone));
+  for (int attempt = 0; attempt < kAttempts && !project && project.error() == kLockGone; ++attempt)
+    project = open_project_once(requested, set_name);
+  if (!project && project.error() == kLockGone)
+    return fail(path_text(requested) +
+                ": another conversion is writing into this project folder; try again when it has finished");
   return project;
 }
 
 std::string discard_conversion(Project& project, std::string error) {
+  const ProjectStep step = stop_requested() != 0 ? ProjectStep::stop : ProjectStep::fail;
+  if (Result<void> moved = advance(project, step); !moved) error += "; " + moved.error();
   std::vector<std::string> fresh(project.written.fresh().begin(), project.written.fresh().end());
   // Deepest first, so the folders they emptied can go after them.
   std::ranges::sort(fresh, std::greater<>());
@@ -108,17 +155,17 @@ std::string discard_conversion(Project& project, std::string error) {
     project.written.forget(relative);
     if (project.created) remove_empty_parents(project.path, relative);
   }
-  project.written.forget_expected();
-  if (!project.info_created) {
+  project.written.forget_own_expected();
+  if (project.state != ProjectState::none) {
     (void)project.written.save(project.info);
     return error;
   }
-  // Nothing of the project was there before: the record and the lock go with it. The folders are
+  // Nothing of the project was there before: the record and the lock go with it. The lock file
+  // goes as it is let go, so a run waiting for it finds it gone and starts anew; the folders are
   // closed first, as Windows removes no folder held open.
-  const fs::path info = project.info.path();
-  (void)remove_file(info / kWrittenFilesName);
+  (void)remove_file(project.info.path() / kWrittenFilesName);
+  if (project.lock) project.info.remove_lock(std::move(*project.lock), kLockFileName);
   project.lock.reset();
-  (void)remove_file(info / kLockFileName);
   { const Folder closed[] = {std::move(project.info), std::move(project.folder)}; }
   return remove_made_folders(project.path, project.created, project.info_created, std::move(error));
 }

@@ -3,8 +3,9 @@
 // hex digits or "-", and the source is "-" or "<size> <modified ns> <place length> <place>".
 // The lengths let paths hold any byte, line feeds included. After the files come the origins,
 // "origin <set length> <set> <converted ns> <folder length> <folder> <volume length> <volume>",
-// and the files expected, "expected " and a file line; a reader that knows neither stops there,
-// keeping the files before. Version 1 records (inode, size and
+// then the files expected, "expected " and a file line, and last which sets refer to which
+// file, "uses <set length> <set> <path length> <path>"; a reader that knows none of these stops
+// there, keeping the lines before. Version 1 records (inode, size and
 // whole seconds) are still read, so projects written before keep being recognised.
 #include "driver/written_files.h"
 
@@ -160,10 +161,17 @@ WrittenFiles WrittenFiles::load(const Folder& info) {
       record.origins_.insert_or_assign(std::move(relative), std::move(origin));
       continue;
     }
+    if (!version1 && lines.word("uses")) {
+      std::string set_name;
+      if (!lines.text(set_name, ' ') || !lines.text(relative, '\n')) break;
+      record.users_[std::move(relative)].insert(std::move(set_name));
+      continue;
+    }
     const bool expected = !version1 && lines.word("expected");
     if (!(version1 ? read_line_version1(lines, relative, file) : read_line(lines, relative, file))) break;
     (expected ? record.expected_ : record.files_).insert_or_assign(std::move(relative), std::move(file));
   }
+  record.loaded_expected_ = record.expected_;
   return record;
 }
 
@@ -204,13 +212,28 @@ bool WrittenFiles::vouches(const std::string& relative, const FileStatus& status
 }
 
 void WrittenFiles::forget(const std::string& relative) {
-  changed_ |= files_.erase(relative) + expected_.erase(relative) > 0;
+  changed_ |= files_.erase(relative) + expected_.erase(relative) + users_.erase(relative) > 0;
   fresh_.erase(relative);
 }
 
-void WrittenFiles::forget_expected() {
-  changed_ |= !expected_.empty();
-  expected_.clear();
+void WrittenFiles::forget_own_expected() {
+  changed_ |= expected_ != loaded_expected_;
+  expected_ = loaded_expected_;
+}
+
+std::set<std::string> WrittenFiles::users(const std::string& relative) const {
+  const auto it = users_.find(relative);
+  return it == users_.end() ? std::set<std::string>() : it->second;
+}
+
+void WrittenFiles::refer(const std::string& set_name, const std::set<std::string>& relatives, bool only) {
+  if (only) {
+    for (auto it = users_.begin(); it != users_.end();) {
+      if (!relatives.contains(it->first)) changed_ |= it->second.erase(set_name) > 0;
+      it = it->second.empty() ? users_.erase(it) : std::next(it);
+    }
+  }
+  for (const std::string& relative : relatives) changed_ |= users_[relative].insert(set_name).second;
 }
 
 const SetOrigin* WrittenFiles::origin(const std::string& set_name) const {
@@ -231,6 +254,9 @@ Result<void> WrittenFiles::save(const Folder& info) {
   for (const auto& [relative, file] : files_) text += file_line(relative, file);
   for (const auto& [set_name, origin] : origins_) text += origin_line(set_name, origin);
   for (const auto& [relative, file] : expected_) text += "expected " + file_line(relative, file);
+  for (const auto& [relative, sets] : users_)
+    for (const std::string& set_name : sets)
+      text += "uses " + length_and_text(set_name) + ' ' + length_and_text(relative) + '\n';
   Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));
   loaded_ = *saved;

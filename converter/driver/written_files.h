@@ -1,7 +1,7 @@
 // The record of the files conversions wrote into a project folder, kept in its
-// `Ableton Project Info` folder, with the files a conversion under way is about to put in place
-// and where each set was converted from. A conversion may replace a file only when the record holds it
-// and it is still the file written then. Files are recognised by what they are, not where they
+// `Ableton Project Info` folder, with the files a conversion under way is about to put in place,
+// where each set was converted from and which sets refer to which sample copy. A conversion may replace a file only
+// when the record holds it and it is still the file written then. Files are recognised by what they are, not where they
 // sit: their size and modification time (to the nanosecond the file system keeps), and for the
 // set also a checksum of its content, so a project that was copied, restored from a backup or
 // read from a card mounted again is still recognised; inode numbers survive none of these.
@@ -52,6 +52,7 @@ struct WrittenFile {
   std::int64_t modified_nanoseconds = 0;
   std::optional<std::uint32_t> checksum;  // of the content, kept for the set
   std::optional<SourceStamp> source;      // kept for a sample copy
+  friend bool operator==(const WrittenFile&, const WrittenFile&) = default;
 };
 
 class WrittenFiles {
@@ -89,9 +90,25 @@ class WrittenFiles {
   // Returns the files expected fresh since the record was loaded, made or not.
   const std::set<std::string>& fresh() const { return fresh_; }
 
-  // Forgets `relative` altogether, and every expectation not yet confirmed.
+  // Returns true when the record was there when loaded.
+  bool kept() const { return loaded_.has_value(); }
+
+  // Returns true when the record expects any file: a run before ended before it confirmed them.
+  bool expects_any() const { return !expected_.empty(); }
+
+  // Forgets `relative` altogether.
   void forget(const std::string& relative);
-  void forget_expected();
+  // Forgets what this run expected, keeping what the record expected when it was loaded: the
+  // files a run before may have put in place stay vouched for.
+  void forget_own_expected();
+
+  // Returns the sets that refer to the file `relative`, as the record keeps them. A record kept
+  // before sets were noted names none for any file.
+  std::set<std::string> users(const std::string& relative) const;
+
+  // Records that the set `set_name` refers to each file of `relatives`; with `only` it refers to
+  // no other file any more.
+  void refer(const std::string& set_name, const std::set<std::string>& relatives, bool only);
 
   // Returns where the set `set_name` was converted from, when the record keeps it.
   const SetOrigin* origin(const std::string& set_name) const;
@@ -104,6 +121,8 @@ class WrittenFiles {
  private:
   std::map<std::string, WrittenFile> files_;
   std::map<std::string, WrittenFile> expected_;
+  std::map<std::string, WrittenFile> loaded_expected_;  // expected_ as loaded
+  std::map<std::string, std::set<std::string>> users_;  // a file's path → the sets referring to it
   std::map<std::string, SetOrigin> origins_;
   std::set<std::string> fresh_;
   std::optional<FileStatus> loaded_;  // the record file as it was when loaded

@@ -45,8 +45,14 @@ int before_change(Change change, const std::filesystem::path& path) {
       std::fclose(file);
     }
   }
-  if (steps != asked) return 0;
+  if (asked == 0 || steps < asked) return 0;
   const std::string kind = std::getenv("TESSEL_FAULT_KIND") == nullptr ? "" : std::getenv("TESSEL_FAULT_KIND");
+  if (kind == "slow") {
+    if (change != Change::write) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+  }
+  if (steps != asked) return 0;
   if (kind == "kill") std::_Exit(137);
   if (kind == "pause") {
     std::this_thread::sleep_for(std::chrono::seconds(3));

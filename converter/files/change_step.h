@@ -16,7 +16,8 @@ enum class Change { create_folder, create, write, rename, remove, lock };
 // TESSEL_FAULT_LOG names a file each step is appended to ("<number> <change> <path>"),
 // TESSEL_FAULT_STEP the number of the step to interrupt (from 1) and TESSEL_FAULT_KIND how:
 // "kill" (the process ends there with status 137), "error" (the step fails: disk full) or
-// "pause" (the step waits three seconds, as on a slow card, and goes on).
+// "pause" (the step waits three seconds, as on a slow card, and goes on) or "slow" (from that step on
+// every write waits a tenth of a second, as each piece of a copy from a slow card does).
 int before_change(Change change, const std::filesystem::path& path);
 #else
 inline int before_change(Change, const std::filesystem::path&) { return 0; }

@@ -28,6 +28,8 @@ class FileLock {
   ~FileLock();
 
  private:
+  friend class Folder;
+
   std::intptr_t handle_;
 };
 
@@ -66,9 +68,19 @@ class Folder {
                              const std::optional<FileStatus>& replaces) const;
 
   // Returns a hold on the lock file `name` in this folder (created when missing, a link refused),
-  // waiting up to `patience` while another process holds it; nothing when it is still held then.
-  // Fails with file_error naming the lock file.
+  // waiting up to `patience` while another process holds it; nothing when it is still held then,
+  // or when the process was asked to stop meanwhile. Fails with file_error naming the lock file.
   Result<std::optional<FileLock>> lock(std::string_view name, std::chrono::milliseconds patience) const;
+
+  // Returns true when the entry `name` in this folder is still the file `lock` holds. A process
+  // that held it may have removed it (and this folder) before letting go, as a conversion that
+  // undoes the project it began does; the hold is then on a file no other process can find.
+  bool holds(const FileLock& lock, std::string_view name) const;
+
+  // Removes the lock file `name` and lets go of `lock`, its hold, so that no other process can
+  // take a hold on the removed file that holds() would not notice. Failures are ignored: a lock
+  // file left behind is taken again by the next run.
+  void remove_lock(FileLock lock, std::string_view name) const;
 
   // Removes every temporary file of this converter in this folder, whichever process's name it
   // carries. Only for a folder under the project's lock: no other conversion writes there then,

@@ -58,11 +58,23 @@ int write_all(int fd, const char* bytes, std::size_t size) {
   return 0;
 }
 
+// The most one step of a copy moves: between steps the copy looks whether the process was asked
+// to stop, so a stop waits for one piece even from a slow card.
+constexpr std::uint64_t kCopyPiece = std::uint64_t{1} << 20;
+
+// Returns 0 to copy the piece at `offset` of the copy into `path`, or the error that ends the
+// copy: ECANCELED when the process was asked to stop. The first piece was announced already.
+int before_piece(std::uint64_t offset, const fs::path& path) {
+  if (stop_requested() != 0) return ECANCELED;
+  return offset == 0 ? 0 : before_change(Change::write, path);
+}
+
 // Copies at most `size` bytes from the start of `from` to `to` by reading and writing; returns
 // 0 or an error number. A file that shrank meanwhile gives a shorter copy.
-int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) {
-  std::vector<char> buffer(std::size_t(std::min<std::uint64_t>(size, std::uint64_t{1} << 20)));
+int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size, const fs::path& path) {
+  std::vector<char> buffer(std::size_t(std::min<std::uint64_t>(size, kCopyPiece)));
   while (offset < size) {
+    if (const int error = before_piece(offset, path)) return error;
     const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), size - offset));
     const ssize_t n = ::pread(from, buffer.data(), want, off_t(offset));
     if (n < 0 && errno == EINTR) continue;
@@ -74,14 +86,16 @@ int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size) 
   return 0;
 }
 
-// Copies at most `size` bytes from the start of `from` to `to`, with the kernel's in-place copy
-// where it applies; returns 0 or an error number, `source_failed` telling whose it is.
-int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
+// Copies at most `size` bytes from the start of `from` to `to`, the copy into `path`, piece by
+// piece, with the kernel's in-place copy where it applies; returns 0 or an error number,
+// `source_failed` telling whose it is.
+int copy_bounded(int from, int to, std::uint64_t size, const fs::path& path, bool& source_failed) {
   std::uint64_t done = 0;
 #if defined(__linux__)
   while (done < size) {
+    if (const int error = before_piece(done, path)) return error;
     loff_t in = loff_t(done);
-    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - done, std::uint64_t{1} << 30));
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - done, kCopyPiece));
     const ssize_t n = ::copy_file_range(from, &in, to, nullptr, want, 0);
     if (n > 0) {
       done += std::uint64_t(n);
@@ -99,7 +113,7 @@ int copy_bounded(int from, int to, std::uint64_t size, bool& source_failed) {
     break;
   }
 #endif
-  const int error = copy_by_reading(from, to, done, size);
+  const int error = copy_by_reading(from, to, done, size, path);
   source_failed = device_gone(error);
   return error;
 }
@@ -280,7 +294,7 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   bool source_failed = false;
   if (const int injected = before_change(Change::write, path)) return fail(file_error(path, injected));
-  if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, source_failed))
+  if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, path, source_failed))
     return fail(source_failed ? read_error(source.path(), error) : file_error(path, error));
   // The permission bits go with the copy where the file system keeps them; FAT and many FUSE
   // file systems keep none and refuse the change in one of several ways, which costs nothing.
@@ -303,10 +317,27 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return fail(file_error(path, errno));
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline || stop_requested() != 0) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return FileLock(fd.release());
+}
+
+bool Folder::holds(const FileLock& lock, std::string_view name) const {
+  struct stat held {
+  }, named{};
+  if (::fstat(int(lock.handle_), &held) != 0) return false;
+  const Result<std::string> leaf = entry_name(path_ / name, name);
+  if (!leaf || ::fstatat(int(handle_), leaf->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+void Folder::remove_lock(FileLock lock, std::string_view name) const {
+  // Removed while held: a process that opened it before waits on the removed file and, once it
+  // holds it, finds (holds) that the name leads elsewhere.
+  const Result<std::string> leaf = entry_name(path_ / name, name);
+  if (leaf && before_change(Change::remove, path_ / name) == 0) ::unlinkat(int(handle_), leaf->c_str(), 0);
+  FileLock released = std::move(lock);
 }
 
 void Folder::remove_temporaries() const {

@@ -51,11 +51,16 @@ DWORD write_all(HANDLE file, const char* bytes, std::size_t size) {
   return 0;
 }
 
-// Copies at most `size` bytes from the start of `source` to `to`, the file written for `target`.
-// A file that shrank meanwhile gives a shorter copy. Errors name the file that failed.
+// Copies at most `size` bytes from the start of `source` to `to`, the file written for `target`,
+// piece by piece; between pieces it looks whether the process was asked to stop (then it fails
+// with ERROR_CANCELLED), so a stop waits for one piece even from a slow card. A file that shrank
+// meanwhile gives a shorter copy. Errors name the file that failed.
 Result<void> copy_bounded(const ReadFile& source, HANDLE to, std::uint64_t size, const fs::path& target) {
   std::vector<char> buffer(std::size_t(std::min(size, kMaxPiece)));
   for (std::uint64_t offset = 0; offset < size;) {
+    if (stop_requested() != 0) return fail(file_error(target, int(ERROR_CANCELLED)));
+    if (offset != 0)
+      if (const int injected = before_change(Change::write, target)) return fail(file_error(target, injected));
     const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), size - offset));
     const Result<std::size_t> got = source.read_at(offset, std::span(buffer.data(), want));
     if (!got) return fail(got.error());
@@ -209,9 +214,20 @@ Result<std::optional<FileLock>> Folder::lock(std::string_view name, std::chrono:
     if (file) return FileLock(windows::to_integer(file.release()));
     const DWORD error = ::GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return fail(file_error(*path, int(error)));
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline || stop_requested() != 0) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+// The lock file is opened without sharing and its folders are held open, so no other process can
+// remove or rename it while it is held.
+bool Folder::holds(const FileLock&, std::string_view) const { return true; }
+
+void Folder::remove_lock(FileLock lock, std::string_view name) const {
+  // A file held without sharing cannot be removed: it is let go first. A run that takes it in the
+  // moment between keeps it, and the removal fails, which leaves that run its lock.
+  { FileLock released = std::move(lock); }
+  if (const Result<fs::path> path = windows::entry_path(path_, name)) (void)remove_file(*path);
 }
 
 void Folder::remove_temporaries() const {

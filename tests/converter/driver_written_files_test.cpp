@@ -1,6 +1,7 @@
 // The record of the files a conversion wrote: what it recognises after being read and saved again.
 #include "driver/written_files.h"
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,64 @@ TEST(WrittenFiles, ATimeRecordedInWholeSecondsStillFitsAfterTheRecordIsSavedAgai
   record.add("Other.wav", *status);  // something changed, so the record is written again
   ASSERT_TRUE(record.save(*info));
   EXPECT_TRUE(WrittenFiles::load(*info).wrote("Kick.wav", *status));
+}
+
+// Which sets refer to which copy survives saving and loading, names of any bytes included; a
+// record written before sets were noted loads with no set for any file; and a record without
+// them is what an older converter reads back up to the first line it does not know.
+TEST(WrittenFiles, KeepsWhichSetsReferToWhichCopy) {
+  testing::TempDir dir;
+  write_file(dir / "Kick.wav", "RIFF");
+  const Result<FileStatus> status = file_status(dir / "Kick.wav");
+  ASSERT_TRUE(status) << status.error();
+  const Result<Folder> info = Folder::open(dir.path());
+  ASSERT_TRUE(info) << info.error();
+
+  WrittenFiles record = WrittenFiles::load(*info);
+  for (const char* file : {"Kick.wav", "Kick 2.wav", "Sub/Line\nFeed.wav"}) record.add(file, *status);
+  record.refer("Verse.als", {"Kick.wav", "Sub/Line\nFeed.wav"}, true);
+  record.refer("Chorus 1 2.als", {"Kick 2.wav"}, true);
+  record.refer("Bridge.als", {"Kick.wav"}, false);
+  ASSERT_TRUE(record.save(*info));
+  WrittenFiles loaded = WrittenFiles::load(*info);
+  EXPECT_EQ(loaded.users("Kick.wav"), (std::set<std::string>{"Bridge.als", "Verse.als"}));
+  EXPECT_EQ(loaded.users("Kick 2.wav"), (std::set<std::string>{"Chorus 1 2.als"}));
+  EXPECT_EQ(loaded.users("Sub/Line\nFeed.wav"), (std::set<std::string>{"Verse.als"}));
+  EXPECT_TRUE(loaded.wrote("Sub/Line\nFeed.wav", *status));
+
+  loaded.refer("Verse.als", {"Kick 2.wav"}, true);  // Verse now refers to that copy only
+  EXPECT_EQ(loaded.users("Kick.wav"), (std::set<std::string>{"Bridge.als"}));
+  EXPECT_EQ(loaded.users("Kick 2.wav"), (std::set<std::string>{"Chorus 1 2.als", "Verse.als"}));
+  EXPECT_EQ(loaded.users("Sub/Line\nFeed.wav"), std::set<std::string>{});
+
+  write_file(dir / std::string(kWrittenFilesName), "tessel written files 2\n4 7 - - 8 Kick.wav\n");
+  const WrittenFiles older = WrittenFiles::load(*info);
+  EXPECT_NE(older.find("Kick.wav"), nullptr);
+  EXPECT_EQ(older.users("Kick.wav"), std::set<std::string>{});
+}
+
+// A run that ends without finishing drops what it expected, and keeps what the record expected
+// when it was loaded: a run before it may have put those files in place, and only the
+// expectation vouches for them.
+TEST(WrittenFiles, ARunThatEndsEarlyKeepsTheExpectationsItFound) {
+  testing::TempDir dir;
+  const Result<Folder> info = Folder::open(dir.path());
+  ASSERT_TRUE(info) << info.error();
+  WrittenFiles interrupted = WrittenFiles::load(*info);
+  interrupted.expect("Kit.als", 100, 0x1234);
+  ASSERT_TRUE(interrupted.save(*info));
+
+  WrittenFiles next = WrittenFiles::load(*info);
+  EXPECT_TRUE(next.expects_any());
+  next.expect("Kick.wav", 40, std::nullopt, std::nullopt, true);
+  next.expect("Kit.als", 120, 0x5678);
+  next.forget_own_expected();
+  ASSERT_TRUE(next.save(*info));
+  const WrittenFiles after = WrittenFiles::load(*info);
+  EXPECT_EQ(after.find_expected("Kick.wav"), nullptr);
+  ASSERT_NE(after.find_expected("Kit.als"), nullptr);
+  EXPECT_EQ(after.find_expected("Kit.als")->size, 100u);
+  EXPECT_EQ(after.find_expected("Kit.als")->checksum, 0x1234u);
 }
 
 }  // namespace
