@@ -72,6 +72,7 @@ class MainWindow : public QWidget {
   void showFooter();
   void showDetails();
   void offerVersions();
+  void focusUndo();
 
   PresetList& list_;
   RunState& run_;
