@@ -21,10 +21,12 @@ AnnouncedLabel::AnnouncedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void AnnouncedLabel::showText(const QString& text, bool hideWhenEmpty) {
+  // Named first: a label that appears is read with the name it has then.
+  if (text != this->text()) {
+    setText(text);
+    setAccessibleName(text);
+  }
   if (hideWhenEmpty) setVisible(!text.isEmpty());
-  if (text == this->text()) return;
-  setText(text);
-  setAccessibleName(text);
 }
 
 void AnnouncedLabel::announce() {

@@ -141,14 +141,16 @@ void ConversionTable::syncOpenButtons() {
       continue;
     }
     const QString title = list_.index(r, PresetList::presetColumn).data(PresetList::titleRole).toString();
+    const QString name = QStringLiteral("Open %1 in Live").arg(title);
     if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
-      button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
+      // After a rename or a sort; screen readers hear of every naming, so only a new name is given.
+      if (button->accessibleName() != name) button->setAccessibleName(name);
       continue;
     }
     holder = new QWidget;  // keeps the button at its own width, left in the cell
     auto* button = new OpenInLiveButton(live_.apps(), holder);
     button->ensurePolished();  // sized with the style sheet's padding, not without it
-    button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+    button->setAccessibleName(name);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(4, 3, 4, 3);
     line->addWidget(button);

@@ -50,7 +50,8 @@ QString DetailsPane::textFor(const QModelIndex& index) {
 
 void DetailsPane::showRow(const QModelIndex& index) {
   const QString text = textFor(index);
-  if (text != toPlainText()) setPlainText(text);
+  if (text == toPlainText()) return;  // told to screen readers only when it changes
+  setPlainText(text);
   setAccessibleDescription(text);
 }
 

@@ -118,9 +118,12 @@ void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running
                        : running ? QStringLiteral("Stop")
                                  : convertLabel(convertibleCount);
   convert_->setText(text);
-  convert_->setAccessibleName(text);
-  convert_->setAccessibleDescription(running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
-                                             : QStringLiteral("Asks where to save, then converts the presets"));
+  // Screen readers are told of a change of name or description even when it is none: only real
+  // changes are made, or every step of a run would flood them.
+  const QString description = running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
+                                      : QStringLiteral("Asks where to save, then converts the presets");
+  if (convert_->accessibleName() != text) convert_->setAccessibleName(text);
+  if (convert_->accessibleDescription() != description) convert_->setAccessibleDescription(description);
   convert_->setEnabled((running && !stopping) || (!running && convertibleCount > 0));
 }
 

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
@@ -150,7 +151,7 @@ void MainWindow::connectControls() {
   // Enter belongs to the control it is pressed on; converting has a shortcut of its own, which never stops a run.
   for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
     connect(new QShortcut(QKeySequence(Qt::ControlModifier | key), this), &QShortcut::activated, this, [this] {
-      if (!run_.running()) header_->convertButton()->animateClick();
+      if (!run_.running()) header_->convertButton()->click();
     });
   makeEnterPress(this);
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, table_, &ConversionTable::openCurrent);
@@ -209,15 +210,23 @@ void MainWindow::connectList() {
   });
   connect(&list_, &QAbstractItemModel::rowsRemoved, this, rowsCameOrWent);
   connect(&list_, &QAbstractItemModel::modelReset, this, rowsCameOrWent);
-  connect(&list_, &QAbstractItemModel::dataChanged, this, [this] {
-    showHeader();
-    showDetails();
-  });
+  connect(&list_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            showHeader();
+            // A run changes every row in turn; the details change only with the current one.
+            const int current = table_->currentIndex().row();
+            if (current >= topLeft.row() && current <= bottomRight.row()) showDetails();
+          });
   // A run is heard as it starts, at each quarter and with its summary at the end; every notice as it appears.
   connect(&run_, &RunState::runningChanged, this, [this](bool running) {
     showHeader();
     showFooter();
-    if (!running) header_->announceSubtitle();
+    // The summary is said once what the run's end changed (the rows, the focus) has been told:
+    // said among those changes, a screen reader busy with them may drop it.
+    if (!running)
+      QTimer::singleShot(kSummaryDelay, this, [this] {
+        if (!run_.running()) header_->announceSubtitle();
+      });
   });
   connect(&run_, &RunState::progressChanged, this, [this] {
     showHeader();
@@ -269,8 +278,8 @@ void MainWindow::showDetails() {
   const QVariant out = current.siblingAtColumn(PresetList::openColumn).data(PresetList::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {
-    const QString title = current.data(PresetList::titleRole).toString();
-    openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+    const QString name = QStringLiteral("Open %1 in Live").arg(current.data(PresetList::titleRole).toString());
+    if (openCurrent_->accessibleName() != name) openCurrent_->setAccessibleName(name);
   }
 }
 

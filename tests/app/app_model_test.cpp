@@ -32,6 +32,8 @@ QStringList names(const QStringList& paths) {
   return result;
 }
 
+constexpr int kStoppedRow = -1;  // a failed row the user stopped, among a case's statuses
+
 Row rowWith(const QString& id, Status status, qint64 pads = 0, const QString& tempo = {}) {
   Row row;
   row.id = id;
@@ -271,7 +273,6 @@ class ModelTest : public QObject {
     QCOMPARE(renamed.error, std::nullopt);
   }
 
-  static constexpr int kStoppedRow = -1;  // a failed row the user stopped, among the statuses
   void summaryCountsConvertedMissingAndFailed_data() {
     QTest::addColumn<QList<int>>("statuses");
     QTest::addColumn<QString>("text");
@@ -448,6 +449,38 @@ class ModelTest : public QObject {
     row.stopped = stopped;
     for (const QString& text : notes) row.notes.append({QString(), text});
     QCOMPARE(row.statusText(), statusText);
+  }
+
+  // A converted row whose set went to another project folder than its own name gives (the next
+  // free name, or Keep Both's) says where; the details and screen readers read the same cell.
+  void aRowSaysWhereItsSetWentWhenElsewhere_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("its own project") << ""
+                                     << "/M/Twin Kit Project/Twin Kit.als"
+                                     << "Twin Kit";
+    QTest::newRow("the next free name") << ""
+                                        << "/M/Twin Kit 2 Project/Twin Kit.als"
+                                        << "Twin Kit \u2192 saved in \u201cTwin Kit 2 Project\u201d";
+    QTest::newRow("renamed, in its new name's project") << "Night"
+                                                        << "/M/Night Project/Night.als"
+                                                        << "Night";
+    QTest::newRow("before a set") << ""
+                                  << ""
+                                  << "Twin Kit";
+  }
+  void aRowSaysWhereItsSetWentWhenElsewhere() {
+    QFETCH(QString, name);
+    QFETCH(QString, out);
+    QFETCH(QString, shown);
+    Row row = rowWith(QStringLiteral("Twin Kit"), out.isEmpty() ? Status::ready : Status::done);
+    row.name = name;
+    if (!out.isEmpty()) row.out = out;
+    RunState run;
+    PresetList list(run);
+    list.storeRow(row);
+    QCOMPARE(list.index(0, PresetList::presetColumn).data().toString(), shown);
   }
 
   // A failure the converter names for its command line reads, in the row, as the file at fault and

@@ -970,7 +970,8 @@ class WindowTest : public QObject {
     QVERIFY2(focused[0].description.startsWith(
                  QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
              qPrintable(focused[0].description));
-    QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
+    QVERIFY2(focused[2].description.startsWith(
+                 QStringLiteral("Converted \u00b7 2 things not carried over\nA3: gain +40 dB")),
              qPrintable(focused[2].description));
     // A click on the status cell makes the preset's name current, too.
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
@@ -1126,7 +1127,7 @@ class WindowTest : public QObject {
     QAccessibleTableInterface* cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Name),
-             QStringLiteral("Converted \u00b7 2 notes"));
+             QStringLiteral("Converted \u00b7 2 things not carried over"));
     QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("A3: gain +40 dB is above Live's +36 dB; set to +36 dB\n"
                             "reverb settings are not carried over; the Reverb return keeps Live's defaults"));
@@ -1178,7 +1179,8 @@ class WindowTest : public QObject {
     QTest::newRow("no row") << "notes" << -1 << "";
     QTest::newRow("notes, listed in full")
         << "notes" << 0
-        << "Dusty Breaks \u2014 Converted \u00b7 2 notes\n\u2022 A3: gain +40 dB is above Live's +36 dB; set to +36 "
+        << "Dusty Breaks \u2014 Converted \u00b7 2 things not carried over\n\u2022 A3: gain +40 dB is above Live's +36 "
+           "dB; set to +36 "
            "dB\n"
            "\u2022 reverb settings are not carried over; the Reverb return keeps Live's defaults";
     QTest::newRow("missing samples, with what to do")

@@ -24,6 +24,7 @@ SKIP = 77
 PROGRAMS = ["Xvfb", "openbox", "dbus-daemon", "orca", "xdotool"]
 BUS_LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 PRESETS = 60
+RUN_PRESETS = 3
 
 
 # Starts Orca as /usr/bin/orca does, with two changes for a test: its debug log is written line by
@@ -210,50 +211,48 @@ def tab_to(session, orca, name, limit=30):
 
 
 def make_presets(root, example):
-    """A Presets folder of PRESETS kits, and a sibling folder whose name it begins, so that the file
-    dialog's completion list is open when the folder's name is typed."""
-    presets = os.path.join(root, "card", "Presets")
+    """A Presets folder of PRESETS copies of the example kit, and beside it a folder whose name
+    begins the same, so that the file dialog's completion list is open when "Presets" is typed,
+    holding RUN_PRESETS more kits for a run."""
+    card = os.path.join(root, "card")
     for i in range(1, PRESETS + 1):
-        kit = os.path.join(presets, f"Kit {i:02d}")
-        os.makedirs(kit)
-        for name in os.listdir(example):
-            source = os.path.join(example, name)
-            if os.path.isfile(source):
-                os.symlink(source, os.path.join(kit, name))
-    os.makedirs(os.path.join(root, "card", "Presets Old"))
-    return presets
+        shutil.copytree(example, os.path.join(card, "Presets", f"Kit {i:02d}"))
+    for i in range(1, RUN_PRESETS + 1):
+        shutil.copytree(example, os.path.join(card, "Presets Old", f"Old Kit {i}"))
+    return os.path.join(card, "Presets")
 
 
-def scenario(session, orca, app):
-    # The window, activated with the focus on its first control.
-    orca.wait_for_speech("the window", r"Tessel", timeout=30)
-    orca.mark()
+def add_presets(session, orca, folder, summary):
+    """Enter on "Add presets", the folder's name typed into the dialog, which opens in the card,
+    and Return pressed with the completion list open; the summary and the focus back on "Add
+    presets" are heard, Orca finding the window active."""
     tab_to(session, orca, "Add presets")
-
-    # Enter on "Add presets" opens its dialog; the folder is typed, and Return pressed while the
-    # completion list is open.
     orca.mark()
     key(session, "Return")
-    orca.wait_for_speech("the Add presets dialog", r"Add presets")
+    orca.wait_for_speech("the Add presets dialog", r"Add presets dialog")
     orca.settle()
-    type_text(session, "Presets")  # the dialog opens in the app's working folder, the card's
-    orca.settle()  # the completion list, "Presets" and "Presets Old", is open by now
+    type_text(session, folder)
+    orca.settle()  # the completion list is open by now
     orca.mark()
     key(session, "Return")
-    orca.wait_for_speech("the summary of the added presets", rf"{PRESETS} presets")
-
-    # Back in the window, which is active, with the focus where the user left it; Tab moves it on.
+    orca.wait_for_speech("the summary of the added presets", summary)
     orca.wait_for_speech("the focus back on Add presets", r"Add presets.*push button", timeout=10)
     if "Unable to find active window" in orca.since_mark():
         raise Failure("Orca found no active window after Add presets")
-    orca.mark()
+
+
+def scenario(session, orca):
+    orca.wait_for_speech("the window", r"Tessel", timeout=30)
+    add_presets(session, orca, "Presets", rf"notification {PRESETS} presets")
+    # Tab moves the focus on, into the list.
     tab_to(session, orca, "Kit 01")
     log("the keyboard reaches the list after Add presets")
 
     # A remove is spoken, and the focus goes to Undo.
     orca.mark()
     key(session, "Delete")
-    orca.wait_for_speech("the notice of the remove", "Removed “Kit 01” from the list")
+    orca.wait_for_speech("the notice of the remove", "notification Removed “Kit 01” from the list")
+    orca.wait_for_speech("the focus on Undo", "Undo push button")
 
     # A refused rename is spoken, and again when it is refused again (the focus is back on Rename…).
     tab_to(session, orca, "Rename")
@@ -265,26 +264,28 @@ def scenario(session, orca, app):
         type_text(session, "Kit 03")
         orca.mark()
         key(session, "Return")
-        orca.wait_for_speech(f"the notice of refused rename {attempt}", "is not renamed")
-
-    # A run: Ctrl+Return asks where to save, Return saves there, and the summary is spoken.
-    orca.mark()
-    key(session, "ctrl+Return")
-    orca.wait_for_speech("the Save to dialog", "Choose where Tessel saves")
-    time.sleep(0.5)
-    orca.mark()
-    key(session, "Return")
-    orca.wait_for_speech("the run's summary", rf"{PRESETS - 1} presets: {PRESETS - 1} converted", timeout=180)
+        orca.wait_for_speech(f"the notice of refused rename {attempt}", "notification .* is not renamed")
 
     # Enter on "Clear list" clears the list; it opens no dialog.
-    time.sleep(1.2)
     tab_to(session, orca, "Clear list")
     orca.mark()
     key(session, "Return")
-    orca.wait_for_speech("the notice of Clear list", f"Removed {PRESETS - 1} presets from the list")
-    time.sleep(1)
-    if "Choose where" in orca.since_mark():
+    orca.wait_for_speech("the notice of Clear list", f"notification Removed {PRESETS - 1} presets from the list")
+    orca.wait_for_speech("the focus on Undo", "Undo push button")
+    orca.settle()
+    if "Choose where Tessel saves" in orca.since_mark():
         raise Failure("Enter on Clear list opened the Save to dialog")
+
+    # A run: Ctrl+Return asks where to save, Return saves there, and the summary is spoken.
+    add_presets(session, orca, "Presets Old", rf"notification {RUN_PRESETS} presets")
+    orca.mark()
+    key(session, "ctrl+Return")
+    orca.wait_for_speech("the Save to dialog", "Choose where Tessel saves")
+    orca.settle()
+    orca.mark()
+    key(session, "Return")
+    orca.wait_for_speech("the run's summary", rf"notification {RUN_PRESETS} presets: {RUN_PRESETS} converted",
+                         timeout=120)
 
 
 PRESET_FOLDER = ""
@@ -332,7 +333,7 @@ def main():
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         session.env["QT_QPA_PLATFORM"] = "xcb"
         session.start("tessel", [app], cwd=os.path.dirname(PRESET_FOLDER))
-        scenario(session, orca_log, app)
+        scenario(session, orca_log)
         status = 0
         log("PASS")
     except (Failure, subprocess.TimeoutExpired) as failure:
