@@ -97,8 +97,7 @@ QString buttonStyle() {
              "  padding: 2px 8px; min-height: 16px; }"
              "QComboBox:hover { background: %3; }"
              "QComboBox:focus { border: 2px solid %1; padding: 1px 7px; }"
-             "QComboBox:disabled { background: transparent; color: %7; border: 1px solid %6; }"
-             "QComboBox::drop-down { border: none; width: 18px; }")
+             "QComboBox:disabled { background: transparent; color: %7; border: 1px solid %6; }")
       .arg(accent().name(), buttonFill().name(), buttonHoverFill().name(), buttonPressedFill().name(),
            cssColor(white(0.95)), cssColor(disabledOutline()), cssColor(disabledText()));
 }

@@ -1309,6 +1309,14 @@ class WindowTest : public QObject {
       const QColor edge = shot.pixelColor(QPoint(1, shot.height() / 2) * shot.devicePixelRatio());
       QVERIFY2(alike(edge, accent()), qPrintable(QString::fromLatin1(name) + u' ' + edge.name()));
     }
+    // The Drum pads box too: its ring, not a faint change of its frame.
+    auto* box = w.child<QComboBox>("drumPadsChoice");
+    const QImage unfocusedBox = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    const QImage focusedBox = box->grab().toImage();
+    const QPoint boxEdge = QPoint(1, focusedBox.height() / 2) * focusedBox.devicePixelRatio();
+    QVERIFY2(alike(focusedBox.pixelColor(boxEdge), accent()), qPrintable(focusedBox.pixelColor(boxEdge).name()));
+    QVERIFY(contrastRatio(focusedBox.pixelColor(boxEdge), unfocusedBox.pixelColor(boxEdge)) >= 3);
     w.table()->setFocus(Qt::TabFocusReason);
     w.table()->setCurrentIndex(w.table()->model()->index(1, 1));
     const QImage table = w.table()->viewport()->grab().toImage();
