@@ -58,6 +58,8 @@ QVariant PresetList::display(const Row& row, int column) const {
     case statusColumn:
       return row.statusText();
     case presetColumn:
+      if (const QString folder = row.projectFolderElsewhere(); !folder.isEmpty())
+        return row.title() + QStringLiteral(" \u2192 saved in ") + quoted(folder);
       return row.savedAs.isEmpty() ? row.title()
                                    : row.title() + QStringLiteral(" \u2192 saved as ") + quoted(row.savedAs);
     case padsColumn:

@@ -27,6 +27,18 @@ QString trimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
+// Returns true when the clean paths `a` and `b` are one folder: spelled alike, or canonically
+// equivalent where the disk sees one folder. A disk that keeps both spellings apart lists both
+// names in their folder, and then they are two presets.
+bool sameFolder(const QString& a, const QString& b) {
+  if (a == b) return true;
+  if (!textEqual(a, b)) return false;
+  const QFileInfo first(a), second(b);
+  if (!textEqual(first.path(), second.path()) || first.fileName() == second.fileName()) return true;
+  const QStringList names = QDir(first.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  return !(names.contains(first.fileName()) && names.contains(second.fileName()));
+}
+
 }  // namespace
 
 PresetList::PresetList(RunState& run, QObject* parent) : QAbstractTableModel(parent), run_(run) {
@@ -80,7 +92,7 @@ void PresetList::add(const QStringList& presetFolders) {
   const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
   for (const QString& folder : presetFolders) {
     const QString clean = QDir::cleanPath(folder);
-    if (listed([&](const Row& r) { return r.path && textEqual(QDir::cleanPath(*r.path), clean); })) continue;
+    if (listed([&](const Row& r) { return r.path && sameFolder(QDir::cleanPath(*r.path), clean); })) continue;
     Row row;
     row.id = QFileInfo(clean).fileName();
     if (listed([&](const Row& r) { return textEqual(r.id, row.id); })) row.id = clean;
@@ -161,18 +173,28 @@ void PresetList::forgetUndo() {
   emit undoChanged();
 }
 
-void PresetList::undo() {
-  if (run_.running() || removed_.isEmpty()) return;
-  // Ascending places: each row goes back where it was among the rows before it.
-  for (const auto& [place, row] : std::exchange(removed_, {})) {
-    const int at = int(std::min(place, rows_.size()));
-    beginInsertRows({}, at, at);
-    rows_.insert(at, row);
+QStringList PresetList::undo() {
+  if (run_.running() || removed_.isEmpty()) return {};
+  // Ascending places: each row goes back where it was among the rows before it, and rows that
+  // were side by side go back as one insertion.
+  const QList<std::pair<qsizetype, Row>> restored = std::exchange(removed_, {});
+  QStringList ids;
+  for (qsizetype first = 0; first < restored.size();) {
+    qsizetype last = first;
+    while (last + 1 < restored.size() && restored[last + 1].first == restored[last].first + 1) ++last;
+    const int at = int(std::min(restored[first].first, rows_.size()));
+    beginInsertRows({}, at, at + int(last - first));
+    for (qsizetype i = first; i <= last; ++i) {
+      rows_.insert(at + (i - first), restored[i].second);
+      ids.append(restored[i].second.id);
+    }
     endInsertRows();
+    first = last + 1;
   }
   resolveClashes();
   run_.setNotice(std::nullopt);
   emit undoChanged();
+  return ids;
 }
 
 void PresetList::sort(int column, Qt::SortOrder order) {
@@ -274,6 +296,8 @@ void PresetList::resolveClashes() {
   std::iota(order.begin(), order.end(), 0);
   std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
   QStringList taken;
+  // The rows whose name changes are told as one change, from the first to the last of them.
+  qsizetype firstChanged = rows_.size(), lastChanged = -1;
   const auto isTaken = [&](const QString& name) {
     return std::ranges::any_of(taken, [&](const QString& t) { return sameFolderName(t, name); });
   };
@@ -285,8 +309,10 @@ void PresetList::resolveClashes() {
     const QString savedAs = chosen == base ? QString() : chosen;
     if (rows_[i].savedAs == savedAs) continue;
     rows_[i].savedAs = savedAs;
-    changed(i);
+    firstChanged = std::min(firstChanged, i);
+    lastChanged = std::max(lastChanged, i);
   }
+  if (lastChanged >= 0) emit dataChanged(index(int(firstChanged), 0), index(int(lastChanged), columnCount_ - 1));
 }
 
 void PresetList::changed(qsizetype index) {

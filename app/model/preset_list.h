@@ -89,8 +89,8 @@ class PresetList : public QAbstractTableModel, public RunList {
   void clear();
   // Returns true while the last removal or clearing can be undone: until the list changes otherwise.
   bool canUndo() const { return !removed_.isEmpty(); }
-  // Puts the rows of the last removal or clearing back where they were.
-  void undo();
+  // Puts the rows of the last removal or clearing back where they were; returns their ids.
+  QStringList undo();
 
   QList<Row> rowsToConvert() override;
   std::optional<Row> row(const QString& id) const override;

@@ -26,6 +26,12 @@ QString Row::projectName() const {
   return QString::fromStdString(project_name(preset));
 }
 
+QString Row::projectFolderElsewhere() const {
+  if (!out) return {};
+  const QString folder = QFileInfo(QFileInfo(*out).path()).fileName();
+  return folder == projectName() + QStringLiteral(" Project") ? QString() : folder;
+}
+
 int Row::statusRank() const { return tessel::app::statusRank(status); }
 
 double Row::bpm() const {
@@ -51,11 +57,28 @@ Row Row::resetTo(Status newStatus) const {
   return fresh;
 }
 
+namespace {
+
+// Returns what one note says did not carry over, from its "… is not carried over" or "… are not
+// carried over" at the start of its first clause ("reverb settings"); empty when it says it otherwise.
+QString notCarriedSubject(const Note& note) {
+  const QString clause = note.text.section(u';', 0, 0).trimmed();
+  for (const QLatin1String ending : {QLatin1String(" are not carried over"), QLatin1String(" is not carried over")})
+    if (clause.endsWith(ending) && clause.size() > ending.size()) return clause.chopped(ending.size());
+  return {};
+}
+
+}  // namespace
+
 QString Row::statusText() const {
   const QString label = status == Status::failed && stopped ? QStringLiteral("Stopped") : statusLabel(status);
   if (notes.isEmpty()) return label;
-  const QString count = notes.size() == 1 ? QStringLiteral("1 note") : QStringLiteral("%1 notes").arg(notes.size());
-  return label + QStringLiteral(" \u00b7 ") + count;
+  // What the set lacks, said as such: one thing by its name when the note gives one, else counted.
+  const QString subject = notes.size() == 1 ? notCarriedSubject(notes.first()) : QString();
+  const QString lacks = !subject.isEmpty()  ? subject + QStringLiteral(" not carried over")
+                        : notes.size() == 1 ? QStringLiteral("1 thing not carried over")
+                                            : QStringLiteral("%1 things not carried over").arg(notes.size());
+  return label + QStringLiteral(" \u00b7 ") + lacks;
 }
 
 QString Row::helpText() const {

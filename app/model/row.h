@@ -55,6 +55,9 @@ struct Row {
   QString projectName() const;
   // Returns the name of the project folder the converter will write: savedAs when it has one.
   QString effectiveProjectName() const;
+  // Returns the project folder the row's set went to when its name is not the one the row's own
+  // name gives (another project had it: "Twin Kit 2 Project"); empty otherwise or before a set.
+  QString projectFolderElsewhere() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;
   // Returns the tempo read as a C-locale number, or 0 unless the whole text is one number.
@@ -63,7 +66,7 @@ struct Row {
   Row resetTo(Status newStatus) const;
 
   // Returns the status as shown in the table: its label ("Stopped" for a row the user stopped), followed
-  // by the number of notes when there are any.
+  // by what did not carry over when anything did not: the one thing by name, or how many.
   QString statusText() const;
   // Returns the reason of a failure (in the words failureWords gives the converter's texts), or
   // what to do about missing samples; empty otherwise.

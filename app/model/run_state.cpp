@@ -23,7 +23,8 @@ void RunState::end() {
 }
 
 void RunState::setNotice(const std::optional<QString>& notice) {
-  if (notice_ == notice) return;
+  // A notice given again is news again; only clearing twice changes nothing.
+  if (!notice && !notice_) return;
   notice_ = notice;
   emit noticeChanged();
 }
@@ -37,6 +38,7 @@ void RunState::setProgress(int current, int total) {
 void RunState::setRunning(bool running) {
   if (running_ == running) return;
   running_ = running;
+  if (!running) ended_.start();
   emit runningChanged(running_);
 }
 

@@ -2,6 +2,7 @@
 // has got, and the one-line notice for the user, each announced by a signal when it changes.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -21,6 +22,12 @@ class RunState : public QObject {
   std::pair<int, int> progress() const { return progress_; }
   // Returns the message for the user, if there is one.
   const std::optional<QString>& notice() const { return notice_; }
+  // Returns true for a moment after a run ended: a key pressed for the run's controls (Stop, or
+  // Enter on a row that was converting) may land after the end has changed what it does, and
+  // must then do nothing.
+  bool justEnded() const { return ended_.isValid() && !ended_.hasExpired(kSettleTime); }
+  // How long after a run keys meant for it are ignored, in milliseconds.
+  static constexpr int kSettleTime = 1000;
 
   // Starts a run of `total` presets: running, before the first of them.
   void start(int total);
@@ -28,7 +35,7 @@ class RunState : public QObject {
   void advance();
   // Ends the run, however it ended.
   void end();
-  // Sets or clears the notice.
+  // Sets or clears the notice; setting one signals even when its text repeats, so it is said again.
   void setNotice(const std::optional<QString>& notice);
 
  signals:
@@ -43,6 +50,7 @@ class RunState : public QObject {
   bool running_ = false;
   std::pair<int, int> progress_{0, 0};
   std::optional<QString> notice_;
+  QElapsedTimer ended_;
 };
 
 }  // namespace tessel::app

@@ -1,21 +1,45 @@
-// The notice and the summary as screen readers hear them.
+// The notice and the summary as screen readers hear them: exposed with the notification role,
+// which a screen reader speaks as the object appears.
 #include "ui/announced_label.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QTimer>
 
 namespace tessel::app {
+namespace {
 
-AnnouncedLabel::AnnouncedLabel(Announce how, QWidget* parent) : QLabel(parent), how_(how) {}
+QAccessibleInterface* notificationFor(const QString& className, QObject* object) {
+  if (className != QLatin1String(AnnouncedLabel::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+}
 
-void AnnouncedLabel::say(const QString& text, bool hideWhenEmpty) {
+}  // namespace
+
+AnnouncedLabel::AnnouncedLabel(QWidget* parent) : QLabel(parent) {
+  static const bool installed = (QAccessible::installFactory(notificationFor), true);
+  (void)installed;
+}
+
+void AnnouncedLabel::showText(const QString& text, bool hideWhenEmpty) {
+  // Named first: a label that appears is read with the name it has then.
+  if (text != this->text()) {
+    setText(text);
+    setAccessibleName(text);
+  }
   if (hideWhenEmpty) setVisible(!text.isEmpty());
-  if (text == this->text()) return;
-  setText(text);
-  setAccessibleName(text);  // sends the change of name
-  // Only the notice the user can see speaks: the empty state and the footer each have one.
-  if (how_ != Announce::alert || text.isEmpty() || !isVisible() || !QAccessible::isActive()) return;
-  QAccessibleEvent alert(this, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
+}
+
+void AnnouncedLabel::announce() {
+  if (text().isEmpty() || !isVisible() || justShown_) return;
+  // Both changes reach screen readers at once, before anything is painted: nothing flickers.
+  setVisible(false);
+  setVisible(true);
+}
+
+void AnnouncedLabel::showEvent(QShowEvent* event) {
+  QLabel::showEvent(event);
+  justShown_ = true;
+  QTimer::singleShot(0, this, [this] { justShown_ = false; });
 }
 
 }  // namespace tessel::app

@@ -1,27 +1,30 @@
-// A label whose text is its name for screen readers and is announced whenever it changes: the
-// orange notice, and the header's summary.
+// A label that screen readers present as a notification: the orange notice, and the header's
+// summary. Its text is its accessible name; a screen reader speaks it when the label is shown, so
+// announcing shows it anew, which also speaks a text that repeats.
 #pragma once
 
 #include <QLabel>
 
 namespace tessel::app {
 
-// How a change of text reaches a screen reader: as an alert that interrupts (the notice), or as
-// a change of name that is read when the user comes to it (the summary).
-enum class Announce { alert, nameChange };
-
 class AnnouncedLabel : public QLabel {
   Q_OBJECT
 
  public:
-  AnnouncedLabel(Announce how, QWidget* parent = nullptr);
+  explicit AnnouncedLabel(QWidget* parent = nullptr);
 
-  // Shows `text` (hiding the label when empty and `hideWhenEmpty`), names the label after it and
-  // tells screen readers when it differs from what was shown.
-  void say(const QString& text, bool hideWhenEmpty = true);
+  // Shows `text` without announcing it (hiding the label when empty and `hideWhenEmpty`) and
+  // names the label after it.
+  void showText(const QString& text, bool hideWhenEmpty = true);
+  // Has screen readers speak the text now, when the label shows one and can be seen: it is
+  // hidden and shown again, which a screen reader presents as a notification appearing.
+  void announce();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
-  Announce how_;
+  bool justShown_ = false;  // shown since the event loop last ran: screen readers were told already
 };
 
 }  // namespace tessel::app

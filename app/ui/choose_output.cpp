@@ -2,6 +2,7 @@
 #include "ui/choose_output.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -10,10 +11,23 @@
 namespace tessel::app {
 namespace {
 
+// Qt's file dialog, which closes the completion list of its name field before it closes itself:
+// left to close with the dialog, the list can leave the window under it inactive.
+class FolderDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void done(int result) override {
+    for (QCompleter* completer : findChildren<QCompleter*>())
+      if (QWidget* list = completer->popup(); list->isVisible()) list->hide();
+    QFileDialog::done(result);
+  }
+};
+
 // Returns a folder dialog: the system's own on macOS, which follows the dark appearance by itself;
 // elsewhere Qt's, which takes the window's dark palette and lets several folders be picked.
 std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& title, const QString& folder) {
-  auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
+  std::unique_ptr<QFileDialog> dialog = std::make_unique<FolderDialog>(parent, title, folder);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setOption(QFileDialog::DontUseNativeDialog, !usesNativeFileDialogs());

@@ -2,12 +2,12 @@
 // the row context menu and the keys for every row action, and the outline of the current row.
 #include "ui/conversion_table.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,6 +16,7 @@
 #include "model/preset_list.h"
 #include "model/run_state.h"
 #include "ui/cell_delegate.h"
+#include "ui/current_cell.h"
 #include "ui/focus_ring.h"
 #include "ui/open_in_live_button.h"
 #include "ui/palette.h"
@@ -140,14 +141,16 @@ void ConversionTable::syncOpenButtons() {
       continue;
     }
     const QString title = list_.index(r, PresetList::presetColumn).data(PresetList::titleRole).toString();
+    const QString name = QStringLiteral("Open %1 in Live").arg(title);
     if (auto* button = holder ? holder->findChild<OpenInLiveButton*>() : nullptr) {
-      button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));  // a rename or a sort
+      // After a rename or a sort; screen readers hear of every naming, so only a new name is given.
+      if (button->accessibleName() != name) button->setAccessibleName(name);
       continue;
     }
     holder = new QWidget;  // keeps the button at its own width, left in the cell
     auto* button = new OpenInLiveButton(live_.apps(), holder);
     button->ensurePolished();  // sized with the style sheet's padding, not without it
-    button->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+    button->setAccessibleName(name);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(4, 3, 4, 3);
     line->addWidget(button);
@@ -206,11 +209,28 @@ void ConversionTable::removeSelected() {
   list_.remove(selectedIds());  // ignored while a conversion runs
   if (!removed || list_.rowCount() == 0) {
     selectionModel()->clearSelection();
+    if (removed) Q_EMIT this->removed();
     return;
   }
-  // The row that took the place of the first removed one carries on from where the user was.
+  // The row that took the place of the first removed one is where the arrows carry on.
   const QModelIndex next = list_.index(std::min(first, list_.rowCount() - 1), 0);
   selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Q_EMIT this->removed();
+}
+
+void ConversionTable::selectIds(const QStringList& ids) {
+  selectionModel()->clearSelection();
+  QModelIndex first;
+  for (const QString& id : ids) {
+    const qsizetype at = list_.indexOf(id);
+    if (at < 0) continue;
+    const QModelIndex row = list_.index(int(at), PresetList::presetColumn);
+    if (!first.isValid() || row.row() < first.row()) first = row;
+    selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  if (!first.isValid()) return;
+  selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  scrollTo(first);
 }
 
 void ConversionTable::openCurrent() {
@@ -294,6 +314,9 @@ void ConversionTable::contextMenuEvent(QContextMenuEvent* event) {
 
 void ConversionTable::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+    // Tabbing in makes a row current without selecting it: Delete then removes that row.
+    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+      selectionModel()->select(currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     removeSelected();
     return event->accept();
   }
@@ -304,9 +327,10 @@ void ConversionTable::keyPressEvent(QKeyEvent* event) {
     contextMenuEvent(&keyboard);
     return event->accept();
   }
-  // Enter opens the current row's set when it has one, and does nothing otherwise.
+  // Enter opens the current row's set when it has one, and does nothing otherwise, nor just after
+  // a run, when the row the key was meant for may have become a converted one.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    openCurrent();
+    if (!run_.justEnded()) openCurrent();
     return event->accept();
   }
   QTableView::keyPressEvent(event);
@@ -336,18 +360,13 @@ void ConversionTable::focusInEvent(QFocusEvent* event) {
     selectionModel()->setCurrentIndex(list_.index(0, PresetList::presetColumn), QItemSelectionModel::NoUpdate);
   viewport()->update();
   // The table's own focus event is told after this one; the preset under the cursor is told last.
-  QTimer::singleShot(0, this, &ConversionTable::announceCurrent);
+  tellCurrentCellLater(this);
 }
 
-void ConversionTable::announceCurrent() {
-  if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive()) return;
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
-  QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
-  QAccessibleInterface* cell = cells ? cells->cellAt(currentIndex().row(), currentIndex().column()) : nullptr;
-  if (!cell) return;
-  QAccessibleEvent focus(this, QAccessible::Focus);
-  focus.setChild(table->indexOfChild(cell));
-  QAccessible::updateAccessibility(&focus);
+void ConversionTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // A notice appearing below makes the table lower: the current row stays in view.
+  if (event->size().height() < event->oldSize().height() && currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 void ConversionTable::focusOutEvent(QFocusEvent* event) {

@@ -38,6 +38,8 @@ class ConversionTable : public QTableView {
   QMenu* contextMenuForSelection();
   // Removes the selected rows (unless a conversion runs) and makes the row after them current.
   void removeSelected();
+  // Selects the rows whose ids are in `ids`, the first of them current.
+  void selectIds(const QStringList& ids);
   // Opens the current row's set in the newest Live, when it has one.
   void openCurrent();
 
@@ -48,6 +50,8 @@ class ConversionTable : public QTableView {
   void revealRequested(const QString& path);
   // The user asked to rename row `id`.
   void renameRequested(const QString& id);
+  // Rows were removed from the list at the user's request.
+  void removed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +60,7 @@ class ConversionTable : public QTableView {
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   bool event(QEvent* event) override;
@@ -67,7 +72,6 @@ class ConversionTable : public QTableView {
   void remakeOpenButtons();
   void sortByColumn(int column);
   void syncSpinner();
-  void announceCurrent();
   void fitStatusColumn();
   QMenu* menuFor(const QList<int>& rows);
   void popUp(QMenu* menu, const QPoint& viewportPosition);

@@ -13,7 +13,9 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
   setAccessibleName(QStringLiteral("Details"));
   setReadOnly(true);
   setTabChangesFocus(true);
-  setFocusPolicy(Qt::StrongFocus);  // keyboard users can scroll and select it too
+  // No Tab stop of its own: the current row says all of this to screen readers as its description;
+  // a click still gives it the focus, to select and copy, and the ring shows it.
+  setFocusPolicy(Qt::ClickFocus);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setFrameShape(QFrame::NoFrame);
   setFont(textFont(TextStyle::callout));
@@ -21,13 +23,15 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // The scroll bar follows the dark palette: a light thumb on a track of the window's colour.
   setStyleSheet(
-      QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"
+      QStringLiteral("QPlainTextEdit { background: transparent; border: 2px solid transparent; border-radius: 4px; }"
+                     "QPlainTextEdit:focus { border-color: %1; }"
                      "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
                      "QScrollBar::handle:vertical { background: rgba(255,255,255,0.45); border-radius: 3px;"
                      "  min-height: 20px; }"
                      "QScrollBar::handle:vertical:hover { background: rgba(255,255,255,0.65); }"
                      "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                     "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+                     "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+          .arg(accent().name()));
   setViewportMargins(8, 6, 8, 0);
   // At least two lines; the user drags it higher, and more notes scroll.
   setMinimumHeight(QFontMetrics(font()).lineSpacing() * 2 + 14);
@@ -46,7 +50,8 @@ QString DetailsPane::textFor(const QModelIndex& index) {
 
 void DetailsPane::showRow(const QModelIndex& index) {
   const QString text = textFor(index);
-  if (text != toPlainText()) setPlainText(text);
+  if (text == toPlainText()) return;  // told to screen readers only when it changes
+  setPlainText(text);
   setAccessibleDescription(text);
 }
 

@@ -36,7 +36,7 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
   symbol_ = new QLabel(this);
   symbol_->setPixmap(trayArrowSymbol(30, white(0.5), devicePixelRatioF()));
   symbol_->setAlignment(Qt::AlignCenter);
-  notice_ = styled(new AnnouncedLabel(Announce::alert, this), TextStyle::callout, systemOrange());
+  notice_ = styled(new AnnouncedLabel(this), TextStyle::callout, systemOrange());
   notice_->setObjectName(QStringLiteral("emptyNotice"));
   notice_->hide();
 
@@ -59,7 +59,9 @@ EmptyState::EmptyState(QWidget* parent) : QWidget(parent) {
   column->addStretch();
 }
 
-void EmptyState::setNotice(const QString& notice) { notice_->say(notice); }
+void EmptyState::setNotice(const QString& notice) { notice_->showText(notice); }
+
+void EmptyState::announceNotice() { notice_->announce(); }
 
 void EmptyState::showUndo(bool shown) { undo_->setVisible(shown); }
 

@@ -18,6 +18,8 @@ class EmptyState : public QWidget {
   explicit EmptyState(QWidget* parent = nullptr);
   // Shows `notice` below the texts, or hides the line when it is empty.
   void setNotice(const QString& notice);
+  // Has screen readers speak the notice shown, as it appears or appears again.
+  void announceNotice();
   // Shows "Undo" below the notice, or hides it.
   void showUndo(bool shown);
   // Returns the "Undo" button.

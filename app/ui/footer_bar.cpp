@@ -25,7 +25,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
-  notice_ = new AnnouncedLabel(Announce::alert, this);
+  notice_ = new AnnouncedLabel(this);
   notice_->setObjectName(QStringLiteral("footerNotice"));
   notice_->setFont(textFont(TextStyle::callout));
   notice_->setWordWrap(true);
@@ -55,7 +55,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   drumPads_->setObjectName(QStringLiteral("drumPadsChoice"));
   drumPads_->addItem(QStringLiteral("one Drum Rack"));
   drumPads_->addItem(QStringLiteral("a track each"));
-  drumPads_->setAccessibleName(QStringLiteral("Drum pads"));
+  // Its label is the "Drum pads" beside it, so screen readers say the label and the choice made.
   drumPads_->setAccessibleDescription(
       QStringLiteral("One Drum Rack: the pads that play as one note go into one rack on a kit track. "
                      "A track each: every pad gets its own track."));
@@ -114,13 +114,15 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 }
 
 void FooterBar::showTexts(const QString& notice, const QString& folder, const QString& fullPath) {
-  notice_->say(notice);
+  notice_->showText(notice);
   folder_->setPath(folder);
   // The button may show the path cut short; its help and its name for screen readers never do.
   const QString saveTo = QStringLiteral("Save to ") + fullPath;
   folder_->setToolTip(saveTo + QStringLiteral("\nChoose where the Live sets are saved"));
-  folder_->setAccessibleName(saveTo);
+  folder_->setAccessibleName(fullPath);  // "Save to" is its label, which screen readers say first
 }
+
+void FooterBar::announceNotice() { notice_->announce(); }
 
 void FooterBar::showDrumRack(bool drumRack) { drumPads_->setCurrentIndex(drumRack ? 0 : 1); }
 

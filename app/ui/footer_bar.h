@@ -22,8 +22,12 @@ class FooterBar : public QWidget {
 
   // Shows `notice` (hidden when empty) and `folder` as the output folder, whose full path is `fullPath`.
   void showTexts(const QString& notice, const QString& folder, const QString& fullPath);
+  // Has screen readers speak the notice shown, as it appears or appears again.
+  void announceNotice();
   // Shows "Undo" beside the notice, or hides it.
   void showUndo(bool shown);
+  // Returns the "Undo" button beside the notice.
+  QPushButton* undoButton() const { return undo_; }
   // Enables the buttons for `selected` selected rows and whether a run is on.
   void enableFor(int selected, bool running);
   // Shows the drum pad layout: one Drum Rack, or a track each.

@@ -53,7 +53,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
 
   auto* title = new QLabel(QStringLiteral("Tessel"), this);
   title->setFont(textFont(TextStyle::headline));
-  subtitle_ = new AnnouncedLabel(Announce::nameChange, this);
+  subtitle_ = new AnnouncedLabel(this);
   subtitle_->setObjectName(QStringLiteral("subtitle"));
   subtitle_->setFont(textFont(TextStyle::caption));
   QPalette dim = subtitle_->palette();
@@ -78,7 +78,7 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
       QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
   connect(convert_, &QPushButton::clicked, this, [this] {
     if (running_) return Q_EMIT stopRequested();
-    if (!sinceRun_.isValid() || sinceRun_.hasExpired(kSettleTime)) Q_EMIT convertRequested();
+    Q_EMIT convertRequested();
   });
 
   auto* row = new QHBoxLayout(this);
@@ -92,6 +92,8 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   row->addWidget(convert_);
 }
 
+void HeaderBar::announceSubtitle() { subtitle_->announce(); }
+
 QString HeaderBar::convertLabel(int convertibleCount) {
   return convertibleCount < 2 ? QStringLiteral("Convert\u2026")
                               : QStringLiteral("Convert %1 presets\u2026").arg(convertibleCount);
@@ -102,19 +104,26 @@ QString HeaderBar::progressText(int current, int total) {
   return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
 }
 
+bool HeaderBar::isMilestone(int current, int total) {
+  if (total <= 0 || current < 1 || current > total) return false;
+  return current == 1 || (current * 4 / total != (current - 1) * 4 / total && current < total);
+}
+
 void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
-  subtitle_->say(subtitle, false);
+  subtitle_->showText(subtitle, false);
   spinner_->setVisible(running);
   add_->setEnabled(!running);
-  if (running_ && !running) sinceRun_.start();
   running_ = running;
   const QString text = stopping  ? QStringLiteral("Stopping\u2026")
                        : running ? QStringLiteral("Stop")
                                  : convertLabel(convertibleCount);
   convert_->setText(text);
-  convert_->setAccessibleName(text);
-  convert_->setAccessibleDescription(running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
-                                             : QStringLiteral("Asks where to save, then converts the presets"));
+  // Screen readers are told of a change of name or description even when it is none: only real
+  // changes are made, or every step of a run would flood them.
+  const QString description = running ? QStringLiteral("Stops the conversion; presets not reached stay ready")
+                                      : QStringLiteral("Asks where to save, then converts the presets");
+  if (convert_->accessibleName() != text) convert_->setAccessibleName(text);
+  if (convert_->accessibleDescription() != description) convert_->setAccessibleDescription(description);
   convert_->setEnabled((running && !stopping) || (!running && convertibleCount > 0));
 }
 

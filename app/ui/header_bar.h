@@ -2,7 +2,6 @@
 // while converting, "Add presets…" and the convert button, which is the Stop button during a run.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QPushButton;
@@ -22,15 +21,18 @@ class HeaderBar : public QWidget {
   // (then the convert button reads "Stop" and stops it).
   // `stopping`: Stop was pressed and the converter has not ended yet ("Stopping…", disabled).
   void show(const QString& subtitle, int convertibleCount, bool running, bool stopping = false);
-  // Returns the convert button, so the window can trigger it from the Return key.
+  // Has screen readers speak the subtitle shown: the run's progress at a milestone, or its summary.
+  void announceSubtitle();
+  // Returns the convert button, so the window can trigger it from its shortcut.
   QPushButton* convertButton() const { return convert_; }
 
   // Returns the convert button's text for `convertibleCount` rows to convert.
   static QString convertLabel(int convertibleCount);
   // Returns the subtitle of a run at preset `current` of `total`, e.g. "Converting 2 of 5…".
   static QString progressText(int current, int total);
-  // How long after a run the convert button ignores presses, in milliseconds.
-  static constexpr int kSettleTime = 1000;
+  // Returns true when reaching preset `current` of `total` is worth saying: the first one, and
+  // each further quarter of the run.
+  static bool isMilestone(int current, int total);
 
  Q_SIGNALS:
   void addRequested();
@@ -43,9 +45,6 @@ class HeaderBar : public QWidget {
   QPushButton* add_;
   QPushButton* convert_;
   bool running_ = false;
-  // Since the button stopped being Stop: a press meant for Stop that lands just after the run
-  // ended must not start another conversion.
-  QElapsedTimer sinceRun_;
 };
 
 }  // namespace tessel::app

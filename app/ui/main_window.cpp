@@ -16,11 +16,13 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "live/open_set.h"
 #include "model/add_presets.h"
 #include "model/quoted.h"
+#include "ui/active_after_dialogs.h"
 #include "ui/choose_output.h"
 #include "ui/conversion_table.h"
 #include "ui/details_pane.h"
@@ -35,6 +37,12 @@
 
 namespace tessel::app {
 namespace {
+
+// Makes Enter press every button under `window` that has the focus, as Space does: outside a
+// dialog Qt's buttons leave Enter to their window.
+void makeEnterPress(QWidget* window) {
+  for (QPushButton* button : window->findChildren<QPushButton*>()) button->setAutoDefault(true);
+}
 
 // Returns the local paths among the dragged items, in their order.
 QStringList localPaths(const QMimeData* data) {
@@ -72,6 +80,7 @@ MainWindow::MainWindow(PresetList& list, RunState& run, ConversionRunner& runner
   column->addWidget(body_, 1);
   highlight_ = new DropHighlight(this);
 
+  new ActiveAfterDialogs(this);
   connectControls();
   connectList();
   showHeader();
@@ -139,11 +148,12 @@ void MainWindow::connectControls() {
   connect(header_, &HeaderBar::convertRequested, this, &MainWindow::convertAsking);
   connect(header_, &HeaderBar::stopRequested, &runner_, &ConversionRunner::stop);
   connect(&runner_, &ConversionRunner::stopRequested, this, &MainWindow::showHeader);
-  // Return converts, as the default button; it never stops a run.
+  // Enter belongs to the control it is pressed on; converting has a shortcut of its own, which never stops a run.
   for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
-    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
-      if (!run_.running()) header_->convertButton()->animateClick();
+    connect(new QShortcut(QKeySequence(Qt::ControlModifier | key), this), &QShortcut::activated, this, [this] {
+      if (!run_.running()) header_->convertButton()->click();
     });
+  makeEnterPress(this);
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, table_, &ConversionTable::openCurrent);
 
   connect(table_, &ConversionTable::openRequested, this, &MainWindow::openInLive);
@@ -160,6 +170,8 @@ void MainWindow::connectControls() {
     if (const QSet<QString> ids = selectedIds(); ids.size() == 1) startRename(*ids.begin());
   });
   connect(footer_, &FooterBar::removeRequested, table_, &ConversionTable::removeSelected);
+  // After a removal the user carries on from "Undo", which the notice beside it explains.
+  connect(table_, &ConversionTable::removed, this, &MainWindow::focusUndo);
   connect(footer_, &FooterBar::showFolderRequested, this, [this] {
     const QString folder = output_.outputRoot();
     if (!openFolder(folder))
@@ -169,13 +181,14 @@ void MainWindow::connectControls() {
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     list_.clear();
     table_->selectionModel()->clear();
-    // The table has gone: the user carries on from "Undo", which the notice beside it explains.
-    if (empty_->undoButton()->isVisible()) empty_->undoButton()->setFocus(Qt::OtherFocusReason);
+    focusUndo();
   });
+  // The rows put back are selected, the first of them current and focused, so Delete and Rename act on them.
   const auto undo = [this] {
-    const bool wasEmpty = list_.rowCount() == 0;
-    list_.undo();
-    if (wasEmpty && list_.rowCount() > 0) table_->setFocus(Qt::OtherFocusReason);
+    const QStringList restored = list_.undo();
+    if (restored.isEmpty()) return;
+    table_->selectIds(restored);
+    table_->setFocus(Qt::OtherFocusReason);
   };
   connect(footer_, &FooterBar::undoRequested, this, undo);
   connect(empty_, &EmptyState::undoRequested, this, undo);
@@ -188,23 +201,43 @@ void MainWindow::connectList() {
   const auto rowsCameOrWent = [this] {
     showHeader();
     showBody();
-    showFooter();  // the table page, footer and all, appears with the first row
+    showFooter();   // the table page, footer and all, appears with the first row
+    showDetails();  // a reset or a removal may leave no current row, which tells no change of it
   };
-  connect(&list_, &QAbstractItemModel::rowsInserted, this, rowsCameOrWent);
+  connect(&list_, &QAbstractItemModel::rowsInserted, this, [this, rowsCameOrWent] {
+    rowsCameOrWent();
+    if (!run_.running()) header_->announceSubtitle();  // "60 presets", as the user's presets come in
+  });
   connect(&list_, &QAbstractItemModel::rowsRemoved, this, rowsCameOrWent);
   connect(&list_, &QAbstractItemModel::modelReset, this, rowsCameOrWent);
-  connect(&list_, &QAbstractItemModel::dataChanged, this, [this] {
-    showHeader();
-    showDetails();
-  });
-  connect(&run_, &RunState::runningChanged, this, [this] {
+  connect(&list_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            showHeader();
+            // A run changes every row in turn; the details change only with the current one.
+            const int current = table_->currentIndex().row();
+            if (current >= topLeft.row() && current <= bottomRight.row()) showDetails();
+          });
+  // A run is heard as it starts, at each quarter and with its summary at the end; every notice as it appears.
+  connect(&run_, &RunState::runningChanged, this, [this](bool running) {
     showHeader();
     showFooter();
+    // The summary is said once what the run's end changed (the rows, the focus) has been told:
+    // said among those changes, a screen reader busy with them may drop it.
+    if (!running)
+      QTimer::singleShot(kSummaryDelay, this, [this] {
+        if (!run_.running()) header_->announceSubtitle();
+      });
   });
-  connect(&run_, &RunState::progressChanged, this, &MainWindow::showHeader);
+  connect(&run_, &RunState::progressChanged, this, [this] {
+    showHeader();
+    const auto [current, total] = run_.progress();
+    if (run_.running() && HeaderBar::isMilestone(current, total)) header_->announceSubtitle();
+  });
   connect(&run_, &RunState::noticeChanged, this, [this] {
     showBody();
     showFooter();
+    footer_->announceNotice();
+    empty_->announceNotice();
   });
   connect(&list_, &PresetList::undoChanged, this, [this] {
     showBody();
@@ -245,9 +278,14 @@ void MainWindow::showDetails() {
   const QVariant out = current.siblingAtColumn(PresetList::openColumn).data(PresetList::outRole);
   openCurrent_->setVisible(out.isValid());
   if (out.isValid()) {
-    const QString title = current.data(PresetList::titleRole).toString();
-    openCurrent_->setAccessibleName(QStringLiteral("Open %1 in Live").arg(title));
+    const QString name = QStringLiteral("Open %1 in Live").arg(current.data(PresetList::titleRole).toString());
+    if (openCurrent_->accessibleName() != name) openCurrent_->setAccessibleName(name);
   }
+}
+
+void MainWindow::focusUndo() {
+  for (QPushButton* undo : {footer_->undoButton(), empty_->undoButton()})
+    if (undo->isVisible()) return undo->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::offerVersions() {
@@ -284,7 +322,8 @@ void MainWindow::reveal(const QString& path) {
 }
 
 void MainWindow::convertAsking() {
-  if (run_.running() || list_.convertibleCount() == 0) return;
+  // A press meant for Stop that lands just after the run ended starts no new one.
+  if (run_.running() || run_.justEnded() || list_.convertibleCount() == 0) return;
   if (chooseOutput_()) convertReadyAsking(this, runner_);
   showFooter();
 }

@@ -72,6 +72,7 @@ class MainWindow : public QWidget {
   void showFooter();
   void showDetails();
   void offerVersions();
+  void focusUndo();
 
   PresetList& list_;
   RunState& run_;
@@ -85,6 +86,7 @@ class MainWindow : public QWidget {
   EmptyState* empty_;
   ConversionTable* table_;
   static constexpr int kDefaultDetailsHeight = 150;
+  static constexpr int kSummaryDelay = 1000;  // from a run's end to its summary being said, in ms
 
   QSplitter* splitter_;
   QSettings* layoutSettings_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "model/kit_model.h"
 #include "model/preset_list.h"
+#include "ui/current_cell.h"
 #include "ui/focus_ring.h"
 #include "ui/palette.h"
 
@@ -96,6 +97,7 @@ void PadGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   if (!currentIndex().isValid()) setCurrentIndex(kit_->index(0, 0));
   showNotes(currentIndex());
+  tellCurrentCellLater(this);  // coming in, the pad the arrows start from is said
 }
 
 void PadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -92,7 +92,12 @@ QString buttonStyle() {
              "QToolButton:focus { border: 2px solid %1; padding: 1px 7px; }"
              "QLineEdit { background: palette(base); border: 1px solid rgba(255,255,255,0.2); border-radius: 4px;"
              "  padding: 2px 4px; }"
-             "QLineEdit:focus { border: 2px solid %1; padding: 1px 3px; }")
+             "QLineEdit:focus { border: 2px solid %1; padding: 1px 3px; }"
+             "QComboBox { background: %2; color: %5; border: 1px solid rgba(255,255,255,0.12); border-radius: 5px;"
+             "  padding: 2px 8px; min-height: 16px; }"
+             "QComboBox:hover { background: %3; }"
+             "QComboBox:focus { border: 2px solid %1; padding: 1px 7px; }"
+             "QComboBox:disabled { background: transparent; color: %7; border: 1px solid %6; }")
       .arg(accent().name(), buttonFill().name(), buttonHoverFill().name(), buttonPressedFill().name(),
            cssColor(white(0.95)), cssColor(disabledOutline()), cssColor(disabledText()));
 }

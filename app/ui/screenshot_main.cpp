@@ -30,13 +30,15 @@ const QStringList kWindowStates{
     QStringLiteral("drop"),         QStringLiteral("rename"), QStringLiteral("output-dialog"),
     QStringLiteral("details"),      QStringLiteral("stop"),   QStringLiteral("focus-row"),
     QStringLiteral("focus-button"), QStringLiteral("kit"),    QStringLiteral("kit-missing"),
-    QStringLiteral("kit-rack"),     QStringLiteral("undo")};
+    QStringLiteral("kit-rack"),     QStringLiteral("undo"),   QStringLiteral("focus-combo"),
+    QStringLiteral("cleared")};
 
 // Returns the list state behind screenshot `name`.
 QString listStateOf(const QString& name) {
   if (name == QStringLiteral("drop") || name == QStringLiteral("output-dialog") ||
-      name == QStringLiteral("focus-button"))
+      name == QStringLiteral("focus-button") || name == QStringLiteral("focus-combo"))
     return QStringLiteral("ready");
+  if (name == QStringLiteral("cleared")) return QStringLiteral("notes");
   if (name == QStringLiteral("rename")) return QStringLiteral("missing");
   if (name == QStringLiteral("details") || name == QStringLiteral("focus-row")) return QStringLiteral("failed");
   if (name == QStringLiteral("stop")) return QStringLiteral("converting");
@@ -71,6 +73,15 @@ void stageWindow(const QString& name, MainWindow& window, PresetList& list) {
   if (name == QStringLiteral("undo")) window.findChild<QPushButton*>(QStringLiteral("clearButton"))->click();
   if (name == QStringLiteral("focus-button"))
     window.findChild<QPushButton*>(QStringLiteral("convertButton"))->setFocus(Qt::TabFocusReason);
+  if (name == QStringLiteral("focus-combo"))
+    window.findChild<QWidget*>(QStringLiteral("drumPadsChoice"))->setFocus(Qt::TabFocusReason);
+  if (name == QStringLiteral("saved-elsewhere")) select(1);
+  if (name == QStringLiteral("cleared")) {  // a converted row shown, the list cleared, other presets added
+    select(0);
+    window.findChild<QPushButton*>(QStringLiteral("clearButton"))->click();
+    RunState otherRun;
+    stageState(QStringLiteral("ready"), list, otherRun);
+  }
 }
 
 // Renders the window in state `name` at `size` into `outPath`; returns the exit status.

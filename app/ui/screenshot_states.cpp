@@ -1,6 +1,8 @@
 // The sample lists behind the screenshots and the window tests: ready, converting, converted, failed, with notes.
 #include "ui/screenshot_states.h"
 
+#include "runner/conversion_runner.h"
+
 namespace tessel::app {
 namespace {
 
@@ -63,9 +65,10 @@ Row withNotes(Row row) {
 }  // namespace
 
 QStringList screenshotStates() {
-  return {QStringLiteral("empty"),   QStringLiteral("notice"), QStringLiteral("ready"), QStringLiteral("converting"),
-          QStringLiteral("missing"), QStringLiteral("failed"), QStringLiteral("retry"), QStringLiteral("notes"),
-          QStringLiteral("clash"),   QStringLiteral("rack")};
+  return {QStringLiteral("empty"),      QStringLiteral("notice"),  QStringLiteral("ready"),
+          QStringLiteral("converting"), QStringLiteral("missing"), QStringLiteral("failed"),
+          QStringLiteral("retry"),      QStringLiteral("notes"),   QStringLiteral("clash"),
+          QStringLiteral("rack"),       QStringLiteral("stopped"), QStringLiteral("saved-elsewhere")};
 }
 
 bool stageState(const QString& name, PresetList& list, RunState& run) {
@@ -103,6 +106,17 @@ bool stageState(const QString& name, PresetList& list, RunState& run) {
     // Two folders named alike on two cards, and a third one disk folder away from them.
     rows = {ready(QStringLiteral("Twin Kit")), ready(QStringLiteral("Tape Choir")), ready(QStringLiteral("twin kit"))};
     rows[2].path = QStringLiteral("/Volumes/CARD2/Presets/twin kit");
+  } else if (name == QStringLiteral("stopped")) {
+    // Stopped on the second preset of three: the first converted, the third not reached.
+    rows = {converted(QStringLiteral("Dusty Breaks"), 16, 4, QStringLiteral("92")),
+            failed(QStringLiteral("Glass Keys"), ConversionRunner::kStopped), ready(QStringLiteral("Tape Choir"))};
+    rows[1].stopped = true;
+  } else if (name == QStringLiteral("saved-elsewhere")) {
+    // The second "Twin Kit" went to the free name its clash was given, as "Keep Both" does too.
+    rows = {converted(QStringLiteral("Twin Kit"), 16, 4, QStringLiteral("92")),
+            converted(QStringLiteral("twin kit"), 9, 2, QStringLiteral("120"))};
+    rows[1].path = QStringLiteral("/Volumes/CARD2/Presets/twin kit");
+    rows[1].out = QStringLiteral("/Music/Tessel/twin kit 2 Project/twin kit.als");
   } else if (name == QStringLiteral("rack")) {
     rows = {asDrumRack(converted(QStringLiteral("Demo Kit"), 16, 4, QStringLiteral("120"))),
             converted(QStringLiteral("Tape Choir"), 12, 8, QStringLiteral("76"))};

@@ -32,6 +32,8 @@ QStringList names(const QStringList& paths) {
   return result;
 }
 
+constexpr int kStoppedRow = -1;  // a failed row the user stopped, among a case's statuses
+
 Row rowWith(const QString& id, Status status, qint64 pads = 0, const QString& tempo = {}) {
   Row row;
   row.id = id;
@@ -182,6 +184,26 @@ class ModelTest : public QObject {
     QCOMPARE(list.rows().size(), 2);
   }
 
+  // Where a disk keeps both spellings apart, one Presets folder can hold a folder in each: two
+  // presets, whose projects would still be one folder on most disks, so the later one is flagged.
+  void compositionTwinsInOneFolderAreTwoRowsThatClash() {
+    PresetTree tree;
+    tree.preset(QStringLiteral("Presets/Caf\u00e9"));
+    tree.preset(QStringLiteral("Presets/Cafe\u0301"));
+    const QString presets = tree.root() + QStringLiteral("/Presets");
+    if (QDir(presets).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() != 2)
+      QSKIP("this disk keeps one folder for both spellings");
+    RunState run;
+    PresetList list(run);
+    addPresets(list, {presets});
+    QCOMPARE(list.rows().size(), 2);
+    const Row& later = list.rows()[1];
+    QVERIFY(later.savedAs.endsWith(QStringLiteral(" 2")));
+    QCOMPARE(list.index(1, PresetList::presetColumn).data(PresetList::toneRole), QVariant(int(Status::missing)));
+    addPresets(list, {presets});  // the same two again
+    QCOMPARE(list.rows().size(), 2);
+  }
+
   void listOperationsAreIgnoredWhileRunning() {
     PresetTree tree;
     const QString kit = tree.preset(QStringLiteral("Kit"));
@@ -266,12 +288,20 @@ class ModelTest : public QObject {
         << QList<int>{int(S::ready), int(S::done), int(S::ready), int(S::ready), int(S::ready)}
         << "5 presets: 1 converted, 4 ready";
     QTest::newRow("failed only") << QList<int>{int(S::failed)} << "1 preset: 1 failed";
+    QTest::newRow("a stopped run: the row stopped is no failure")
+        << QList<int>{int(S::done), kStoppedRow, int(S::failed), int(S::ready)}
+        << "4 presets: 1 converted, 1 failed, 1 stopped, 1 ready";
+    QTest::newRow("stopped only") << QList<int>{kStoppedRow} << "1 preset: 1 stopped";
   }
   void summaryCountsConvertedMissingAndFailed() {
     QFETCH(QList<int>, statuses);
     QFETCH(QString, text);
     QList<Row> rows;
-    for (int s : statuses) rows.append(rowWith(QString::number(rows.size()), Status(s)));
+    for (int s : statuses) {
+      Row row = rowWith(QString::number(rows.size()), s == kStoppedRow ? Status::failed : Status(s));
+      row.stopped = s == kStoppedRow;
+      rows.append(row);
+    }
     QCOMPARE(summary(rows), text);
     RunState run;
     PresetList list(run);
@@ -345,12 +375,12 @@ class ModelTest : public QObject {
                            << ""
                            << "Kit\n" + kitPath;
     QTest::newRow("converted with one note") << int(Status::done) << "" << 1 << ""
-                                             << "Converted \u00b7 1 note"
+                                             << "Converted \u00b7 1 thing not carried over"
                                              << "A3: gain capped"
                                              << "Kit\n" + kitPath;
     QTest::newRow("missing samples with two notes, renamed")
         << int(Status::missing) << "Night" << 2 << ""
-        << "Missing samples \u00b7 2 notes"
+        << "Missing samples \u00b7 2 things not carried over"
         << "2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again.\n"
            "A3: gain capped\nreverb dropped"
         << "Night\nBlackbox preset: Kit\n" + kitPath;
@@ -390,6 +420,67 @@ class ModelTest : public QObject {
     if (!description.isEmpty()) told.append(description);
     told.append(presetTip.section(u'\n', 1));
     QCOMPARE(cell(PresetList::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
+  }
+
+  // What did not carry over reads as such, never as a count of problems: the one thing by the name
+  // its note gives, otherwise how many; a row the user stopped says so.
+  void statusSaysWhatDidNotCarryOver_data() {
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("statusText");
+    const QString reverb =
+        QStringLiteral("reverb settings are not carried over; the Reverb return keeps Live's defaults");
+    QTest::newRow("one thing with its name")
+        << QStringList{reverb} << false << "Converted \u00b7 reverb settings not carried over";
+    QTest::newRow("one thing without") << QStringList{"gain capped at +6 dB"} << false
+                                       << "Converted \u00b7 1 thing not carried over";
+    QTest::newRow("a name that is the whole sentence")
+        << QStringList{" is not carried over"} << false << "Converted \u00b7 1 thing not carried over";
+    QTest::newRow("several, one of them named")
+        << QStringList{reverb, "gain capped"} << false << "Converted \u00b7 2 things not carried over";
+    QTest::newRow("none") << QStringList{} << false << "Converted";
+    QTest::newRow("stopped") << QStringList{} << true << "Stopped";
+  }
+  void statusSaysWhatDidNotCarryOver() {
+    QFETCH(QStringList, notes);
+    QFETCH(bool, stopped);
+    QFETCH(QString, statusText);
+    Row row = rowWith(QStringLiteral("Kit"), stopped ? Status::failed : Status::done);
+    row.stopped = stopped;
+    for (const QString& text : notes) row.notes.append({QString(), text});
+    QCOMPARE(row.statusText(), statusText);
+  }
+
+  // A converted row whose set went to another project folder than its own name gives (the next
+  // free name, or Keep Both's) says where; the details and screen readers read the same cell.
+  void aRowSaysWhereItsSetWentWhenElsewhere_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("its own project") << ""
+                                     << "/M/Twin Kit Project/Twin Kit.als"
+                                     << "Twin Kit";
+    QTest::newRow("the next free name") << ""
+                                        << "/M/Twin Kit 2 Project/Twin Kit.als"
+                                        << "Twin Kit \u2192 saved in \u201cTwin Kit 2 Project\u201d";
+    QTest::newRow("renamed, in its new name's project") << "Night"
+                                                        << "/M/Night Project/Night.als"
+                                                        << "Night";
+    QTest::newRow("before a set") << ""
+                                  << ""
+                                  << "Twin Kit";
+  }
+  void aRowSaysWhereItsSetWentWhenElsewhere() {
+    QFETCH(QString, name);
+    QFETCH(QString, out);
+    QFETCH(QString, shown);
+    Row row = rowWith(QStringLiteral("Twin Kit"), out.isEmpty() ? Status::ready : Status::done);
+    row.name = name;
+    if (!out.isEmpty()) row.out = out;
+    RunState run;
+    PresetList list(run);
+    list.storeRow(row);
+    QCOMPARE(list.index(0, PresetList::presetColumn).data().toString(), shown);
   }
 
   // A failure the converter names for its command line reads, in the row, as the file at fault and

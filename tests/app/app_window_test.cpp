@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -447,7 +448,7 @@ class WindowTest : public QObject {
     QVERIFY(chrome + button->fontMetrics().horizontalAdvance(text) <= button->width());
     // Cut short or not, its help and its name for screen readers give the whole path.
     const QString saveTo = QStringLiteral("Save to ") + QDir::toNativeSeparators(path);
-    QCOMPARE(button->accessibleName(), saveTo);
+    QCOMPARE(button->accessibleName(), QDir::toNativeSeparators(path));  // after its label, "Save to"
     QVERIFY(button->toolTip().startsWith(saveTo + u'\n'));
     QVERIFY(button->geometry().right() < w.button("renameButton")->geometry().left());
   }
@@ -834,8 +835,8 @@ class WindowTest : public QObject {
     QCOMPARE(grid->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("D4 Loop, audio clips"));
     QTest::keyClick(grid, Qt::Key_Home);
     QCOMPARE(grid->currentIndex().data(KitModel::labelRole).toString(), QStringLiteral("D1"));
-    // Tab comes to the grid after the details and leaves it for "Open in Live".
-    w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    // Tab comes to the grid after the table, the details being no stop of their own, and leaves it for "Open in Live".
+    w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), grid);
     QTest::keyClick(grid, Qt::Key_Tab);
@@ -887,20 +888,21 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.button("addButton")->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 9; ++i) {
       visited.append(QApplication::focusWidget()->objectName());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // Coming in, the table makes its first row current, a converted one, whose pads and "Open in Live"
-    // follow the details; Rename… and Remove are disabled with nothing selected, so Tab passes them by.
-    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "details", "padGrid", "openCurrentButton",
+    // follow the table (the details are no stop: the row's description says the same); Rename… and
+    // Remove are disabled with nothing selected, so Tab passes them by.
+    QCOMPARE(visited, (QStringList{"addButton", "convertButton", "table", "padGrid", "openCurrentButton",
                                    "folderButton", "showButton", "clearButton", "drumPadsChoice"}));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("convertButton"));
-    // A converted row made current brings its "Open in Live" into the order, after the details.
+    // A converted row made current brings its "Open in Live" into the order, after its pads.
     w.table()->setCurrentIndex(w.table()->model()->index(0, 0));
-    w.child<QWidget>("details")->setFocus(Qt::TabFocusReason);
+    w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("padGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -968,7 +970,8 @@ class WindowTest : public QObject {
     QVERIFY2(focused[0].description.startsWith(
                  QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
              qPrintable(focused[0].description));
-    QVERIFY2(focused[2].description.startsWith(QStringLiteral("Converted \u00b7 2 notes\nA3: gain +40 dB")),
+    QVERIFY2(focused[2].description.startsWith(
+                 QStringLiteral("Converted \u00b7 2 things not carried over\nA3: gain +40 dB")),
              qPrintable(focused[2].description));
     // A click on the status cell makes the preset's name current, too.
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
@@ -1006,10 +1009,10 @@ class WindowTest : public QObject {
     QVERIFY(refused.contains(QStringLiteral("is not renamed")));
     auto* notice = w.child<QLabel>("footerNotice");
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), refused);
-    const QList<AccessibleEvents::Heard> alerts = events.about(notice, QAccessible::Alert);
-    QCOMPARE(alerts.size(), 1);
-    QCOMPARE(alerts.first().name, refused);
-    QVERIFY(events.about(w.child<QLabel>("emptyNotice"), QAccessible::Alert).isEmpty());  // hidden: silent
+    const QList<AccessibleEvents::Heard> shown = events.about(notice, QAccessible::ObjectShow);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().name, refused);
+    QVERIFY(events.about(w.child<QLabel>("emptyNotice"), QAccessible::ObjectShow).isEmpty());  // hidden: silent
     QTRY_COMPARE(QApplication::focusWidget(), w.table());
     QCOMPARE(w.table()->currentIndex().data().toString(), QStringLiteral("Night Drive"));  // Glass Keys' title
 
@@ -1026,7 +1029,8 @@ class WindowTest : public QObject {
     Window empty;
     events.clear();
     drop(&empty.window, {empty.scratch.filePath(QStringLiteral("settings.ini"))});
-    const QList<AccessibleEvents::Heard> nothing = events.about(empty.child<QLabel>("emptyNotice"), QAccessible::Alert);
+    const QList<AccessibleEvents::Heard> nothing =
+        events.about(empty.child<QLabel>("emptyNotice"), QAccessible::ObjectShow);
     QCOMPARE(nothing.size(), 1);
     QCOMPARE(nothing.first().name,
              QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
@@ -1123,7 +1127,7 @@ class WindowTest : public QObject {
     QAccessibleTableInterface* cells = table->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Name),
-             QStringLiteral("Converted \u00b7 2 notes"));
+             QStringLiteral("Converted \u00b7 2 things not carried over"));
     QCOMPARE(cells->cellAt(0, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("A3: gain +40 dB is above Live's +36 dB; set to +36 dB\n"
                             "reverb settings are not carried over; the Reverb return keeps Live's defaults"));
@@ -1175,7 +1179,8 @@ class WindowTest : public QObject {
     QTest::newRow("no row") << "notes" << -1 << "";
     QTest::newRow("notes, listed in full")
         << "notes" << 0
-        << "Dusty Breaks \u2014 Converted \u00b7 2 notes\n\u2022 A3: gain +40 dB is above Live's +36 dB; set to +36 "
+        << "Dusty Breaks \u2014 Converted \u00b7 2 things not carried over\n\u2022 A3: gain +40 dB is above Live's +36 "
+           "dB; set to +36 "
            "dB\n"
            "\u2022 reverb settings are not carried over; the Reverb return keeps Live's defaults";
     QTest::newRow("missing samples, with what to do")
@@ -1304,6 +1309,14 @@ class WindowTest : public QObject {
       const QColor edge = shot.pixelColor(QPoint(1, shot.height() / 2) * shot.devicePixelRatio());
       QVERIFY2(alike(edge, accent()), qPrintable(QString::fromLatin1(name) + u' ' + edge.name()));
     }
+    // The Drum pads box too: its ring, not a faint change of its frame.
+    auto* box = w.child<QComboBox>("drumPadsChoice");
+    const QImage unfocusedBox = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    const QImage focusedBox = box->grab().toImage();
+    const QPoint boxEdge = QPoint(1, focusedBox.height() / 2) * focusedBox.devicePixelRatio();
+    QVERIFY2(alike(focusedBox.pixelColor(boxEdge), accent()), qPrintable(focusedBox.pixelColor(boxEdge).name()));
+    QVERIFY(contrastRatio(focusedBox.pixelColor(boxEdge), unfocusedBox.pixelColor(boxEdge)) >= 3);
     w.table()->setFocus(Qt::TabFocusReason);
     w.table()->setCurrentIndex(w.table()->model()->index(1, 1));
     const QImage table = w.table()->viewport()->grab().toImage();
@@ -1341,6 +1354,232 @@ class WindowTest : public QObject {
     QCOMPARE(w.column(PresetList::statusColumn), (QStringList{"Stopped", "Ready"}));
     QCOMPARE(w.cell(0, PresetList::statusColumn, Qt::ToolTipRole), ConversionRunner::kStopped);
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Convert 2 presets\u2026"));
+  }
+
+  // Enter acts on what has the focus and nowhere else; converting has its own shortcut, Ctrl+Return.
+  void enterActsWhereItIsPressed_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("asked");  // how often the output folder was asked for, which starts a run
+    QTest::addColumn<int>("rows");
+    QTest::newRow("Clear list") << "clearButton" << int(Qt::NoModifier) << 0 << 0;
+    QTest::newRow("Remove") << "removeButton" << int(Qt::NoModifier) << 0 << 2;
+    QTest::newRow("Convert") << "convertButton" << int(Qt::NoModifier) << 1 << 3;
+    QTest::newRow("a ready row in the table") << "table" << int(Qt::NoModifier) << 0 << 3;
+    QTest::newRow("the closed Drum pads box") << "drumPadsChoice" << int(Qt::NoModifier) << 0 << 3;
+    QTest::newRow("Ctrl+Return in the table") << "table" << int(Qt::ControlModifier) << 1 << 3;
+    QTest::newRow("Ctrl+Return on Clear list") << "clearButton" << int(Qt::ControlModifier) << 1 << 3;
+  }
+  void enterActsWhereItIsPressed() {
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+    QFETCH(int, asked);
+    QFETCH(int, rows);
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    int chooserCalls = 0;
+    w.window.setOutputChooser([&] { return ++chooserCalls, false; });
+    w.select({1});
+    auto* target = w.child<QWidget>(focus.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(chooserCalls, asked);
+    QCOMPARE(w.list.rowCount(), rows);
+  }
+
+  // A choice made with Enter in the open Drum pads list is that choice, and nothing more.
+  void enterInTheOpenDrumPadsListChoosesOnly() {
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    int chooserCalls = 0;
+    w.window.setOutputChooser([&] { return ++chooserCalls, false; });
+    auto* box = w.child<QComboBox>("drumPadsChoice");
+    box->setFocus(Qt::TabFocusReason);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("a track each"));
+    QVERIFY(!w.output.drumRack());
+    QCOMPARE(chooserCalls, 0);
+  }
+
+  // Just after a run a key meant for it does nothing, wherever its end changed what the key does:
+  // Enter on the row that became a converted one, Space on Stop become Convert, Ctrl+Return.
+  void keysJustAfterARunDoNothing() {
+    StandInRun run(
+        "say {\"index\":0,\"name\":\"Kit\",\"status\":\"converting\"}\n"
+        "say {\"index\":0,\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/absent/Kit "
+        "Project/Kit.als\","
+        "\"pads\":16,\"scenes\":4,\"tempo\":\"120\"}",
+        {"Kit", "Other"});
+    Window& w = run.w;
+    w.table()->setFocus(Qt::TabFocusReason);
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
+    QVERIFY(run.finished.wait(10000));
+    int chooserCalls = 0;
+    w.window.setOutputChooser([&] { return ++chooserCalls, false; });
+    QCOMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converted"));
+    QTest::keyClick(w.table(), Qt::Key_Return);
+    QCOMPARE(w.run.notice(), std::nullopt);  // no attempt to open the set
+    QTest::keyClick(w.button("convertButton"), Qt::Key_Space);
+    QTest::keyClick(w.table(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(chooserCalls, 0);
+    // Once the moment has passed, the same keys act.
+    QTest::qWait(RunState::kSettleTime + 100);
+    QTest::keyClick(w.table(), Qt::Key_Return);
+    QVERIFY(w.run.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
+    QTest::keyClick(w.table(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(chooserCalls, 1);
+  }
+
+  // After Remove the user carries on from Undo; after Undo from the rows put back, selected and
+  // current, so Delete and Rename act on them at once.
+  void removeGoesToUndoAndUndoBackToTheRows_data() {
+    QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("one row with Delete") << QList<int>{1} << "delete";
+    QTest::newRow("two rows apart with Remove") << QList<int>{0, 2} << "remove";
+    QTest::newRow("every row with Clear list") << QList<int>{0, 1, 2} << "clear";
+  }
+  void removeGoesToUndoAndUndoBackToTheRows() {
+    QFETCH(QList<int>, removed);
+    QFETCH(QString, how);
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    const QStringList all = w.column(PresetList::presetColumn);
+    QSet<QString> ids;
+    for (int r : removed) ids.insert(w.list.rows()[r].id);
+    w.table()->setFocus(Qt::TabFocusReason);
+    w.select(removed);
+    if (how == QStringLiteral("delete"))
+      QTest::keyClick(w.table(), Qt::Key_Delete);
+    else
+      w.button(how == QStringLiteral("clear") ? "clearButton" : "removeButton")->click();
+    QCOMPARE(w.list.rowCount(), 3 - int(removed.size()));
+    QPushButton* undo = w.button(how == QStringLiteral("clear") ? "emptyUndoButton" : "footerUndoButton");
+    QCOMPARE(QApplication::focusWidget(), undo);
+    QTest::keyClick(undo, Qt::Key_Return);
+    QCOMPARE(w.column(PresetList::presetColumn), all);
+    QCOMPARE(QApplication::focusWidget(), w.table());
+    QCOMPARE(w.window.selectedIds(), ids);
+    QCOMPARE(w.table()->currentIndex().row(), removed.first());
+    QCOMPARE(w.table()->currentIndex().column(), int(PresetList::presetColumn));
+    QTest::keyClick(w.table(), Qt::Key_Delete);  // acts on the rows put back
+    QCOMPARE(w.list.rowCount(), 3 - int(removed.size()));
+  }
+
+  // The details and their "Open in Live" follow the current row, and are empty when there is none:
+  // after Clear list, and after other presets come in.
+  void detailsFollowTheCurrentRowAndEmptyWithNone() {
+    Window w;
+    stageState(QStringLiteral("notes"), w.list, w.run);
+    auto* details = w.child<DetailsPane>("details");
+    QPushButton* open = w.button("openCurrentButton");
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
+    QVERIFY(details->toPlainText().startsWith(QStringLiteral("Dusty Breaks")));
+    QVERIFY(open->isVisibleTo(&w.window));
+    w.button("clearButton")->click();
+    QCOMPARE(details->toPlainText(), QString());
+    QVERIFY(!open->isVisibleTo(&w.window));
+    PresetTree tree;
+    addPresets(w.list, {tree.preset(QStringLiteral("Fresh"))});
+    QCOMPARE(w.list.rowCount(), 1);
+    QCOMPARE(details->toPlainText(),
+             w.table()->currentIndex().isValid() ? DetailsPane::textFor(w.table()->currentIndex()) : QString());
+    QVERIFY(!open->isVisibleTo(&w.window));
+    QVERIFY(!details->toPlainText().contains(QStringLiteral("Dusty Breaks")));
+  }
+
+  // A notice appearing under the table never hides the row the user is on.
+  void aNoticeKeepsTheCurrentRowInView() {
+    Window w;
+    w.window.resize(800, 600);
+    PresetTree tree;
+    QStringList folders;
+    for (int i = 1; i <= 40; ++i) folders.append(tree.preset(QStringLiteral("Kit %1").arg(i, 2, 10, QLatin1Char('0'))));
+    addPresets(w.list, folders);
+    w.table()->setFocus(Qt::TabFocusReason);
+    const QModelIndex last = w.table()->model()->index(39, PresetList::presetColumn);
+    w.table()->setCurrentIndex(last);
+    w.table()->scrollTo(last);
+    QTest::qWait(50);
+    QVERIFY(w.table()->viewport()->rect().contains(w.table()->visualRect(last)));
+    const int before = w.table()->height();
+    w.run.setNotice(
+        QStringLiteral("A notice long enough to take more room than one line does at this width, so that "
+                       "it wraps onto a second line and the table above it becomes lower still."));
+    QTRY_VERIFY(w.table()->height() < before);
+    QTRY_VERIFY(w.table()->viewport()->rect().contains(w.table()->visualRect(last)));
+  }
+
+  // The Drum pads box is read as its label and its value, the Save to button as its label and the
+  // folder (each once), and entering the pad grid says the pad the arrows start from.
+  void controlsAreReadWithTheirLabelsAndValues() {
+    Window w;
+    stageState(QStringLiteral("notes"), w.list, w.run);
+    const auto labelOf = [](QWidget* widget) {
+      QStringList labels;
+      const auto relations = QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label);
+      for (const auto& [other, relation] : relations) labels.append(other->text(QAccessible::Name));
+      return labels;
+    };
+    auto* box = w.child<QComboBox>("drumPadsChoice");
+#ifdef Q_OS_WIN
+    // Windows screen readers take the name from the label, and read the value besides.
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QStringLiteral("Drum pads"));
+#else
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), box->currentText());
+#endif
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), box->currentText());
+    QCOMPARE(labelOf(box), QStringList{QStringLiteral("Drum pads")});
+    QPushButton* folder = w.button("folderButton");
+    QCOMPARE(labelOf(folder), QStringList{QStringLiteral("Save to")});
+    QVERIFY(
+        !QAccessible::queryAccessibleInterface(folder)->text(QAccessible::Name).contains(QStringLiteral("Save to")));
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.table()->setCurrentIndex(w.table()->model()->index(0, PresetList::presetColumn));
+    w.table()->setFocus(Qt::TabFocusReason);
+    AccessibleEvents events;
+    QTest::keyClick(w.table(), Qt::Key_Tab);
+    auto* grid = w.child<PadGrid>("padGrid");
+    QCOMPARE(QApplication::focusWidget(), grid);
+    const QModelIndex pad = grid->currentIndex();
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(pad.row(), pad.column());
+    QVERIFY(!cell->text(QAccessible::Name).isEmpty());
+    QTRY_VERIFY(events.names(QAccessible::Focus).contains(cell->text(QAccessible::Name)));
+  }
+
+  // Notices are notifications, which screen readers speak as they appear: each is shown anew,
+  // a repeated one too; the summary is spoken when a run ends.
+  void noticesAppearAsNotificationsEachTime() {
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    auto* notice = w.child<QLabel>("footerNotice");
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.child<QLabel>("subtitle"))->role(), QAccessible::Notification);
+    AccessibleEvents events;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      QVERIFY(!w.list.rename(QStringLiteral("Glass Keys"), QStringLiteral("tape choir")));
+      const QList<AccessibleEvents::Heard> shown = events.about(notice, QAccessible::ObjectShow);
+      QCOMPARE(shown.size(), attempt);
+      QVERIFY(shown.last().name.contains(QStringLiteral("is not renamed")));
+      QTest::qWait(10);  // the user's next key comes in a later turn of the event loop
+    }
+    QVERIFY(events.about(w.child<QLabel>("emptyNotice"), QAccessible::ObjectShow).isEmpty());  // hidden: silent
   }
 };
 
