@@ -104,7 +104,7 @@ class Walk {
       if (++links_ > kMaxCardLinks) return reached(CardReach::absent);
       if (!follow(*target)) return reached(CardReach::outside);
     }
-    return reached(CardReach::absent);  // the name ends at a folder on the way ("a/..")
+    return reached(CardReach::absent);  // a link's target ends at a folder on the way ("a/..")
   }
 
  private:
@@ -179,7 +179,8 @@ CardRoot::~CardRoot() {
 
 Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
   const std::vector<std::string> components = card_name_components(name);
-  if (components.empty() || name.find('\0') != std::string_view::npos) return reached(CardReach::absent);
+  if (components.empty() || components.back() == ".." || name.find('\0') != std::string_view::npos)
+    return reached(CardReach::absent);  // no name of a file
 #ifdef TESSEL_HAVE_OPENAT2
   if (const int fd = open_beneath(int(handle_), components); fd >= 0) {
     // No link on the way: the place is the name's own, with each ".." taking back a component.

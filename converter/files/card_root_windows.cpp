@@ -79,7 +79,7 @@ Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
   // The system reads ".." by the letters of the name, as this does: one above the root is outside.
   const std::optional<std::vector<std::string>> lexical = lexical_place(components);
   if (!lexical) return reached(CardReach::outside);
-  if (lexical->empty()) return reached(CardReach::absent);
+  if (lexical->empty() || components.back() == "..") return reached(CardReach::absent);  // no name of a file
   fs::path path = path_;
   for (const std::string& component : *lexical) {
     const Result<fs::path> entry = windows::entry_path(path, component);
