@@ -189,7 +189,7 @@ Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
   const int error = errno;
   if (error == EXDEV) return reached(CardReach::outside);
   if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) return reached(CardReach::absent);
-  // Anything else (a link on the way, no openat2, a refusal) is for the walk to find out.
+    // Anything else (a link on the way, no openat2, a refusal) is for the walk to find out.
 #endif
   return Walk(int(handle_), path_, components).run();
 }

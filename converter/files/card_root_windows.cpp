@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 std::optional<std::wstring> final_path(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()),
-                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0) return std::nullopt;
     if (length < path.size()) {
       path.resize(length);
@@ -38,8 +38,8 @@ std::optional<std::wstring> final_path(HANDLE handle) {
 // Returns the components of `path` below `root` (both final paths), or nothing when it does not
 // lie below it. Letters are compared as the file system compares names: without case.
 std::optional<std::vector<std::string>> below(const std::wstring& root, const std::wstring& path) {
-  if (path.size() < root.size() || ::CompareStringOrdinal(path.data(), int(root.size()), root.data(),
-                                                          int(root.size()), TRUE) != CSTR_EQUAL)
+  if (path.size() < root.size() ||
+      ::CompareStringOrdinal(path.data(), int(root.size()), root.data(), int(root.size()), TRUE) != CSTR_EQUAL)
     return std::nullopt;
   if (path.size() == root.size()) return std::vector<std::string>{};
   if (path[root.size()] != L'\\') return std::nullopt;
@@ -98,7 +98,8 @@ Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
   if (!final) return fail(file_error(path, int(::GetLastError())));
   const std::optional<std::vector<std::string>> place = below(final_path_.native(), *final);
   if (!place) return reached(CardReach::outside);
-  return FileOnCard{CardReach::opened, ReadFile::adopt(path, windows::to_integer(file.release())), joined_place(*place)};
+  return FileOnCard{CardReach::opened, ReadFile::adopt(path, windows::to_integer(file.release())),
+                    joined_place(*place)};
 }
 
 }  // namespace tessel

@@ -128,9 +128,11 @@ TEST(CopySamples, APresetOutsideAPresetsFolderIsItsOwnCard) {
   write_file(home / "Downloads/Snare.wav", "snare");
   fs::create_directories(project);
   if (!testing::kWindows) fs::create_directory_symlink(home / ".ssh", preset / "keys");
-  std::initializer_list<std::pair<const PadIndex, Pad>> pads = {
-      {0, pad_playing("/Samples/Kick.wav")}, {1, pad_playing("/.ssh/id_ed25519")}, {2, pad_playing("../Snare.wav")},
-      {3, pad_playing("/../.ssh/id_ed25519")}, {4, pad_playing("keys/id_ed25519")}};
+  std::initializer_list<std::pair<const PadIndex, Pad>> pads = {{0, pad_playing("/Samples/Kick.wav")},
+                                                                {1, pad_playing("/.ssh/id_ed25519")},
+                                                                {2, pad_playing("../Snare.wav")},
+                                                                {3, pad_playing("/../.ssh/id_ed25519")},
+                                                                {4, pad_playing("keys/id_ed25519")}};
   WrittenFiles written;
   const Result<SampleCopies> copies = copy_samples(preset_of(pads), preset, project, "Kit.als", written);
   ASSERT_TRUE(copies.has_value()) << copies.error();

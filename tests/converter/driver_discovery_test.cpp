@@ -106,7 +106,7 @@ TEST(DiscoverPresets, ReadsTheProjectNameAfterTheLastDoubleColon) {
     std::optional<std::string> name;
   };
   const Case cases[] = {
-      {"::  My Set  ", "My Set"}, {"::a/b:c", "a-b-c"},      {"::x:", "x-"}, {"::\u00a0\tSet\u3000", "Set"},
+      {"::  My Set  ", "My Set"}, {"::a/b:c", "a-b-c"},      {"::x:", "x-"},     {"::\u00a0\tSet\u3000", "Set"},
       {"::", std::nullopt},       {"::   \t", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(found(kit, c.suffix), (Found{{"Kit", c.name}})) << c.suffix;
@@ -151,8 +151,8 @@ TEST(PresetArgument, SplitsAtTheLastDoubleColon) {
     std::optional<std::string_view> name;
   };
   const Case cases[] = {
-      {"/c/Kit", "/c/Kit", std::nullopt},   {"/c/Kit::", "/c/Kit", ""},        {"/c/Kit::My Set", "/c/Kit", "My Set"},
-      {"/c/a::b::x", "/c/a::b", "x"},       {"/c/a:::x", "/c/a:", "x"},        {"::x", "", "x"},
+      {"/c/Kit", "/c/Kit", std::nullopt}, {"/c/Kit::", "/c/Kit", ""}, {"/c/Kit::My Set", "/c/Kit", "My Set"},
+      {"/c/a::b::x", "/c/a::b", "x"},     {"/c/a:::x", "/c/a:", "x"}, {"::x", "", "x"},
       {"C:\\Kit::x", "C:\\Kit", "x"},
   };
   for (const Case& c : cases) {

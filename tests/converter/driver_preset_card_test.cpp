@@ -30,8 +30,7 @@ TEST(PresetCard, IsAbovePresetsOrThePresetFolderItself) {
   // Absolute paths of this system: on Windows they begin with a drive.
   const std::string drive = testing::kWindows ? "C:" : "";
   for (const Case& c : cases)
-    EXPECT_EQ(path_text(card_root_of(path_from_utf8(drive + c.preset))),
-              path_text(path_from_utf8(drive + c.root)))
+    EXPECT_EQ(path_text(card_root_of(path_from_utf8(drive + c.preset))), path_text(path_from_utf8(drive + c.root)))
         << c.preset;
 }
 

@@ -36,8 +36,7 @@ TEST(SetOrigin, NamesOnePresetByItsPlaceOnItsCard) {
       {"recorded before places: a folder of one name on the card",
        recorded_before_places("/media/u/CARD/Presets/Kit", "CARD"),
        on_card("/Volumes/CARD/Archive/Kit", "CARD", "Archive/Kit"), true},
-      {"recorded before places: another folder name",
-       recorded_before_places("/media/u/CARD/Presets/Kit", "CARD"),
+      {"recorded before places: another folder name", recorded_before_places("/media/u/CARD/Presets/Kit", "CARD"),
        on_card("/media/u/CARD/Presets/Pad", "CARD", "Presets/Pad"), false},
   };
   for (const Case& c : cases) {

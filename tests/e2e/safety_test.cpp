@@ -322,8 +322,7 @@ TEST(Safety, ADownloadedPresetReadsNothingOfTheHomeFolder) {
   EXPECT_EQ(app.status, 0) << app.err;
   EXPECT_NE(app.out.find(R"("missing_files":["../../.ssh/id_ed25519","/.ssh/id_ed25519"])"), std::string::npos)
       << app.out;
-  EXPECT_NE(app.out.find("missing sample ../../.ssh/id_ed25519: leads outside the card"), std::string::npos)
-      << app.out;
+  EXPECT_NE(app.out.find("missing sample ../../.ssh/id_ed25519: leads outside the card"), std::string::npos) << app.out;
   EXPECT_FALSE(fs::exists(home / "out/Kit Project/.ssh"));
 }
 
@@ -388,11 +387,19 @@ TEST(Safety, TwoPresetsOfOneNameOnOneCardAreTwoOrigins) {
   if (::geteuid() != 0 || !fs::exists("/usr/bin/unshare") || !fs::is_directory("/media"))
     GTEST_SKIP() << "needs root, unshare and /media to mount the card as a named volume";
   const std::string card = (dir / "card").string(), converter = TESSELCONV_PATH;
-  const std::string script = "set -e; mount -t tmpfs tessel /media; mkdir -p /media/CARD /media/u/CARD; "
-                             "mount --bind '" + card + "' /media/CARD; mount --bind '" + card + "' /media/u/CARD; "
-                             "'" + converter + "' /media/CARD/Presets/Kit V; echo '#'; "
-                             "'" + converter + "' /media/u/CARD/Presets/Kit V; echo '#'; "
-                             "'" + converter + "' /media/u/CARD/Archive/Kit V";
+  const std::string script =
+      "set -e; mount -t tmpfs tessel /media; mkdir -p /media/CARD /media/u/CARD; "
+      "mount --bind '" +
+      card + "' /media/CARD; mount --bind '" + card +
+      "' /media/u/CARD; "
+      "'" +
+      converter +
+      "' /media/CARD/Presets/Kit V; echo '#'; "
+      "'" +
+      converter +
+      "' /media/u/CARD/Presets/Kit V; echo '#'; "
+      "'" +
+      converter + "' /media/u/CARD/Archive/Kit V";
   const ProcessRun mounted =
       Process({"--mount", "sh", "-c", script}, {.cwd = dir.path(), .program = "/usr/bin/unshare"}).wait();
   ASSERT_EQ(mounted.status, 0) << mounted.err << mounted.out;
