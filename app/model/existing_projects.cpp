@@ -5,12 +5,11 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "driver/preset_argument.h"
+
 namespace tessel::app {
 
 namespace {
-
-// The separator of a preset argument's project name (see ConversionRunner::presetArgument).
-const QString kNameSeparator = QStringLiteral("::");
 
 QString text(const QJsonObject& line, const char* key) { return line.value(QLatin1String(key)).toString(); }
 
@@ -48,8 +47,9 @@ QStringList argumentsAfter(ExistingChoice choice, const QStringList& arguments, 
     const auto found = std::ranges::find(existing, ids[i], &ExistingProject::id);
     if (found == existing.end()) continue;
     // The path alone, then the free name: a project name the row had gives way to it.
-    const qsizetype separator = after[i].indexOf(kNameSeparator);
-    after[i] = (separator < 0 ? after[i] : after[i].left(separator)) + kNameSeparator + found->freeName;
+    const std::string argument = after[i].toStdString();
+    after[i] = QString::fromStdString(
+        preset_argument(split_preset_argument(argument).location, found->freeName.toStdString()));
   }
   return after;
 }

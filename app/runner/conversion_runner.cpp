@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "driver/preset_argument.h"
 #include "runner/event.h"
 #include "runner/stop_request.h"
 
@@ -37,7 +38,7 @@ QString ConversionRunner::defaultConverterPath() {
 QString ConversionRunner::presetArgument(const Row& row) {
   const QString path = row.path.value_or(QString());
   const QString project = row.savedAs.isEmpty() ? row.name : row.savedAs;
-  return project.isEmpty() ? path : path + QStringLiteral("::") + project;
+  return QString::fromStdString(preset_argument(path.toStdString(), project.toStdString()));
 }
 
 QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {

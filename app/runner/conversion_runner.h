@@ -34,7 +34,7 @@ class ConversionRunner : public QObject {
 
   // Returns the path of tesselconv beside the running program's own executable.
   static QString defaultConverterPath();
-  // Returns the argument for one row: its path, followed by "::" and its project name when it has one.
+  // Returns the argument for one row: its path with its project name, as preset_argument makes it.
   static QString presetArgument(const Row& row);
 
   // Returns the help text of the rows a run leaves unfinished when the converter ends with

@@ -12,6 +12,7 @@
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
+#include "driver/preset_argument.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -137,7 +138,7 @@ FoundPresets find_presets(const std::vector<std::string>& args,
   for (std::size_t i = 2; i < args.size(); ++i) {
     Result<std::vector<DiscoveredPreset>> found = discover_presets(args[i]);
     if (!found) {
-      const std::string location = args[i].substr(0, args[i].find("::"));
+      const std::string_view location = split_preset_argument(args[i]).location;
       unreadable(i - 2, folder_name(path_from_utf8(location)), found.error());
       continue;
     }

@@ -171,7 +171,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   summary.scenes = build->scene_count;
   summary.dropped_notes = build->dropped_notes;
   summary.notes = std::move(build->notes);
-  for (std::string& note : samples->notes) summary.notes.push_back(ConversionNote{std::nullopt, std::move(note)});
+  summary.notes.insert(summary.notes.end(), samples->notes.begin(), samples->notes.end());
   if (replaced) summary.notes.push_back(*replaced);
   summary.kit = std::move(build->pads);
   summary.pad_count = preset->pads.size();

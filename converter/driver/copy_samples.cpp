@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "common/ascii.h"
+#include "driver/preset_card.h"
+#include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -21,13 +23,6 @@ namespace tessel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folder sample names with a leading "/" are relative to: the preset folder's grandparent.
-fs::path card_root_of(const fs::path& preset_folder) {
-  const fs::path parent = preset_folder.parent_path();
-  if (!preset_folder.has_relative_path() || !parent.has_relative_path()) return preset_folder;
-  return parent.parent_path();
-}
 
 // Returns every sample name the pads use (a multisample pad's zones instead of its own
 // sample), without duplicates, in ascending byte order.
@@ -50,36 +45,46 @@ std::string joined(const std::vector<std::string>& components) {
   return relative;
 }
 
+// A sample on the card: the card it is read from and the name that leads to it from the root.
+struct CardFile {
+  const CardRoot* card = nullptr;
+  std::string name;
+};
+
 // One destination file and what goes there.
 struct PlannedCopy {
   std::vector<std::string> components;  // below the project folder
   std::vector<std::string> names;       // every sample name that leads here
-  fs::path source;                      // real, on the card
+  CardFile source;
   FileStatus source_status;
   SourceStamp stamp;                   // the source as the record keeps it
   bool needed = true;                  // false when the destination already holds the content
   std::optional<FileStatus> replaces;  // the recorded copy the new one replaces, if any
 };
 
-// Returns the real path of `source` when it lies on the card (below `card_root`), or nothing:
-// a name that leaves the card through ".." or a symbolic link names no sample of this card, and
-// its file is never opened.
-std::optional<fs::path> on_card(const fs::path& source, const fs::path& card_root) {
-  Result<fs::path> real = real_path(source);
-  if (!real) return std::nullopt;
-  const auto [root_end, real_at] = std::mismatch(card_root.begin(), card_root.end(), real->begin(), real->end());
-  if (root_end != card_root.end()) return std::nullopt;
-  return std::move(*real);
-}
-
-// Returns the place of `source`, a real path below `card_root`, as the record keeps it.
-std::string place_on_card(const fs::path& source, const fs::path& card_root) {
+// Returns the path of `folder` below `root`, which is the folder itself or one above it, as
+// "/"-separated text: empty for the root itself.
+std::string place_below(const fs::path& folder, const fs::path& root) {
   std::string place;
-  for (const fs::path& component : source.lexically_relative(card_root)) {
+  for (const fs::path& component : folder.lexically_relative(root)) {
+    if (component == ".") continue;
     if (!place.empty()) place += '/';
     place += path_text(component);
   }
   return place;
+}
+
+// Returns the name that leads from the card root to the sample `name` of the preset whose folder
+// is `preset_place` below the root: a name with a leading "/" starts at the root, any other in
+// the preset folder.
+std::string name_on_card(std::string_view name, std::string_view preset_place) {
+  if (name.starts_with('/') || preset_place.empty()) return std::string(name);
+  return std::string(preset_place) + "/" + std::string(name);
+}
+
+// Returns the note that says why `name` is missing though a file may be there: it leads off the card.
+ConversionNote outside_note(std::string_view name) {
+  return ConversionNote{std::nullopt, "missing sample " + std::string(name) + ": " + std::string(kLeadsOutside)};
 }
 
 // Returns why a copy at `components` below the project folder would take the place of one of the
@@ -94,25 +99,27 @@ std::string_view reserved_destination(const std::vector<std::string>& components
   return {};
 }
 
-// Returns the destination of every sample name that has a regular file on the card, keyed by
-// its path below the project folder; the names without one go to `missing`. Names of one file
-// share its destination; names of two different files that would land on one destination are an
-// error, since one of them would play the other's sound, and so is a destination that is one of
-// the converter's own files.
-Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, const fs::path& preset_folder,
-                                                       const fs::path& project_folder, std::string_view set_name,
-                                                       std::vector<std::string>& missing) {
-  const fs::path card_root = card_root_of(preset_folder);
+// Returns the destination of every sample name that has a regular file on `card`, keyed by its
+// path below the project folder; the names without one go to `missing` (those leading off the
+// card with a note in `notes`). Relative names start at `preset_place`, the preset folder's path
+// below the card root. Names of one file share its destination; names of two different files
+// that would land on one destination are an error, since one of them would play the other's
+// sound, and so is a destination that is one of the converter's own files.
+Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, const CardRoot& card,
+                                                       std::string_view preset_place, const fs::path& project_folder,
+                                                       std::string_view set_name, std::vector<std::string>& missing,
+                                                       ConversionNotes& notes) {
   std::map<std::string, PlannedCopy> plan;
   for (const std::string& name : used_sample_names(preset)) {
-    const fs::path named = name.starts_with('/') ? card_root / path_from_utf8(without_leading_slashes(name))
-                                                 : preset_folder / path_from_utf8(name);
-    const std::optional<fs::path> source = on_card(named, card_root);
-    if (!source) {
+    std::string on_card = name_on_card(name, preset_place);
+    const Result<FileOnCard> found = card.open_file(on_card);
+    if (!found) return fail("copying " + name + ": " + found.error());
+    if (found->reach == CardReach::outside) notes.push_back(outside_note(name));
+    if (found->reach != CardReach::opened) {
       missing.push_back(name);
       continue;
     }
-    const Result<FileStatus> status = file_status(*source);
+    const Result<FileStatus> status = found->file->status();
     std::vector<std::string> components = sample_place(name);
     if (!status || status->kind != FileKind::regular || components.empty()) {
       missing.push_back(name);
@@ -120,8 +127,8 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
     }
     if (!status->pseudo_file_system.empty())
       return fail("copying " + name + ": " +
-                  file_error(named, "on the " + std::string(status->pseudo_file_system) +
-                                        " file system, whose files are not samples"));
+                  file_error(found->file->path(), "on the " + std::string(status->pseudo_file_system) +
+                                                      " file system, whose files are not samples"));
     const std::string relative = joined(components);
     if (const std::string_view reserved = reserved_destination(components, set_name); !reserved.empty())
       return fail("copying " + name + ": " + file_error(project_folder / path_from_utf8(relative), reserved));
@@ -132,20 +139,23 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
           file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
     copy.components = std::move(components);
     copy.names.push_back(name);
-    copy.source = *source;
+    copy.source = {&card, std::move(on_card)};
     copy.source_status = *status;
-    copy.stamp = {place_on_card(*source, card_root), status->size, status->modified_nanoseconds};
+    copy.stamp = {found->place, status->size, status->modified_nanoseconds};
   }
   return plan;
 }
 
-// Returns true when the files at `a` and `b`, both of `size` bytes, hold the same bytes.
-bool same_content(const fs::path& a, const fs::path& b, std::uint64_t size) {
-  const Result<ReadFile> first = ReadFile::open(a), second = ReadFile::open(b);
-  if (!first || !second) return false;
+// Returns true when the sample `source` and the file at `path`, both of `size` bytes, hold the
+// same bytes.
+bool same_content(const CardFile& source, const fs::path& path, std::uint64_t size) {
+  const Result<FileOnCard> first = source.card->open_file(source.name);
+  if (!first || first->reach != CardReach::opened) return false;
+  const Result<ReadFile> second = ReadFile::open(path);
+  if (!second) return false;
   std::vector<char> x(1 << 16), y(1 << 16);
   for (std::uint64_t offset = 0; offset < size;) {
-    const Result<std::size_t> got_x = first->read_at(offset, x), got_y = second->read_at(offset, y);
+    const Result<std::size_t> got_x = first->file->read_at(offset, x), got_y = second->read_at(offset, y);
     if (!got_x || !got_y || *got_x != *got_y || *got_x == 0) return false;
     if (!std::equal(x.begin(), x.begin() + std::ptrdiff_t(*got_x), y.begin())) return false;
     offset += *got_x;
@@ -246,7 +256,7 @@ Result<std::string> choose_destination(PlannedCopy& copy, const std::string& rel
                                        const std::function<bool(const std::string&)>& taken,
                                        const fs::path& project_folder, const WrittenFiles& written,
                                        std::string_view set_name, const std::set<FileId>& protected_files,
-                                       std::vector<std::string>& notes) {
+                                       ConversionNotes& notes) {
   std::string used_by;
   for (unsigned number = 1; number <= kMostNumberedNames; ++number) {
     const bool renamed = number > 1;
@@ -260,7 +270,8 @@ Result<std::string> choose_destination(PlannedCopy& copy, const std::string& rel
       continue;
     }
     if (renamed) {
-      notes.push_back(relative + " is used by " + used_by + " with other content; this set's copy is " + candidate);
+      notes.push_back(ConversionNote{
+          std::nullopt, relative + " is used by " + used_by + " with other content; this set's copy is " + candidate});
       copy.components = split(candidate);
     }
     return candidate;
@@ -321,14 +332,18 @@ class DestinationFolders {
 Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders) {
   const Result<const Folder*> folder = folders.open({copy.components.begin(), copy.components.end() - 1});
   if (!folder) return fail(folder.error());
-  const Result<ReadFile> source = ReadFile::open(copy.source);
+  const Result<FileOnCard> source = copy.source.card->open_file(copy.source.name);
   if (!source) return fail(source.error());
-  // The file read is the one open now; it must still be a regular file of a real file system.
-  Result<FileStatus> status = source->status();
+  if (source->reach == CardReach::outside) return fail(std::string(kLeadsOutside));
+  if (source->reach == CardReach::absent) return fail("no longer on the card");
+  // The file read is the one open now; it must still be the regular file planned, unchanged.
+  Result<FileStatus> status = source->file->status();
   if (!status) return fail(status.error());
   if (status->kind != FileKind::regular || !status->pseudo_file_system.empty())
-    return fail(file_error(copy.source, "is no longer a regular file"));
-  return (*folder)->copy_in(copy.components.back(), *source, *status, copy.replaces);
+    return fail(file_error(source->file->path(), "is no longer a regular file"));
+  if (!same_unchanged_file(*status, copy.source_status))
+    return fail(file_error(source->file->path(), "changed while the conversion was reading the card"));
+  return (*folder)->copy_in(copy.components.back(), *source->file, *status, copy.replaces);
 }
 
 }  // namespace
@@ -341,8 +356,12 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
                                   std::string_view set_name, WrittenFiles& written,
                                   const std::function<Result<void>()>& before_copying) {
   SampleCopies copies;
+  const fs::path card_root = card_root_of(preset_folder);
+  const Result<CardRoot> card = CardRoot::open(card_root);
+  if (!card) return fail(card.error());
   Result<std::map<std::string, PlannedCopy>> plan =
-      plan_copies(preset, preset_folder, project_folder, set_name, copies.missing_samples);
+      plan_copies(preset, *card, place_below(preset_folder, card_root), project_folder, set_name,
+                  copies.missing_samples, copies.notes);
   if (!plan) return fail(std::move(plan.error()));
 
   std::set<FileId> protected_files;

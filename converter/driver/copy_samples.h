@@ -11,6 +11,7 @@
 
 #include "common/result.h"
 #include "driver/written_files.h"
+#include "preset/conversion_notes.h"
 #include "preset/model.h"
 #include "samples/copied_samples.h"
 
@@ -18,16 +19,22 @@ namespace tessel {
 
 struct SampleCopies {
   std::vector<std::string> missing_samples;  // ascending byte order, no duplicates
+  // Why a missing sample was not read, and each copy put beside a file another set uses.
+  ConversionNotes notes;
   CopiedSamples copied;
-  std::set<std::string> used;      // the copies' paths below the project folder, "/"-separated
-  std::vector<std::string> notes;  // a copy put beside a file another set uses, for the summary
+  std::set<std::string> used;  // the copies' paths below the project folder, "/"-separated
 };
+
+// Why a sample whose name leads off the card is missing: it is never read.
+inline constexpr std::string_view kLeadsOutside = "leads outside the card";
 
 // The error of a conversion that stopped because the process was asked to.
 inline constexpr std::string_view kStopped = "stopped before the conversion finished";
 
-// Returns the copies made and the names without a file on the card (a name leading off the card
-// counts as without). Each destination file is copied once however many names lead to it; a
+// Returns the copies made and the names without a file on the card. The card is the preset
+// folder's card root (see card_root_of), and every sample is opened from it: a name that leads off
+// it, through ".." or a symbolic link, counts as without a file, with a note saying so, and its
+// file is never read. Each destination file is copied once however many names lead to it; a
 // destination may hold only nothing, a byte-identical file, the source itself, or a file
 // `written` records (each copy made is added to it; a recorded copy of an unchanged source is
 // left as it is). A recorded file that another set than `set_name` refers to is never changed:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "driver/preset_argument.h"
 #include "driver/project_name.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -48,13 +49,10 @@ Result<std::vector<fs::path>> preset_folders(const fs::path& root) {
 }
 
 Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument) {
-  std::string_view location = argument;
+  const PresetArgument given = split_preset_argument(argument);
   std::optional<std::string> name;
-  if (const std::size_t split = argument.find("::"); split != std::string_view::npos) {
-    location = argument.substr(0, split);
-    name = given_project_name(argument.substr(split + 2));
-  }
-  Result<std::vector<fs::path>> folders = preset_folders(path_from_utf8(location));
+  if (given.project_name) name = given_project_name(*given.project_name);
+  Result<std::vector<fs::path>> folders = preset_folders(path_from_utf8(given.location));
   if (!folders) return fail(std::move(folders.error()));
   std::vector<DiscoveredPreset> presets;
   for (fs::path& folder : *folders) presets.push_back({std::move(folder), std::nullopt});

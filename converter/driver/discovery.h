@@ -17,9 +17,9 @@ struct DiscoveredPreset {
   std::optional<std::string> name_override;
 };
 
-// Returns the preset folders found for `argument` ("location" or "location::project name"), or
-// the error naming a folder that does not exist or cannot be listed (a card's missing Presets
-// folder is none).
+// Returns the preset folders found for `argument` ("location" or "location::project name", split
+// by split_preset_argument), or the error naming a folder that does not exist or cannot be listed
+// (a card's missing Presets folder is none).
 Result<std::vector<DiscoveredPreset>> discover_presets(std::string_view argument);
 
 // Returns the preset folders of `root`: itself when it is one, else those directly inside it in

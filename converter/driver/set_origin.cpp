@@ -1,4 +1,5 @@
-// The origin of a set: made from the preset folder and the clock, compared by folder and volume.
+// The origin of a set: made from the preset folder, its volume and the clock; compared by the
+// preset's place on its volume, or by its folder where it has no named volume.
 #include "driver/set_origin.h"
 
 #include <chrono>
@@ -10,14 +11,33 @@
 
 namespace tessel {
 
+namespace {
+
+// Returns the path of `folder` below `root`, "/"-separated.
+std::string path_below(const std::filesystem::path& folder, const std::filesystem::path& root) {
+  std::string place;
+  for (const std::filesystem::path& component : folder.lexically_relative(root)) {
+    if (component.empty() || component == ".") continue;
+    place += (place.empty() ? "" : "/") + path_text(component);
+  }
+  return place;
+}
+
+}  // namespace
+
 SetOrigin origin_of(const std::filesystem::path& folder) {
   const auto now = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
-  return SetOrigin{path_text(folder), volume_name(folder), now.time_since_epoch().count()};
+  Volume volume = volume_of(folder);
+  SetOrigin origin{path_text(folder), std::move(volume.name), now.time_since_epoch().count(), std::nullopt};
+  if (!origin.volume.empty()) origin.place = path_below(folder, volume.root);
+  return origin;
 }
 
 bool same_origin(const SetOrigin& a, const SetOrigin& b) {
+  if (!a.volume.empty() && !b.volume.empty() && a.place && b.place) return a.volume == b.volume && a.place == b.place;
   if (a.preset_folder == b.preset_folder) return true;
-  return !a.volume.empty() && a.volume == b.volume &&
+  // An origin recorded before places were kept: compared as it was then, by the folder's name.
+  return !a.volume.empty() && a.volume == b.volume && (!a.place || !b.place) &&
          folder_name(path_from_utf8(a.preset_folder)) == folder_name(path_from_utf8(b.preset_folder));
 }
 

@@ -3,9 +3,10 @@
 // hex digits or "-", and the source is "-" or "<size> <modified ns> <place length> <place>".
 // The lengths let paths hold any byte, line feeds included. After the files come the origins,
 // "origin <set length> <set> <converted ns> <folder length> <folder> <volume length> <volume>",
-// then the files expected, "expected " and a file line, and last which sets refer to which
-// file, "uses <set length> <set> <path length> <path>"; a reader that knows none of these stops
-// there, keeping the lines before. Version 1 records (inode, size and
+// then the files expected, "expected " and a file line, then which sets refer to which file,
+// "uses <set length> <set> <path length> <path>", and last the places of the origins on their
+// volumes, "place <set length> <set> <place length> <place>"; a reader that knows none of these
+// stops there, keeping the lines before. Version 1 records (inode, size and
 // whole seconds) are still read, so projects written before keep being recognised.
 #include "driver/written_files.h"
 
@@ -91,6 +92,15 @@ bool read_origin(Fields& line, std::string& set_name, SetOrigin& origin) {
          line.text(origin.preset_folder, ' ') && line.text(origin.volume, '\n');
 }
 
+// Reads the rest of a place line and gives its place to the origin it belongs to; returns false
+// at damage.
+bool read_place(Fields& line, std::map<std::string, SetOrigin>& origins) {
+  std::string set_name, place;
+  if (!line.text(set_name, ' ') || !line.text(place, '\n')) return false;
+  if (const auto origin = origins.find(set_name); origin != origins.end()) origin->second.place = std::move(place);
+  return true;
+}
+
 // Returns `text` as a record field: its length in bytes, a space and the text (see Fields::text).
 std::string length_and_text(std::string_view text) { return std::to_string(text.size()) + ' ' + std::string(text); }
 
@@ -117,6 +127,11 @@ std::string file_line(const std::string& relative, const WrittenFile& file) {
 std::string origin_line(const std::string& set_name, const SetOrigin& origin) {
   return "origin " + length_and_text(set_name) + ' ' + std::to_string(origin.converted_nanoseconds) + ' ' +
          length_and_text(origin.preset_folder) + ' ' + length_and_text(origin.volume) + '\n';
+}
+
+// Returns the record line of the place of the set `set_name`'s origin on its volume.
+std::string place_line(const std::string& set_name, const std::string& place) {
+  return "place " + length_and_text(set_name) + ' ' + length_and_text(place) + '\n';
 }
 
 // Reads one version 1 line ("<inode> <size> <seconds> <path length> <path>"); false at damage.
@@ -165,6 +180,10 @@ WrittenFiles WrittenFiles::load(const Folder& info) {
       std::string set_name;
       if (!lines.text(set_name, ' ') || !lines.text(relative, '\n')) break;
       record.users_[std::move(relative)].insert(std::move(set_name));
+      continue;
+    }
+    if (!version1 && lines.word("place")) {
+      if (!read_place(lines, record.origins_)) break;
       continue;
     }
     const bool expected = !version1 && lines.word("expected");
@@ -257,6 +276,8 @@ Result<void> WrittenFiles::save(const Folder& info) {
   for (const auto& [relative, sets] : users_)
     for (const std::string& set_name : sets)
       text += "uses " + length_and_text(set_name) + ' ' + length_and_text(relative) + '\n';
+  for (const auto& [set_name, origin] : origins_)
+    if (origin.place) text += place_line(set_name, *origin.place);
   Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));
   loaded_ = *saved;

@@ -43,6 +43,9 @@ struct SetOrigin {
   std::string preset_folder;               // as given to the converter, or as discovered
   std::string volume;                      // the name of the volume it was read from, where the system has one
   std::int64_t converted_nanoseconds = 0;  // since 1970-01-01 UTC
+  // On a volume with a name: the preset folder's path below the volume's root, "/"-separated.
+  // Records written before places were kept have none.
+  std::optional<std::string> place;
   friend bool operator==(const SetOrigin&, const SetOrigin&) = default;
 };
 

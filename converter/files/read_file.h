@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/result.h"
 #include "files/file_status.h"
@@ -19,6 +20,10 @@ class ReadFile {
   // Returns the file `path` leads to, opened for reading (symbolic links followed; a FIFO
   // does not block the open), or file_error.
   static Result<ReadFile> open(const std::filesystem::path& path);
+
+  // Returns the file open as `handle` (for the other parts of this layer), which it then owns;
+  // errors name `path`.
+  static ReadFile adopt(std::filesystem::path path, std::intptr_t handle) { return ReadFile(std::move(path), handle); }
 
   ReadFile(ReadFile&& other) noexcept;
   ReadFile& operator=(ReadFile&& other) noexcept;

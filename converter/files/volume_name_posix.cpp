@@ -1,4 +1,4 @@
-// The POSIX side of volume_name: the folder a removable volume is mounted as.
+// The POSIX side of volume_of: the folder a removable volume is mounted as.
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -54,7 +54,7 @@ bool leads(const fs::path& folder, const fs::path& path) {
 
 }  // namespace
 
-std::string volume_name(const fs::path& path) {
+Volume volume_of(const fs::path& path) {
   fs::path volume;
   for (const std::string& point : mount_points())
     if (leads(point, path) && point.size() >= volume.native().size()) volume = point;
@@ -63,7 +63,8 @@ std::string volume_name(const fs::path& path) {
   const fs::path parent = volume.parent_path();
   const bool removable = parent == "/Volumes" || parent == "/media" || parent.parent_path() == "/media" ||
                          parent.parent_path() == "/run/media";
-  return removable ? path_text(volume.filename()) : std::string();
+  if (!removable) return {};
+  return {path_text(volume.filename()), volume};
 }
 
 }  // namespace tessel

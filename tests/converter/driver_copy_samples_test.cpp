@@ -115,6 +115,40 @@ TEST(CopySamples, ReportsMissingNamesOnceInByteOrder) {
   EXPECT_TRUE(copies->copied.empty());
 }
 
+// A preset folder that is not inside a Presets folder (downloaded on its own) is its own card: a
+// name with a leading "/" starts there, and a name leading above it, or a link leading out of it,
+// is missing with a note saying why, its file unread.
+TEST(CopySamples, APresetOutsideAPresetsFolderIsItsOwnCard) {
+  testing::TempDir home;
+  const fs::path preset = home / "Downloads/Kit";
+  const fs::path project = home / "Kit Project";
+  write_file(preset / "preset.xml", "<document/>");
+  write_file(preset / "Samples/Kick.wav", "kick");
+  write_file(home / ".ssh/id_ed25519", "private key");
+  write_file(home / "Downloads/Snare.wav", "snare");
+  fs::create_directories(project);
+  if (!testing::kWindows) fs::create_directory_symlink(home / ".ssh", preset / "keys");
+  std::initializer_list<std::pair<const PadIndex, Pad>> pads = {{0, pad_playing("/Samples/Kick.wav")},
+                                                                {1, pad_playing("/.ssh/id_ed25519")},
+                                                                {2, pad_playing("../Snare.wav")},
+                                                                {3, pad_playing("/../.ssh/id_ed25519")},
+                                                                {4, pad_playing("keys/id_ed25519")}};
+  WrittenFiles written;
+  const Result<SampleCopies> copies = copy_samples(preset_of(pads), preset, project, "Kit.als", written);
+  ASSERT_TRUE(copies.has_value()) << copies.error();
+  EXPECT_EQ(copies->copied, (CopiedSamples{{"/Samples/Kick.wav", project / "Samples/Kick.wav"}}));
+  EXPECT_EQ(copies->missing_samples,
+            (std::vector<std::string>{"../Snare.wav", "/../.ssh/id_ed25519", "/.ssh/id_ed25519", "keys/id_ed25519"}));
+  std::vector<std::string> notes;
+  for (const ConversionNote& note : copies->notes) notes.push_back(note_line(note));
+  std::vector<std::string> expected_notes = {"missing sample ../Snare.wav: leads outside the card",
+                                             "missing sample /../.ssh/id_ed25519: leads outside the card"};
+  if (!testing::kWindows) expected_notes.push_back("missing sample keys/id_ed25519: leads outside the card");
+  EXPECT_EQ(notes, expected_notes);
+  EXPECT_FALSE(fs::exists(project / ".ssh")) << "nothing of the home folder copied";
+  EXPECT_FALSE(fs::exists(project / "Snare.wav"));
+}
+
 TEST(CopySamples, CopiesZonesInsteadOfTheMultisamplePadsOwnSample) {
   Card card;
   write_file(card.preset / "own.wav", "own");

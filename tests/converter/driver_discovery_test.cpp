@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "driver/preset_argument.h"
 #include "files/path_text.h"
 #include "support/files.h"
 #include "support/platform.h"
@@ -96,7 +97,7 @@ TEST(DiscoverPresets, KeepsTheLocationAsPassed) {
   EXPECT_EQ((*presets)[0].path.string(), location + "Kit");
 }
 
-TEST(DiscoverPresets, ReadsTheProjectNameAfterTheFirstDoubleColon) {
+TEST(DiscoverPresets, ReadsTheProjectNameAfterTheLastDoubleColon) {
   testing::TempDir dir;
   const fs::path kit = dir / "Kit";
   make_preset(kit);
@@ -105,10 +106,60 @@ TEST(DiscoverPresets, ReadsTheProjectNameAfterTheFirstDoubleColon) {
     std::optional<std::string> name;
   };
   const Case cases[] = {
-      {"::  My Set  ", "My Set"}, {"::a/b:c", "a-b-c"},      {"::x::y", "x--y"}, {"::\u00a0\tSet\u3000", "Set"},
+      {"::  My Set  ", "My Set"}, {"::a/b:c", "a-b-c"},      {"::x:", "x-"},     {"::\u00a0\tSet\u3000", "Set"},
       {"::", std::nullopt},       {"::   \t", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(found(kit, c.suffix), (Found{{"Kit", c.name}})) << c.suffix;
+}
+
+// Folders whose names hold "::" beside one whose name is their start: the last "::" of an argument
+// separates the project name, so such a folder is named with a "::" after it (the app always puts
+// one there), and a name of its own after that.
+TEST(DiscoverPresets, AFolderNameWithDoubleColonsIsReadWhole) {
+  if (testing::kWindows) GTEST_SKIP() << "Windows names hold no colon";
+  testing::TempDir dir;
+  make_preset(dir / "Live");
+  make_preset(dir / "Live::Set");
+  make_preset(dir / "Live:");
+  struct Case {
+    std::string argument;
+    Found found;
+  };
+  const Case cases[] = {
+      {preset_argument(path_text(dir / "Live::Set"), ""), {{"Live::Set", std::nullopt}}},
+      {preset_argument(path_text(dir / "Live::Set"), "Mine"), {{"Live::Set", "Mine"}}},
+      {preset_argument(path_text(dir / "Live::Set"), "A::B"), {{"Live::Set", "A--B"}}},
+      {preset_argument(path_text(dir / "Live"), "Set"), {{"Live", "Set"}}},
+      {preset_argument(path_text(dir / "Live:"), "Set"), {{"Live:", "Set"}}},
+      {preset_argument(path_text(dir / "Live:"), ""), {{"Live:", std::nullopt}}},
+      {path_text(dir / "Live::Set"), {{"Live", "Set"}}},  // without the closing "::", a name for Live
+  };
+  for (const Case& c : cases) {
+    const Result<std::vector<DiscoveredPreset>> presets = discover_presets(c.argument);
+    ASSERT_TRUE(presets) << presets.error();
+    Found seen;
+    for (const DiscoveredPreset& preset : *presets)
+      seen.emplace_back(path_text(preset.path.lexically_relative(dir.path())), preset.name_override);
+    EXPECT_EQ(seen, c.found) << c.argument;
+  }
+}
+
+TEST(PresetArgument, SplitsAtTheLastDoubleColon) {
+  struct Case {
+    const char* argument;
+    const char* location;
+    std::optional<std::string_view> name;
+  };
+  const Case cases[] = {
+      {"/c/Kit", "/c/Kit", std::nullopt}, {"/c/Kit::", "/c/Kit", ""}, {"/c/Kit::My Set", "/c/Kit", "My Set"},
+      {"/c/a::b::x", "/c/a::b", "x"},     {"/c/a:::x", "/c/a:", "x"}, {"::x", "", "x"},
+      {"C:\\Kit::x", "C:\\Kit", "x"},
+  };
+  for (const Case& c : cases) {
+    const PresetArgument split = split_preset_argument(c.argument);
+    EXPECT_EQ(split.location, c.location) << c.argument;
+    EXPECT_EQ(split.project_name, c.name) << c.argument;
+  }
 }
 
 TEST(DiscoverPresets, DropsTheProjectNameUnlessExactlyOnePresetIsFound) {

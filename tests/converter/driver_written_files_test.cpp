@@ -96,6 +96,35 @@ TEST(WrittenFiles, ARunThatEndsEarlyKeepsTheExpectationsItFound) {
   ASSERT_NE(after.find_expected("Kit.als"), nullptr);
   EXPECT_EQ(after.find_expected("Kit.als")->size, 100u);
   EXPECT_EQ(after.find_expected("Kit.als")->checksum, 0x1234u);
+
+// Origins keep their place on the volume through a save and a load; an origin of a record written
+// before places were kept reads without one, and every line after it still reads.
+TEST(WrittenFiles, OriginsKeepTheirPlaceAndOlderOnesReadWithout) {
+  testing::TempDir dir;
+  const Result<Folder> info = Folder::open(dir.path());
+  ASSERT_TRUE(info) << info.error();
+  write_file(dir / std::string(kWrittenFilesName),
+             "tessel written files 2\n"
+             "origin 7 Old.als 5 21 /media/u/CARD/Old Kit 4 CARD\n"
+             "place 9 Other.als 3 Kit\n");  // the place of an origin the record does not hold
+  WrittenFiles record = WrittenFiles::load(*info);
+  ASSERT_NE(record.origin("Old.als"), nullptr);
+  EXPECT_EQ(record.origin("Old.als")->place, std::nullopt);
+  EXPECT_EQ(record.origin("Other.als"), nullptr);
+
+  const SetOrigin placed{"/media/u/CARD/Archive/Kit", "CARD", 7, "Archive/Kit"};
+  const SetOrigin unplaced{"/home/u/Kit", "", 8, std::nullopt};
+  record.set_origin("Kit.als", placed);
+  record.set_origin("Home.als", unplaced);
+  record.expect("Kick.wav", 4);
+  ASSERT_TRUE(record.save(*info));
+  const WrittenFiles again = WrittenFiles::load(*info);
+  ASSERT_NE(again.origin("Kit.als"), nullptr);
+  EXPECT_EQ(*again.origin("Kit.als"), placed);
+  ASSERT_NE(again.origin("Home.als"), nullptr);
+  EXPECT_EQ(*again.origin("Home.als"), unplaced);
+  EXPECT_EQ(again.origin("Old.als")->place, std::nullopt);
+  EXPECT_NE(again.find_expected("Kick.wav"), nullptr) << "the lines before the places read as before";
 }
 
 }  // namespace

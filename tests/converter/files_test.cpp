@@ -1,11 +1,13 @@
 // The file layer on its own: temporary names and which are stale, files put in place whole or
 // not at all (and never over what appeared or changed since it was looked at), links refused,
-// size limits, real paths, the project lock, and errors that name the file that failed.
+// size limits, real paths, the project lock, errors that name the file that failed, and files
+// read from a card that no name, link or rename can lead off it.
 #include <cerrno>
 #include <optional>
 
 #include <gtest/gtest.h>
 
+#include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -189,6 +191,124 @@ TEST(FileLayer, RealPathsAreAbsoluteWithoutDotsOrLinks) {
   const Result<fs::path> through_link = real_path(dir / "link/b");
   ASSERT_TRUE(through_link) << through_link.error();
   EXPECT_EQ(path_text(*through_link), path_text(dir / "a/b"));
+}
+
+// A card below `dir/card` (its real path, so absolute links can name it) with a preset's sample and
+// a card sample, a file beside the card, and links on the card (not on Windows) that stay on it
+// or lead off it.
+struct LinkedCard {
+  testing::TempDir dir;
+  fs::path root;
+  LinkedCard() {
+    write_file(dir / "card/Presets/Kit/Kick.wav", "kick");
+    write_file(dir / "card/Samples/Hat.wav", "hat");
+    write_file(dir / "outside/secret.wav", "secret");
+    root = real_path(dir / "card").value();
+    if (testing::kWindows) return;
+    const fs::path kit = root / "Presets/Kit";
+    fs::create_directory_symlink("../../../outside", kit / "out");
+    fs::create_directory_symlink("../../Samples", kit / "samples");
+    fs::create_directory_symlink(root / "Samples", kit / "absolute-in");
+    fs::create_directory_symlink(real_path(dir / "outside").value(), kit / "absolute-out");
+    fs::create_symlink("../../Samples/Hat.wav", kit / "hat.wav");
+    fs::create_symlink(real_path(dir / "outside/secret.wav").value(), kit / "secret.wav");
+    fs::create_symlink("nowhere.wav", kit / "dangling.wav");
+    fs::create_directory_symlink("../..", root / "Samples/escape");
+    fs::create_directory_symlink("loop", root / "loop");
+  }
+};
+
+TEST(CardRoot, OpensOnlyWhatANameLeadsToOnTheCard) {
+  LinkedCard card;
+  struct Case {
+    const char* name;
+    bool links;  // the case needs symbolic links
+    CardReach reach;
+    const char* place;    // when opened
+    const char* content;  // when opened
+  };
+  const Case cases[] = {
+      {"Presets/Kit/Kick.wav", false, CardReach::opened, "Presets/Kit/Kick.wav", "kick"},
+      {"//Presets/./Kit//Kick.wav", false, CardReach::opened, "Presets/Kit/Kick.wav", "kick"},
+      {"Presets/Kit/../../Samples/Hat.wav", false, CardReach::opened, "Samples/Hat.wav", "hat"},
+      {"Presets/../../outside/secret.wav", false, CardReach::outside},
+      {"../card/Samples/Hat.wav", false, CardReach::outside},  // back on the card, but by way of outside
+      {"Presets/Kit/Missing.wav", false, CardReach::absent},
+      {"Presets/None/Kick.wav", false, CardReach::absent},
+      {"Presets/Kit/Kick.wav/x", false, CardReach::absent},
+      {"", false, CardReach::absent},
+      {"Presets/Kit/..", false, CardReach::absent},
+      {"Presets/Kit/out/secret.wav", true, CardReach::outside},
+      {"Presets/Kit/absolute-out/secret.wav", true, CardReach::outside},
+      {"Presets/Kit/secret.wav", true, CardReach::outside},
+      {"Samples/escape/outside/secret.wav", true, CardReach::outside},
+      {"Samples/escape/card/Samples/Hat.wav", true, CardReach::outside},
+      {"Presets/Kit/samples/Hat.wav", true, CardReach::opened, "Samples/Hat.wav", "hat"},
+      {"Presets/Kit/absolute-in/Hat.wav", true, CardReach::opened, "Samples/Hat.wav", "hat"},
+      {"Presets/Kit/hat.wav", true, CardReach::opened, "Samples/Hat.wav", "hat"},
+      // ".." after a link goes up from where the link leads, as the system reads it.
+      {"Presets/Kit/samples/../Presets/Kit/Kick.wav", true, CardReach::opened, "Presets/Kit/Kick.wav", "kick"},
+      {"Presets/Kit/dangling.wav", true, CardReach::absent},
+      {"loop/x.wav", true, CardReach::absent},
+  };
+  const Result<CardRoot> root = CardRoot::open(card.root);
+  ASSERT_TRUE(root) << root.error();
+  for (const Case& c : cases) {
+    if (c.links && testing::kWindows) continue;
+    SCOPED_TRACE(c.name);
+    const Result<FileOnCard> found = root->open_file(c.name);
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_EQ(found->reach, c.reach);
+    EXPECT_EQ(found->file.has_value(), c.reach == CardReach::opened);
+    if (!found->file) continue;
+    EXPECT_EQ(found->place, c.place);
+    std::string content(16, '\0');
+    const Result<std::size_t> got = found->file->read_at(0, content);
+    ASSERT_TRUE(got) << got.error();
+    EXPECT_EQ(content.substr(0, *got), c.content);
+  }
+}
+
+// A folder of the card replaced by a link off it after the card was opened, and after one of its
+// files was: the next open refuses the link, and the file open before still reads the card's.
+TEST(CardRoot, AFolderSwappedForALinkOffTheCardIsNotFollowed) {
+  if (testing::kWindows) GTEST_SKIP() << testing::kNoLinksOnWindows;
+  LinkedCard card;
+  write_file(card.root / "S/Kick.wav", "card's kick");
+  write_file(card.dir / "outside/S/Kick.wav", "outside");
+  const Result<CardRoot> root = CardRoot::open(card.root);
+  ASSERT_TRUE(root) << root.error();
+  const Result<FileOnCard> before = root->open_file("S/Kick.wav");
+  ASSERT_TRUE(before && before->file) << (before ? "not opened" : before.error());
+  fs::rename(card.root / "S", card.root / "S moved");
+  fs::create_directory_symlink(card.dir / "outside/S", card.root / "S");
+  const Result<FileOnCard> after = root->open_file("S/Kick.wav");
+  ASSERT_TRUE(after) << after.error();
+  EXPECT_EQ(after->reach, CardReach::outside);
+  std::string content(32, '\0');
+  const Result<std::size_t> got = before->file->read_at(0, content);
+  ASSERT_TRUE(got) << got.error();
+  EXPECT_EQ(content.substr(0, *got), "card's kick");
+}
+
+TEST(CardRoot, ReadsNamesAsComponents) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> components;
+    std::optional<std::vector<std::string>> place;
+  };
+  const Case cases[] = {
+      {"a/b.wav", {"a", "b.wav"}, std::vector<std::string>{"a", "b.wav"}},
+      {"//a/.//b/", {"a", "b"}, std::vector<std::string>{"a", "b"}},
+      {"a/../b", {"a", "..", "b"}, std::vector<std::string>{"b"}},
+      {"a/../../b", {"a", "..", "..", "b"}, std::nullopt},
+      {"", {}, std::vector<std::string>{}},
+      {"...", {"..."}, std::vector<std::string>{"..."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(card_name_components(c.name), c.components) << c.name;
+    EXPECT_EQ(lexical_place(c.components), c.place) << c.name;
+  }
 }
 
 }  // namespace

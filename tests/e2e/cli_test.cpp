@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/events.h"
+#include "driver/preset_argument.h"
 #include "files/path_text.h"
 #include "support/files.h"
 #include "support/gzip.h"
@@ -359,6 +360,33 @@ TEST(Cli, AProjectNameIsOneFolderNameInsideTheOutputFolder) {
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(dir.path())) beside.push_back(path_text(entry.path().filename()));
     EXPECT_EQ(beside, std::vector<std::string>{"in"}) << "nothing is made outside the output folder";
+  }
+}
+
+// Presets Live and Live::Set side by side: Live::Set converts in single mode, and in app mode as
+// the app names it, with a "::" after it (and a project name after that, if any).
+TEST(Cli, AFolderNameWithDoubleColonsConvertsThatFolder) {
+  if (testing::kWindows) GTEST_SKIP() << "Windows names hold no colon";
+  testing::TempDir dir;
+  make_kit(dir / "Presets/Live", "./Snare.wav", R"(<cell type="song"><params globtempo="100"/></cell>)");
+  make_kit(dir / "Presets/Live::Set", "./Snare.wav", R"(<cell type="song"><params globtempo="140"/></cell>)");
+  const testing::ProcessRun single = run_tesselconv(dir.path(), {"Presets/Live::Set", "single"});
+  EXPECT_EQ(single.status, 0) << single.err;
+  EXPECT_NE(single.out.find("tempo: 140\n"), std::string::npos) << single.out;
+  struct Case {
+    std::string argument;
+    const char* set;  // in the output folder
+  };
+  const Case cases[] = {
+      {preset_argument("Presets/Live::Set", ""), "Live--Set Project/Live--Set.als"},
+      {preset_argument("Presets/Live::Set", "Mine"), "Mine Project/Mine.als"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const testing::ProcessRun app = run_tesselconv(dir.path(), {"--app", "app", c.argument});
+    EXPECT_EQ(app.status, 0) << app.err;
+    EXPECT_NE(app.out.find(R"("tempo":"140")"), std::string::npos) << app.out;
+    EXPECT_TRUE(fs::exists(dir / "app" / c.set)) << c.set;
   }
 }
 

@@ -21,6 +21,7 @@ TEST(Safety, RunsOnPosixOnly) {
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -297,6 +298,125 @@ TEST(Safety, SamplesComeOnlyFromTheCard) {
   EXPECT_FALSE(fs::exists(card / "out/etc/passwd"));
   EXPECT_FALSE(fs::exists(card / "out/link.wav"));
   EXPECT_FALSE(fs::exists(card / "out/secret.wav"));
+}
+
+// A preset downloaded on its own is its own card: no name of it reaches the user's other files,
+// in either mode, and a name that tries says so.
+TEST(Safety, ADownloadedPresetReadsNothingOfTheHomeFolder) {
+  testing::TempDir home;
+  write_file(home / ".ssh/id_ed25519", "PRIVATE KEY");
+  write_file(home / "Downloads/Kit/kick.wav", testing::tiny_wav(4));
+  write_file(home / "Downloads/Kit/preset.xml",
+             preset_xml(sample_cell(0, 0, "./kick.wav") + sample_cell(0, 1, "/.ssh/id_ed25519") +
+                        sample_cell(0, 2, "./../../.ssh/id_ed25519")));
+  const ProcessRun single = run_tesselconv(home / "Downloads", {"Kit"});
+  EXPECT_EQ(single.status, 0) << single.err;
+  EXPECT_NE(single.out.find("  missing samples: ../../.ssh/id_ed25519, /.ssh/id_ed25519\n"), std::string::npos)
+      << single.out;
+  EXPECT_NE(single.out.find("  missing sample ../../.ssh/id_ed25519: leads outside the card\n"), std::string::npos)
+      << single.out;
+  EXPECT_EQ(read_file(home / "Downloads/Kit Project/kick.wav"), testing::tiny_wav(4));
+  EXPECT_FALSE(fs::exists(home / "Downloads/Kit Project/.ssh"));
+
+  const ProcessRun app = run_tesselconv(home.path(), {"--app", "out", "Downloads/Kit"});
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find(R"("missing_files":["../../.ssh/id_ed25519","/.ssh/id_ed25519"])"), std::string::npos)
+      << app.out;
+  EXPECT_NE(app.out.find("missing sample ../../.ssh/id_ed25519: leads outside the card"), std::string::npos) << app.out;
+  EXPECT_FALSE(fs::exists(home / "out/Kit Project/.ssh"));
+}
+
+// A sample's folder swapped for a link off the card after the run looked at the sample and before
+// it copies it (the test build pauses at the step that makes the copy's folder): the copy is
+// read from the card or not at all, so the run fails and nothing from outside reaches the project.
+TEST(Safety, ASampleFolderSwappedForALinkDuringTheRunIsNotFollowed) {
+  testing::TempDir dir;
+  const fs::path card = dir / "card";
+  write_file(card / "Presets/Kit/S/Kick.wav", testing::tiny_wav(4));
+  write_file(card / "Presets/Kit/preset.xml", preset_xml(sample_cell(0, 0, "./S/Kick.wav")));
+  write_file(dir / "outside/S/Kick.wav", testing::tiny_wav(9));
+  const fs::path log = dir / "steps";
+  const ProcessOptions faults{.cwd = card, .program = fs::path(TESSELCONV_FAULTS_PATH)};
+  testing::set_environment("TESSEL_FAULT_LOG", log.string());
+  ASSERT_EQ(Process({"Presets/Kit", "out"}, faults).wait().status, 0);
+  // The step that makes out/S, the copy's folder: after the plan, before the sample is opened again.
+  std::string step;
+  std::istringstream steps(read_file(log));
+  for (std::string line; std::getline(steps, line);)
+    if (line.ends_with(" create-folder " + (card / "out/S").string())) step = line.substr(0, line.find(' '));
+  ASSERT_FALSE(step.empty()) << read_file(log);
+  fs::remove_all(card / "out");
+  fs::remove(log);
+
+  testing::set_environment("TESSEL_FAULT_STEP", step);
+  testing::set_environment("TESSEL_FAULT_KIND", "pause");
+  Process paused({"Presets/Kit", "out"}, faults);
+  const auto reached = [&] { return ("\n" + read_file(log)).find("\n" + step + " ") != std::string::npos; };
+  for (int i = 0; i < 200 && !reached(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool in_pause = reached();
+  if (in_pause) {
+    fs::rename(card / "Presets/Kit/S", card / "Presets/Kit/S before");
+    fs::create_directory_symlink(dir / "outside/S", card / "Presets/Kit/S");
+  }
+  const ProcessRun swapped = paused.wait();
+  for (const char* name : {"TESSEL_FAULT_LOG", "TESSEL_FAULT_STEP", "TESSEL_FAULT_KIND"})
+    testing::set_environment(name, "");
+  ASSERT_TRUE(in_pause) << "the run never reached step " << step;
+  EXPECT_EQ(swapped.status, 1);
+  EXPECT_EQ(swapped.err, "copying S/Kick.wav: leads outside the card\n");
+  EXPECT_FALSE(fs::exists(card / "out/S/Kick.wav"));
+}
+
+// Two presets of one folder name on one card, Presets/Kit and Archive/Kit, are two origins: the
+// second converted into the first's project says whose project it replaces. On a card with a
+// volume name (mounted, in a mount namespace of the test's own, as /media/CARD and again as
+// /media/u/CARD) a preset is one origin wherever the card is mounted.
+TEST(Safety, TwoPresetsOfOneNameOnOneCardAreTwoOrigins) {
+  testing::TempDir dir;
+  for (const char* kit : {"card/Presets/Kit", "card/Archive/Kit"}) {
+    write_file(dir / kit / "kick.wav", testing::tiny_wav(4));
+    write_file(dir / kit / "preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  }
+  ASSERT_EQ(run_tesselconv(dir.path(), {"card/Presets/Kit", "P"}).status, 0);
+  const ProcessRun archive = run_tesselconv(dir.path(), {"card/Archive/Kit", "P"});
+  EXPECT_EQ(archive.status, 0) << archive.err;
+  EXPECT_NE(archive.out.find("  replaces the project converted from " + (dir / "card/Presets/Kit").string() + " on "),
+            std::string::npos)
+      << archive.out;
+
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/unshare") || !fs::is_directory("/media"))
+    GTEST_SKIP() << "needs root, unshare and /media to mount the card as a named volume";
+  const std::string card = (dir / "card").string(), converter = TESSELCONV_PATH;
+  const std::string script =
+      "set -e; mount -t tmpfs tessel /media; mkdir -p /media/CARD /media/u/CARD; "
+      "mount --bind '" +
+      card + "' /media/CARD; mount --bind '" + card +
+      "' /media/u/CARD; "
+      "'" +
+      converter +
+      "' /media/CARD/Presets/Kit V; echo '#'; "
+      "'" +
+      converter +
+      "' /media/u/CARD/Presets/Kit V; echo '#'; "
+      "'" +
+      converter + "' /media/u/CARD/Archive/Kit V";
+  const ProcessRun mounted =
+      Process({"--mount", "sh", "-c", script}, {.cwd = dir.path(), .program = "/usr/bin/unshare"}).wait();
+  ASSERT_EQ(mounted.status, 0) << mounted.err << mounted.out;
+  std::vector<std::string> runs(1);
+  std::istringstream lines(mounted.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "#") {
+      runs.emplace_back();
+    } else if (line.find("replaces the project") != std::string::npos) {
+      runs.back() += line;
+    }
+  }
+  ASSERT_EQ(runs.size(), 3u) << mounted.out;
+  EXPECT_EQ(runs[0], "") << "a first conversion";
+  EXPECT_EQ(runs[1], "") << "the card mounted elsewhere is the same card";
+  // The record keeps the origin of the first conversion, as the card was mounted then.
+  EXPECT_TRUE(runs[2].starts_with("  replaces the project converted from /media/CARD/Presets/Kit on ")) << runs[2];
 }
 
 // --- 2. Copies are bounded by what the source really is ---

@@ -1,0 +1,16 @@
+// The card root of a preset folder.
+#include "driver/preset_card.h"
+
+#include "common/ascii.h"
+#include "files/path_text.h"
+
+namespace tessel {
+
+std::filesystem::path card_root_of(const std::filesystem::path& preset_folder) {
+  const std::filesystem::path parent = preset_folder.parent_path();
+  if (!preset_folder.has_relative_path() || !parent.has_relative_path()) return preset_folder;
+  if (!equals_ignoring_ascii_case(path_text(parent.filename()), "Presets")) return preset_folder;
+  return parent.parent_path();
+}
+
+}  // namespace tessel
