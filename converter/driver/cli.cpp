@@ -1,23 +1,26 @@
 // The command line: usage, options, and the single and app run modes with their output.
 #include "driver/cli.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "common/utf8.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
 #include "driver/events.h"
+#include "driver/folder_of_presets.h"
+#include "driver/output_lines.h"
 #include "driver/preset_argument.h"
+#include "driver/preset_run.h"
+#include "driver/progress_line.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
 #include "files/path_text.h"
 #include "files/temporary.h"
+#include "files/terminal.h"
 #include "tessel_version.h"
 
 namespace tessel {
@@ -27,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
+    "Usage: tesselconv [--drum-rack] [--quiet] <preset folder> [output folder]\n"
+    "       tesselconv [--drum-rack] [--quiet] <folder of presets> [output folder]\n"
     "       tesselconv --app [--drum-rack] <output folder> <folder>...\n"
     "       tesselconv --app --existing <output folder> <folder>...\n";
 
@@ -38,6 +42,7 @@ constexpr std::string_view kOptions =
     "               track named after the preset; the other pads keep their own tracks\n"
     "  --existing   convert nothing; list the presets whose project in the output folder\n"
     "               holds a set converted from another preset, with a free name for each\n"
+    "  --quiet      no progress line on the terminal\n"
     "  --help, -h   show this text\n"
     "  --version    show the version\n";
 
@@ -45,24 +50,13 @@ constexpr std::string_view kOptions =
 constexpr std::string_view kDrumRackOption = "--drum-rack";
 // The option of app mode that asks which projects a run would replace from elsewhere.
 constexpr std::string_view kExistingOption = "--existing";
-
-// Writes `text` and flushes, so a reader on a pipe sees each line as soon as it is complete.
-// Returns false when the text could not be written (a full disk, a closed pipe).
-bool emit(std::FILE* stream, std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  return std::fflush(stream) == 0 && written;
-}
+// The option that keeps the progress line off the terminal.
+constexpr std::string_view kQuietOption = "--quiet";
 
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
   return out;
-}
-
-// Reports that standard output could not be written; returns the exit status for it.
-int output_failed(std::FILE* err) {
-  emit(err, "tesselconv: cannot write the results to standard output: " + system_error_text(errno) + "\n");
-  return 1;
 }
 
 }  // namespace
@@ -81,22 +75,28 @@ std::string summary_text(const ConversionSummary& summary) {
 
 namespace {
 
-int run_single(const std::vector<std::string>& args, const ConvertOptions& options, std::FILE* out, std::FILE* err) {
+// Single mode: the preset folder given converted into the output folder given (or beside it), or,
+// for a folder of presets, each of them into its own project. `progress` shows how it goes, when
+// there is one.
+int run_single(const std::vector<std::string>& args, const ConvertOptions& options, ProgressLine* progress,
+               std::FILE* out, std::FILE* err) {
+  const fs::path given = path_from_utf8(args[0]);
   std::optional<fs::path> output;
   if (args.size() >= 2) output = path_from_utf8(args[1]);
-  const Result<ConversionSummary> summary = convert_preset(path_from_utf8(args[0]), output, std::nullopt, options);
-  if (!summary) {
-    emit(err, summary.error() + "\n");
+  const Result<SingleModeInput> input = single_mode_input(given);
+  if (!input) {
+    emit(err, input.error() + "\n");
     return 1;
   }
-  // Line by line, each flushed as soon as it is complete.
-  const std::string text = summary_text(*summary);
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start) + 1;
-    if (!emit(out, std::string_view(text).substr(start, end - start))) return output_failed(err);
-    start = end;
+  if (!input->presets.empty()) return convert_folder_of_presets(input->presets, output, options, progress, out, err);
+  if (progress != nullptr) progress->start(1, 1, folder_name(given));
+  const Result<ConversionSummary> summary = convert_preset(given, output, std::nullopt, options);
+  if (progress != nullptr) progress->clear();
+  if (!summary) {
+    emit(err, summary.error() + "\n" + (input->hint ? *input->hint + "\n" : ""));
+    return 1;
   }
-  return 0;
+  return emit_lines(out, summary_text(*summary)) ? 0 : output_failed(err);
 }
 
 // What an argument that starts with "-" asks for; a folder of that name is a folder, not an option.
@@ -113,18 +113,6 @@ std::pair<Request, std::string_view> first_request(const std::vector<std::string
     if (!status || status->kind != FileKind::folder) return {Request::unknown, arg};
   }
   return {Request::none, {}};
-}
-
-// Converts `preset` into `project` unless an earlier preset of this run wrote that folder (two
-// presets of one name, or names that one file system takes for the same): the later one would
-// silently replace the earlier one's set. `written` holds the folders written so far.
-Result<ConversionSummary> convert_once_per_run(const DiscoveredPreset& preset, const fs::path& project,
-                                               const ConvertOptions& options, std::set<fs::path>& written) {
-  if (const Result<fs::path> existing = real_path(project); existing && written.contains(*existing))
-    return fail("another preset of this run is saved as " + folder_name(project));
-  Result<ConversionSummary> summary = convert_preset(preset.path, project, preset.name_override, options);
-  if (summary) written.insert(summary->set_path.parent_path());
-  return summary;
 }
 
 // The presets found in the locations of an app-mode run, each with its location's position.
@@ -167,30 +155,37 @@ int run_app(const std::vector<std::string>& args, const ConvertOptions& options,
       });
   if (unwritable) return output_failed(err);
   if (presets.empty() && !unreadable) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
-  std::set<fs::path> written;  // the project folders this run wrote, resolved
-  for (const auto& [index, preset] : presets) {
-    if (stop_requested() != 0) break;  // asked to stop: the presets not begun are left
-    const std::string name = folder_name(preset.path);
-    const fs::path project = output_root / path_from_utf8(project_folder_name(preset));
-    // Without a reader for the results, converting the rest would be work nobody sees.
-    if (!emit(out, converting_line(index, name))) return output_failed(err);
-    const Result<ConversionSummary> summary = convert_once_per_run(preset, project, options, written);
-    // Stopped on request, the run ends as one that was ended, with no line after the converting one.
-    if (!summary && stop_requested() != 0) break;
-    if (!emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error())))
-      return output_failed(err);
-  }
-  return 0;
+  std::vector<RunEntry> entries;
+  for (const auto& [index, preset] : presets)
+    entries.push_back({preset, output_root / path_from_utf8(project_folder_name(preset))});
+  // Without a reader for the results, converting the rest would be work nobody sees.
+  const RunReports reports{
+      [&](std::size_t i) { return emit(out, converting_line(presets[i].first, folder_name(entries[i].preset.path))); },
+      [&](std::size_t i, const Result<ConversionSummary>& summary) {
+        const std::size_t index = presets[i].first;
+        const std::string name = folder_name(entries[i].preset.path);
+        return emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error()));
+      }};
+  return convert_each(entries, options, reports) ? 0 : output_failed(err);
 }
 
-// Returns `args` without the layout options and --existing, which go into `options` and `existing`.
-std::vector<std::string> take_options(const std::vector<std::string>& args, ConvertOptions& options, bool& existing) {
+// The options besides the layout.
+struct RunFlags {
+  bool existing = false;  // --existing
+  bool quiet = false;     // --quiet
+};
+
+// Returns `args` without the layout options, --existing and --quiet, which go into `options` and
+// `flags`.
+std::vector<std::string> take_options(const std::vector<std::string>& args, ConvertOptions& options, RunFlags& flags) {
   std::vector<std::string> rest;
   for (const std::string& arg : args) {
     if (arg == kDrumRackOption) {
       options.drum_rack = true;
     } else if (arg == kExistingOption) {
-      existing = true;
+      flags.existing = true;
+    } else if (arg == kQuietOption) {
+      flags.quiet = true;
     } else {
       rest.push_back(arg);
     }
@@ -209,8 +204,8 @@ int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE*
     }
   }
   ConvertOptions options;
-  bool existing = false;
-  const std::vector<std::string> args = take_options(all_args, options, existing);
+  RunFlags flags;
+  const std::vector<std::string> args = take_options(all_args, options, flags);
   if (args.empty()) {
     emit(err, kUsage);
     return 2;
@@ -227,12 +222,18 @@ int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE*
       break;
   }
   if (args.size() >= 3 && args[0] == "--app")
-    return existing ? run_existing(args, out, err) : run_app(args, options, out, err);
-  if (existing) {
+    return flags.existing ? run_existing(args, out, err) : run_app(args, options, out, err);
+  if (flags.existing) {
     emit(err, "tesselconv: --existing is an option of --app\n" + std::string(kUsage));
     return 2;
   }
-  return run_single(args, options, out, err);
+  // A person watching a terminal sees how the conversion goes; a file or a pipe gets only results.
+  std::optional<ProgressLine> progress;
+  if (!flags.quiet && is_terminal(err)) {
+    progress.emplace(err, terminal_columns(err).value_or(80));
+    options.copy_progress = [&](std::uint64_t copied, std::uint64_t total) { progress->copied(copied, total); };
+  }
+  return run_single(args, options, progress ? &*progress : nullptr, out, err);
 }
 
 }  // namespace tessel

@@ -143,8 +143,9 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
 
   if (Result<void> copying = advance(*project, ProjectStep::copy); !copying)
     return fail(discard_conversion(*project, std::move(copying.error())));
-  Result<SampleCopies> samples = copy_samples(*preset, *folder, project->path, set_name, project->written,
-                                              [&] { return project->written.save(project->info); });
+  Result<SampleCopies> samples = copy_samples(
+      *preset, *folder, project->path, set_name, project->written, [&] { return project->written.save(project->info); },
+      options.copy_progress);
   if (!samples) return fail(discard_conversion(*project, std::move(samples.error())));
   BuildOptions build_options;
   // The kit track is named after the preset as the user knows it, not after its folder's safe name.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "driver/copy_samples.h"
 #include "liveset/build_live_set.h"
 #include "preset/conversion_notes.h"
 
@@ -25,9 +26,10 @@ struct ConversionSummary {
   std::vector<PadReport> kit;  // every pad, ascending, as the set plays it
 };
 
-// How a preset is laid out in its set.
+// How a preset is laid out in its set, and who hears how its conversion goes.
 struct ConvertOptions {
-  bool drum_rack = false;  // the pads that play as one note go into one Drum Rack
+  bool drum_rack = false;      // the pads that play as one note go into one Drum Rack
+  CopyProgress copy_progress;  // the bytes of the samples copied, when set
 };
 
 // Returns the summary of converting `preset_folder` into `output_folder` (or "<name> Project"

@@ -354,7 +354,7 @@ std::string not_written_by_us(const fs::path& path) {
 
 Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
                                   std::string_view set_name, WrittenFiles& written,
-                                  const std::function<Result<void>()>& before_copying) {
+                                  const std::function<Result<void>()>& before_copying, const CopyProgress& progress) {
   SampleCopies copies;
   const fs::path card_root = card_root_of(preset_folder);
   const Result<CardRoot> card = CardRoot::open(card_root);
@@ -377,14 +377,17 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
     placed.emplace(std::move(*destination), std::move(copy));
   }
   bool copying = false;
+  std::uint64_t to_copy = 0, copied = 0;  // bytes
   for (const auto& [relative, copy] : placed) {
     if (!copy.needed) continue;
     written.expect(relative, copy.source_status.size, std::nullopt, copy.stamp, !copy.replaces);
     copying = true;
+    to_copy += copy.source_status.size;
   }
   if (copying && before_copying)
     if (Result<void> ready = before_copying(); !ready) return fail(std::move(ready.error()));
 
+  if (copying && progress) progress(0, to_copy);
   DestinationFolders folders(project_folder);
   std::map<FileId, std::string> made_by;  // the copies made so far, and the name of each
   for (const auto& [relative, copy] : placed) {
@@ -397,6 +400,8 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
       written.add(relative, *made, std::nullopt, copy.stamp);
       made_by.emplace(made->id, copy.names.front());
+      copied += copy.source_status.size;
+      if (progress) progress(copied, to_copy);
     }
     fs::path destination = project_folder;
     for (const std::string& component : copy.components) destination /= path_from_utf8(component);

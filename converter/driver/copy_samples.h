@@ -3,6 +3,7 @@
 // file the converter did not write fails before anything is copied.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -28,6 +29,10 @@ struct SampleCopies {
 // Why a sample whose name leads off the card is missing: it is never read.
 inline constexpr std::string_view kLeadsOutside = "leads outside the card";
 
+// Told, before the first copy and after each, the bytes copied so far and the bytes of all the
+// copies to make (the samples already in place not counted).
+using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
+
 // The error of a conversion that stopped because the process was asked to.
 inline constexpr std::string_view kStopped = "stopped before the conversion finished";
 
@@ -43,11 +48,12 @@ inline constexpr std::string_view kStopped = "stopped before the conversion fini
 // temporary name fails before anything is copied. Fails with "copying {name}: {path}: {what}"
 // or a file error naming the folder. Both folders are absolute and free of symbolic links.
 // Before the first copy is put in place, every copy to be made is expected in `written` and
-// `before_copying` is called (to save the record); its error ends the copying. Fails with
-// kStopped when the process is asked to stop.
+// `before_copying` is called (to save the record); its error ends the copying. `progress` hears
+// of the bytes copied. Fails with kStopped when the process is asked to stop.
 Result<SampleCopies> copy_samples(const Preset& preset, const std::filesystem::path& preset_folder,
                                   const std::filesystem::path& project_folder, std::string_view set_name,
-                                  WrittenFiles& written, const std::function<Result<void>()>& before_copying = {});
+                                  WrittenFiles& written, const std::function<Result<void>()>& before_copying = {},
+                                  const CopyProgress& progress = {});
 
 // Returns the error for `path`, an existing file that no conversion wrote.
 std::string not_written_by_us(const std::filesystem::path& path);

@@ -291,5 +291,35 @@ TEST(CopySamples, ReportsAnUnreadableSampleWithItsName) {
             "copying locked.wav: " + path_text(card.preset / "locked.wav") + ": Permission denied (os error 13)");
 }
 
+// The bytes copied, told before the first copy and after each, out of the bytes of the copies to
+// make: the samples already in place count for nothing.
+TEST(CopySamples, ReportsTheBytesCopiedAfterEachFile) {
+  Card card;
+  write_file(card.preset / "a.wav", "12345");
+  write_file(card.preset / "b.wav", "123");
+  const Preset preset = preset_of({{0, pad_playing("a.wav")}, {1, pad_playing("b.wav")}, {2, pad_playing("gone.wav")}});
+  using Reports = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+  struct Step {
+    const char* label;
+    std::string b_content;  // written to b.wav before the step
+    Reports reports;
+  };
+  const Step steps[] = {
+      {"first", "123", {{0, 8}, {5, 8}, {8, 8}}},
+      {"all in place", "123", {}},
+      {"one changed", "123456", {{0, 6}, {6, 6}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    if (read_file(card.preset / "b.wav") != step.b_content) write_file(card.preset / "b.wav", step.b_content);
+    Reports reports;
+    const Result<SampleCopies> copies =
+        copy_samples(preset, card.preset, card.project, "Kit.als", card.written, {},
+                     [&](std::uint64_t copied, std::uint64_t total) { reports.emplace_back(copied, total); });
+    ASSERT_TRUE(copies.has_value()) << copies.error();
+    EXPECT_EQ(reports, step.reports);
+  }
+}
+
 }  // namespace
 }  // namespace tessel

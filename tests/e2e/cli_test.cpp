@@ -43,8 +43,12 @@ void make_kit(const fs::path& folder, std::string_view second = "./Snare.wav",
              preset_xml(sample_cell(0, 0, "./Kick.wav") + sample_cell(0, 1, second) + std::string(song)));
 }
 
+// Returns the XML of the set `set`.
+std::string set_xml(const fs::path& set) { return testing::gzip_decompress(testing::read_file(set)).value_or(""); }
+
 constexpr std::string_view kUsage =
-    "Usage: tesselconv [--drum-rack] <preset folder> [output folder]\n"
+    "Usage: tesselconv [--drum-rack] [--quiet] <preset folder> [output folder]\n"
+    "       tesselconv [--drum-rack] [--quiet] <folder of presets> [output folder]\n"
     "       tesselconv --app [--drum-rack] <output folder> <folder>...\n"
     "       tesselconv --app --existing <output folder> <folder>...\n";
 
@@ -167,10 +171,73 @@ TEST(Cli, HostilePresetFilesFailWithTheirErrorText) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     EXPECT_FALSE(fs::exists(dir / "Kit Project"));
   }
+}
+
+// What single mode says of something given that is no preset: a folder without any preset keeps
+// the error of its missing preset.xml and says what would work; a file is named as one.
+TEST(Cli, SingleModeSaysWhatIsNoPreset) {
+  struct Case {
+    std::string where;  // the folder it runs in, below the test's folder
+    std::string given;
+    std::string err;
+  };
+  const std::string hint = ": not a preset folder (no preset.xml) and no presets inside it\n";
+  const Case cases[] = {
+      {"Empty", ".", testing::not_found_error("preset.xml") + "\n." + hint},
+      {".", "Empty", testing::not_found_error("preset.xml") + "\nEmpty" + hint},
+      {".", "Missing", testing::not_found_error("Missing") + "\n"},
+      {".", "Kit/Kick.wav",
+       "Kit/Kick.wav: is a file, not a preset folder; give the folder that holds preset.xml, or a folder of presets\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    testing::TempDir dir;
+    make_kit(dir / "Empty" / "Sub" / "Deeper");  // two levels down: not found
+    make_kit(dir / "Kit");
+    const testing::ProcessRun run = run_tesselconv(dir / c.where, {c.given, "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(fs::exists(dir / c.where / "out"));
+  }
+}
+
+// A card given in single mode: every preset converted into its own project, the broken one
+// reported without stopping the others, and the closing lines saying what happened.
+TEST(Cli, SingleModeConvertsEveryPresetOfAFolder) {
   testing::TempDir dir;
-  const testing::ProcessRun missing = run_tesselconv(dir.path(), {"."});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, testing::not_found_error("preset.xml") + "\n");
+  make_kit(dir / "Card/Presets/A");
+  write_file(dir / "Card/Presets/B/preset.xml", "<document>");
+  make_kit(dir / "Card/Presets/C", "./Kick.wav");
+  fs::create_directories(dir / "Card/Presets/Not a preset");
+  const testing::ProcessRun run = run_tesselconv(dir.path(), {"--drum-rack", "Card", "out"});
+  EXPECT_EQ(run.status, 1);
+  const fs::path out = fs::absolute(dir / "out");
+  // The summary of the preset converted into `project`, as single mode prints it.
+  const auto summary = [&](const std::string& project, const std::string& set) {
+    return path_text(out / project / set) +
+           "\n  pads: 2  scenes: 0  tempo: 120\n"
+           "  A1: plays in the kit's Drum Rack on note 48\n  A2: plays in the kit's Drum Rack on note 49\n";
+  };
+  EXPECT_EQ(run.out, summary("A Project", "A.als") + summary("C Project", "C.als"));
+  const std::string b_error = "B: unreadable preset.xml: ";
+  ASSERT_TRUE(run.err.starts_with(b_error)) << run.err;
+  const std::string b_line = run.err.substr(0, run.err.find('\n') + 1);
+  EXPECT_EQ(run.err, b_line + "2 of 3 presets converted; failed:\n  " + b_line);
+  for (const char* set : {"out/A Project/A.als", "out/C Project/C.als"}) {
+    EXPECT_NE(set_xml(dir / set).find("<DrumGroupDevice "), std::string::npos) << set;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out/B Project"));
+  EXPECT_FALSE(fs::exists(dir / "out/Not a preset Project"));
+
+  // All converted, without an output folder: each project beside its preset, status 0.
+  fs::remove_all(dir / "Card/Presets/B");
+  const testing::ProcessRun again = run_tesselconv(dir.path(), {"Card/Presets"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_TRUE(again.out.ends_with("C.als\n  pads: 2  scenes: 0  tempo: 120\n2 of 2 presets converted\n")) << again.out;
+  EXPECT_TRUE(fs::exists(dir / "Card/Presets/A Project/A.als"));
+  EXPECT_TRUE(fs::exists(dir / "Card/Presets/C Project/C.als"));
 }
 
 TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
@@ -257,9 +324,6 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
   EXPECT_EQ(lines[7] + "\n", result(3, "\"Solo\"", "Solo Project", "Solo.als", "120.5"));
   EXPECT_TRUE(fs::exists(out / "My-Set Project/My-Set.als"));
 }
-
-// Returns the XML of the set `set`.
-std::string set_xml(const fs::path& set) { return testing::gzip_decompress(testing::read_file(set)).value_or(""); }
 
 TEST(Cli, DrumRackInBothModesAndConvertingAgainSwitchesTheLayout) {
   testing::TempDir dir;

@@ -2,7 +2,7 @@
 """The Linux packages as a user gets them: cpack builds the .deb and the .tgz from the build
 folder, the .deb is unpacked into a scratch root with dpkg -x, and what it installs is checked
 and run there: the converter on the example preset, the desktop entry and the AppStream file
-through their validators, the man page through groff.
+through their validators, the man page through groff, the shell completions in their shells.
 
 Usage: linux_package_test.py BUILD_DIR EXAMPLE_PRESET_DIR
 """
@@ -19,6 +19,11 @@ from pathlib import Path
 BUILD = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build").resolve()
 EXAMPLE = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else Path("examples/Demo Kit").resolve()
 APP_ID = "org.tessel.Tessel"
+COMPLETIONS = (
+    "share/bash-completion/completions/tesselconv",
+    "share/zsh/vendor-completions/_tesselconv",
+    "share/fish/vendor_completions.d/tesselconv.fish",
+)
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
@@ -65,6 +70,7 @@ class DebianPackage(unittest.TestCase):
             "share/man/man1/tesselconv.1.gz",
             "share/doc/tessel/LICENSE",
             "share/doc/tessel/THIRD-PARTY-NOTICES.md",
+            *COMPLETIONS,
         ] + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES]
         for name in expected:
             with self.subTest(name):
@@ -112,6 +118,52 @@ class DebianPackage(unittest.TestCase):
         for binary in component.iterfind("provides/binary"):
             self.assertTrue((self.usr / "bin" / binary.text).is_file(), binary.text)
 
+    def test_bash_completes_options_and_folders(self):
+        script = self.usr / COMPLETIONS[0]
+        # Each case: the words typed so far (the last one being completed) and the candidates.
+        cases = [
+            (["tesselconv", "--d"], ["--drum-rack"]),
+            (["tesselconv", "--"], ["--drum-rack", "--quiet", "--app", "--help", "--version"]),
+            (["tesselconv", "--app", "out", "--e"], ["--existing"]),
+            (["tesselconv", "--e"], []),
+            (["tesselconv", ""], ["Card", "My Kit"]),
+            (["tesselconv", "--app", "out", "M"], ["My Kit"]),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("Card", "My Kit"):
+                (Path(folder) / name).mkdir()
+            (Path(folder) / "notes.txt").write_text("")
+            for words, expected in cases:
+                with self.subTest(words):
+                    program = (f'source "{script}"; COMP_WORDS=({" ".join(repr(w) for w in words)}); '
+                               f'COMP_CWORD={len(words) - 1}; _tesselconv; printf "%s\\n" "${{COMPREPLY[@]}}"')
+                    done = run("bash", "-c", program, cwd=folder)
+                    self.assertEqual(sorted(filter(None, done.stdout.split("\n"))), sorted(expected))
+
+    def test_fish_completes_options_and_folders(self):
+        script = self.usr / COMPLETIONS[2]
+        cases = [
+            ("tesselconv --dr", ["--drum-rack"]),
+            ("tesselconv --app out --ex", ["--existing"]),
+            ("tesselconv --ex", []),
+            ("tesselconv ", ["Card/", "My Kit/"]),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("Card", "My Kit"):
+                (Path(folder) / name).mkdir()
+            (Path(folder) / "notes.txt").write_text("")
+            for line, expected in cases:
+                with self.subTest(line):
+                    done = run("fish", "--no-config", "-c", f"source '{script}'; complete -C '{line}'", cwd=folder)
+                    self.assertEqual(sorted(c.split("\t")[0] for c in done.stdout.splitlines()), sorted(expected))
+
+    def test_zsh_takes_the_completion_for_tesselconv(self):
+        folder = (self.usr / COMPLETIONS[1]).parent
+        run("zsh", "-n", folder / "_tesselconv")
+        done = run("zsh", "-f", "-c",
+                   f"fpath=('{folder}' $fpath); autoload -U compinit; compinit -u -D; print -r -- $_comps[tesselconv]")
+        self.assertEqual(done.stdout.strip(), "_tesselconv")
+
     def test_man_page_renders_without_warnings(self):
         page = run("zcat", self.usr / "share/man/man1/tesselconv.1.gz").stdout
         done = run("groff", "-man", "-ww", "-z", "-Tutf8", input=page)
@@ -124,7 +176,7 @@ class ArchivePackage(unittest.TestCase):
             with tarfile.open(pack("TGZ", scratch)) as archive:
                 names = {name.split("/", 1)[1] for name in archive.getnames() if "/" in name}
         for name in ("bin/Tessel", "bin/tesselconv", "share/man/man1/tesselconv.1.gz",
-                     f"share/applications/{APP_ID}.desktop"):
+                     f"share/applications/{APP_ID}.desktop", *COMPLETIONS):
             with self.subTest(name):
                 self.assertIn(name, names)
 

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The progress line as a person sees it: tesselconv run with its standard error on a
+pseudo-terminal draws one line in place while it converts and leaves only the summaries on the
+screen; redirected, with --quiet or in app mode it draws nothing.
+
+Usage: progress_line_terminal_test.py TESSELCONV EXAMPLE_PRESET_DIR
+"""
+
+import fcntl
+import os
+import pty
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import unittest
+from pathlib import Path
+
+TESSELCONV = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build/bin/tesselconv").resolve()
+EXAMPLE = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else Path("examples/Demo Kit").resolve()
+COLUMNS = 50
+
+
+def run_on_terminal(args, cwd, stdout_too):
+    """Runs tesselconv with standard error (and standard output when `stdout_too`) on a
+    pseudo-terminal COLUMNS wide; returns (status, what the terminal got, standard output)."""
+    main, secondary = pty.openpty()
+    fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, COLUMNS, 0, 0))
+    attributes = termios.tcgetattr(secondary)
+    attributes[1] &= ~termios.ONLCR  # bytes as written, no "\r" added before "\n"
+    termios.tcsetattr(secondary, termios.TCSANOW, attributes)
+    process = subprocess.Popen([TESSELCONV, *args], cwd=cwd, stdin=subprocess.DEVNULL, stderr=secondary,
+                               stdout=secondary if stdout_too else subprocess.PIPE)
+    os.close(secondary)
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(main, 65536)
+        except OSError:  # the terminal's other side closed: the process is gone
+            break
+        if not chunk:
+            break
+        seen += chunk
+    out = b""
+    if not stdout_too:
+        out = process.stdout.read()
+        process.stdout.close()
+    status = process.wait()
+    os.close(main)
+    return status, seen.decode(), out.decode()
+
+
+def screen(text):
+    """Returns the lines a terminal shows after `text`: "\\r" goes back to the line's start."""
+    lines, line, column = [], [], 0
+    for char in text:
+        if char == "\r":
+            column = 0
+        elif char == "\n":
+            lines.append("".join(line).rstrip())
+            line, column = [], 0
+        else:
+            line[column:column + 1] = [char]
+            column += 1
+    if line:
+        lines.append("".join(line).rstrip())
+    return lines
+
+
+class ProgressLine(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="tessel-progress-")
+        self.dir = Path(self.scratch.name)
+        for name in ("A", "B"):
+            shutil.copytree(EXAMPLE, self.dir / "Card" / "Presets" / name)
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def test_drawn_in_place_and_replaced_by_the_summaries(self):
+        status, terminal, out = run_on_terminal(["Card", "out"], self.dir, stdout_too=False)
+        self.assertEqual(status, 0, terminal)
+        self.assertIn("\rConverting 1 of 2: A", terminal)
+        for drawn in terminal.split("\r"):
+            self.assertLess(len(drawn), COLUMNS, "a line that wraps cannot be redrawn in place")
+        self.assertEqual(screen(terminal), [""], "the line is cleared when the preset ends")
+        self.assertTrue(out.endswith("2 of 2 presets converted\n"), out)
+
+    def test_the_screen_holds_only_what_is_printed_without_it(self):
+        status, terminal, _ = run_on_terminal(["Card", "out"], self.dir, stdout_too=True)
+        self.assertEqual(status, 0, terminal)
+        shutil.rmtree(self.dir / "out")
+        plain = subprocess.run([TESSELCONV, "Card", "out"], cwd=self.dir, capture_output=True, text=True)
+        self.assertEqual(screen(terminal), plain.stdout.splitlines())
+        self.assertIn("Converting 1 of 2", terminal)
+
+    def test_one_preset_shows_it_too(self):
+        status, terminal, out = run_on_terminal(["Card/Presets/A", "out"], self.dir, stdout_too=False)
+        self.assertEqual(status, 0, terminal)
+        self.assertIn("\rConverting 1 of 1: A", terminal)
+        self.assertEqual(screen(terminal), [""])
+
+    def test_nothing_drawn_when_redirected_quiet_or_for_the_app(self):
+        cases = {
+            "redirected": (["Card", "out"], None),
+            "--quiet": (["--quiet", "Card", "out"], "terminal"),
+            "--app": (["--app", "out", "Card"], "terminal"),
+        }
+        for label, (args, where) in cases.items():
+            with self.subTest(label):
+                shutil.rmtree(self.dir / "out", ignore_errors=True)
+                if where == "terminal":
+                    status, err, _ = run_on_terminal(args, self.dir, stdout_too=False)
+                else:
+                    done = subprocess.run([TESSELCONV, *args], cwd=self.dir, capture_output=True, text=True)
+                    status, err = done.returncode, done.stderr
+                self.assertEqual(status, 0, err)
+                self.assertEqual(err, "")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
