@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -125,49 +126,53 @@ TEST(PadSettings, AbsentSettingsTakeTheirDefaultsWithoutNotes) {
   EXPECT_TRUE(notes.empty());
 }
 
-TEST(PadSettings, CellModeIsTheWholeText) {
-  const struct {
-    const char* text;
-    CellMode mode;
-    std::vector<std::string> notes;
-  } cases[] = {
-      {"0", CellMode::sample, {}},
-      {"1", CellMode::clip, {}},
-      {"2", CellMode::slice, {}},
-      {" 1", CellMode::sample, {R"(A1: cell mode " 1" is not a value the Blackbox writes; taken as 0)"}},
-      {"2.0", CellMode::sample, {R"(A1: cell mode "2.0" is not a value the Blackbox writes; taken as 0)"}},
-      {"x", CellMode::sample, {R"(A1: cell mode "x" is not a value the Blackbox writes; taken as 0)"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto [s, notes] = read_pad({{"cellmode", c.text}});
-    EXPECT_EQ(s.cell_mode, c.mode);
+// One text of a choice setting, the enum it reads as and the notes reading it makes.
+template <class Choice>
+struct ChoiceCase {
+  const char* text;
+  Choice value;
+  std::vector<std::string> notes = {};
+};
+
+// Reads a pad whose `attribute` is each case's text and checks the pad's `field`.
+template <class Choice>
+void expect_choices(const char* attribute, Choice PadSettings::*field,
+                    std::initializer_list<ChoiceCase<Choice>> cases) {
+  for (const ChoiceCase<Choice>& c : cases) {
+    SCOPED_TRACE(std::string(attribute) + "=\"" + c.text + "\"");
+    const auto [s, notes] = read_pad({{attribute, c.text}});
+    EXPECT_EQ(s.*field, c.value);
     EXPECT_EQ(notes, c.notes);
   }
+}
+
+TEST(PadSettings, CellModeIsTheWholeText) {
+  expect_choices<CellMode>(
+      "cellmode", &PadSettings::cell_mode,
+      {
+          {"0", CellMode::sample},
+          {"1", CellMode::clip},
+          {"2", CellMode::slice},
+          {" 1", CellMode::sample, {R"(A1: cell mode " 1" is not a value the Blackbox writes; taken as 0)"}},
+          {"2.0", CellMode::sample, {R"(A1: cell mode "2.0" is not a value the Blackbox writes; taken as 0)"}},
+          {"x", CellMode::sample, {R"(A1: cell mode "x" is not a value the Blackbox writes; taken as 0)"}},
+      });
 }
 
 // loopmodes is read as a whole number and decoded once: 0 off, 1 forward, 2 and up back and
 // forth, below 0 a mode of its own (no loop, no one-shot).
 TEST(PadSettings, LoopModeIsDecodedFromItsNumber) {
-  const struct {
-    const char* text;
-    LoopMode mode;
-    std::vector<std::string> notes;
-  } cases[] = {
-      {"0", LoopMode::off, {}},
-      {"1", LoopMode::forward, {}},
-      {" 1.9 ", LoopMode::forward, {}},
-      {"2", LoopMode::back_and_forth, {}},
-      {"7", LoopMode::back_and_forth, {}},
-      {"-1", LoopMode::unknown, {}},
-      {"x", LoopMode::off, {R"(A1: loop mode "x" is not a value the Blackbox writes; taken as 0)"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto [s, notes] = read_pad({{"loopmodes", c.text}});
-    EXPECT_EQ(s.loop_mode, c.mode);
-    EXPECT_EQ(notes, c.notes);
-  }
+  expect_choices<LoopMode>(
+      "loopmodes", &PadSettings::loop_mode,
+      {
+          {"0", LoopMode::off},
+          {"1", LoopMode::forward},
+          {" 1.9 ", LoopMode::forward},
+          {"2", LoopMode::back_and_forth},
+          {"7", LoopMode::back_and_forth},
+          {"-1", LoopMode::unknown},
+          {"x", LoopMode::off, {R"(A1: loop mode "x" is not a value the Blackbox writes; taken as 0)"}},
+      });
 }
 
 TEST(PadSettings, ControlsAreHeldToTheirRangeAndConvertedAndPositionsAreKept) {
