@@ -11,10 +11,9 @@ namespace {
 
 // Sets the device's loop switch and, for a looping pad, the part's sustain loop.
 void apply_loop(Element device, Element part, const PadSettings& pad) {
-  const std::int64_t mode = pad.loop_mode;
-  set_value(device, paths::device::loop_on, Value::flag(mode >= 1));
-  if (mode < 1) return;
-  set_value(part, paths::sample_part::loop_mode, Value(std::min<std::int64_t>(mode, 2)));
+  set_value(device, paths::device::loop_on, Value::flag(loops(pad.loop_mode)));
+  if (!loops(pad.loop_mode)) return;
+  set_value(part, paths::sample_part::loop_mode, Value(pad.loop_mode == LoopMode::forward ? 1 : 2));
   set_value(part, paths::sample_part::loop_start, Value(pad.loop_start));
   if (pad.loop_end >= 1) set_value(part, paths::sample_part::loop_end, Value(pad.loop_end));
 }

@@ -80,7 +80,7 @@ std::string plays(const PadSettings& pad) {
   if (is_clip_pad(pad)) return "audio clips";
   if (pad.multisample()) return "multisample";
   if (pad.cell_mode == CellMode::slice) return "slices";
-  return pad.loop_mode >= 1 ? "loop" : "one-shot";
+  return loops(pad.loop_mode) ? "loop" : "one-shot";
 }
 
 // Reports how the pad plays in the set, for the app's view of the kit, and notes what its

@@ -87,7 +87,7 @@ double played_seconds(const PadSettings& settings, const MeasuredSamples& sample
 }  // namespace
 
 std::optional<double> one_shot_length(const PadSettings& settings, const MeasuredSamples& samples, double tempo) {
-  if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != 0) {
+  if (settings.trigger_type != 0 || settings.cell_mode != CellMode::sample || settings.loop_mode != LoopMode::off) {
     return std::nullopt;
   }
   const double seconds = played_seconds(settings, samples);

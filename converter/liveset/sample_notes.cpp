@@ -61,7 +61,7 @@ void note_positions_outside(PadIndex index, const PadSettings& pad, const Measur
     if (count != 0) {
       notes.push_back({index, counted(static_cast<std::uint64_t>(count), "slice position") + " outside " + where()});
     }
-  } else if (pad.loop_mode >= 1) {
+  } else if (loops(pad.loop_mode)) {
     note("loop start", pad.loop_start);
     if (pad.loop_end >= 1) note("loop end", pad.loop_end);
   }

@@ -23,7 +23,9 @@ std::string live_text(const SettingRow<kKind>& row, double live) {
 // beats); a choice's default is its text.
 template <SettingKind kKind>
 std::string default_text(const SettingRow<kKind>& row) {
-  if constexpr (kKind == SettingKind::choice) return std::string(row.choices[static_cast<std::size_t>(row.fallback)]);
+  if constexpr (kKind == SettingKind::choice) {
+    if (!row.numbered) return std::string(row.choices[static_cast<std::size_t>(row.fallback)]);
+  }
   if (row.out_of_bounds == OutOfBounds::fallback && row.to_live) return live_text(row, row.live_default());
   return shown(row.fallback);
 }
@@ -55,7 +57,10 @@ std::string shown(double value, std::string_view unit) {
   return text;
 }
 
-std::int64_t RowReader::whole(const WholeRow& row) const {
+std::int64_t RowReader::whole(const WholeRow& row) const { return stored_whole(row); }
+
+template <SettingKind kKind>
+std::int64_t RowReader::stored_whole(const SettingRow<kKind>& row) const {
   const auto it = params_.find(row.name);
   if (it == params_.end()) return row.whole_default();
   const std::optional<std::int64_t> stored = whole_number(it->second);
@@ -96,12 +101,13 @@ std::int64_t RowReader::whole_within_live(const WholeRow& row) const {
 }
 
 bool RowReader::flag(const FlagRow& row) const {
-  const bool fallback = row.fallback != 0;
   const auto it = params_.find(row.name);
-  return it != params_.end() && it->second == row.choices.front() ? !fallback : fallback;
+  if (it == params_.end()) return row.on_by_default();
+  return row.on_by_default() ? it->second != row.off_when : it->second == row.on_when;
 }
 
-std::size_t RowReader::choice(const ChoiceRow& row) const {
+std::size_t RowReader::position(const SettingRow<SettingKind::choice>& row) const {
+  if (row.numbered) return row.numbered(stored_whole(row));
   const auto it = params_.find(row.name);
   if (it == params_.end()) return static_cast<std::size_t>(row.whole_default());
   const auto found = std::ranges::find(row.choices, std::string_view(it->second));

@@ -1,7 +1,8 @@
 // One setting row of preset.xml and the reading of rows: a row is a setting's name, its kind
 // (whole, real, flag or choice, part of the row's type), default, bounds and conversion to Live's
-// unit; a RowReader reads rows from one element's attributes and writes a conversion note for
-// every value it changes.
+// unit; a choice row names the enum its values stand for, so it reads as that enum. A RowReader
+// reads rows from one element's attributes and writes a conversion note for every value it
+// changes.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,8 @@ inline constexpr double kHighest = std::numeric_limits<double>::infinity();
 enum class SettingKind {
   whole,   // a number read trimmed and truncated toward zero
   real,    // a number read as it stands, untrimmed
-  flag,    // its default, turned the other way by one text
-  choice,  // one of a list of texts
+  flag,    // on or off, as one text says
+  choice,  // one of an enum's values: by its text, or by the whole number that stands for it
 };
 
 // What becomes of a value outside the row's bounds.
@@ -49,7 +50,7 @@ struct SettingRow {
 
   std::string_view name;   // attribute name in preset.xml
   std::string_view label;  // what the notes call it
-  double fallback;         // the default, in the preset's unit: a flag's 0 or 1, a choice's position
+  double fallback;         // the default, in the preset's unit; a choice's position
   double min = kLowest, max = kHighest;
   OutOfBounds out_of_bounds = OutOfBounds::clamp;
   bool above_min = false;                      // `min` itself is out of bounds too
@@ -57,23 +58,45 @@ struct SettingRow {
   double (*to_live)(double) = nullptr;         // none: the value as read
   double live_min = kLowest, live_max = kHighest;
   LiveHold live_hold = LiveHold::reading;
-  std::string_view live_unit = "";                 // the Live value's unit in the notes, e.g. " dB"
-  double note_scale = 1;                           // the notes show Live values times this (100 for "%")
-  std::span<const std::string_view> choices = {};  // choice: the texts by position; flag: the one text
-                                                   // that turns it from its default
+  std::string_view live_unit = "";                  // the Live value's unit in the notes, e.g. " dB"
+  double note_scale = 1;                            // the notes show Live values times this (100 for "%")
+  std::span<const std::string_view> choices = {};   // choice: the texts by position, matched whole
+  std::size_t (*numbered)(std::int64_t) = nullptr;  // choice: read as a whole number, its position
 
   // Returns the Live value of `stored`, before any Live bound.
   constexpr double live(double stored) const { return to_live ? to_live(stored) : stored; }
   // Returns the default in Live's unit.
   constexpr double live_default() const { return live(fallback); }
-  // Returns the default of a whole, flag or choice row as the number it is.
+  // Returns the default of a whole or choice row as the number it is.
   constexpr std::int64_t whole_default() const { return static_cast<std::int64_t>(fallback); }
 };
 
 using WholeRow = SettingRow<SettingKind::whole>;
 using RealRow = SettingRow<SettingKind::real>;
-using FlagRow = SettingRow<SettingKind::flag>;
-using ChoiceRow = SettingRow<SettingKind::choice>;
+
+// A setting that is on or off: on exactly when its text is `on_when`, or on unless its text is
+// `off_when` (one of the two is given). A missing attribute is any other text.
+struct FlagRow {
+  static constexpr SettingKind kind = SettingKind::flag;
+
+  std::string_view name;   // attribute name in preset.xml
+  std::string_view label;  // what the notes call it
+  std::string_view on_when = "";
+  std::string_view off_when = "";
+
+  // Returns whether the flag is on when the preset does not set it.
+  constexpr bool on_by_default() const { return on_when.empty(); }
+};
+
+// A setting that is one of `Choice`'s values, positions 0, 1, … of the row's `choices` or of what
+// its `numbered` returns: reading it gives the enum, decoded here once.
+template <class Choice>
+struct ChoiceRow : SettingRow<SettingKind::choice> {
+  using Value = Choice;
+
+  // Returns the default as the enum.
+  constexpr Choice default_choice() const { return static_cast<Choice>(whole_default()); }
+};
 
 // A Live value that the pad's instrument holds to its row's `live_min`, while a clip takes it as
 // it stands; the note is added by the instrument, as only a pad that has one is held.
@@ -114,13 +137,24 @@ class RowReader {
   // Returns whether a flag row is on.
   bool flag(const FlagRow& row) const;
 
-  // Returns the position of a choice row's text among its choices.
-  std::size_t choice(const ChoiceRow& row) const;
+  // Returns a choice row's value.
+  template <class Choice>
+  Choice choice(const ChoiceRow<Choice>& row) const {
+    return static_cast<Choice>(position(row));
+  }
 
   // Adds a note about the pad (or the preset) these attributes belong to.
   void note(std::string text) const;
 
  private:
+  // Returns the position of a choice row's value: its text among the choices, or its whole number
+  // as the row numbers it.
+  std::size_t position(const SettingRow<SettingKind::choice>& row) const;
+
+  // Returns a whole or numbered choice row's number within its bounds, in the preset's unit.
+  template <SettingKind kKind>
+  std::int64_t stored_whole(const SettingRow<kKind>& row) const;
+
   // Returns a real row's value within its bounds, in the preset's unit.
   double real(const RealRow& row) const;
 

@@ -63,7 +63,7 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   const RowReader reader(pad.params, index, notes);
   PadSettings s;
   s.sample = pad.sample;
-  s.cell_mode = static_cast<CellMode>(reader.choice(kCellMode));
+  s.cell_mode = reader.choice(kCellMode);
   for (const Asset& asset : pad.assets) s.zones.push_back(read_zone_settings(index, asset, notes));
   // Key ranges count only when some zone names its root key; otherwise the zones are laid out.
   if (std::ranges::any_of(s.zones, [](const ZoneSettings& zone) { return zone.root_note != 0; })) {
@@ -71,7 +71,7 @@ PadSettings read_pad_settings(PadIndex index, const Pad& pad, ConversionNotes& n
   }
   s.slices = normalised_slices(pad.slice_points, reader, s.cell_mode == CellMode::slice);
   s.trigger_type = reader.whole(kTriggerType);
-  s.loop_mode = reader.whole(kLoopMode);
+  s.loop_mode = reader.choice(kLoopMode);
   s.loop_start = reader.whole(kLoopStart);
   s.loop_end = reader.whole(kLoopEnd);
   s.root_key = reader.whole(kRootKey);
@@ -100,7 +100,7 @@ SequenceSettings read_sequence_settings(const NoteSequence& sequence, Conversion
           .sublayer = sequence.seqsublayer,
           .step_beats = reader.value(kStepLength),
           .step_count = reader.whole(kStepCount),
-          .ticks_per_beat = reader.flag(kStepMode),
+          .ticks_per_beat = reader.flag(kTicksPerBeat),
           .events = sequence.events};
 }
 

@@ -20,9 +20,6 @@
 
 namespace tessel {
 
-// How a pad plays: cellmode "1" is clip mode, "2" slice mode, anything else a sample.
-enum class CellMode { sample, clip, slice };
-
 // A Simpler's slices.
 inline constexpr std::size_t kMaxSlices = 64;
 
@@ -44,11 +41,11 @@ struct ZoneSettings {
 // as each consumer clamps them against the measured sample.
 struct PadSettings {
   std::string sample;  // normalised sample name; "/" for a cell without filename
-  CellMode cell_mode = static_cast<CellMode>(kCellMode.whole_default());
+  CellMode cell_mode = kCellMode.default_choice();
   std::vector<ZoneSettings> zones;   // the multisample zones, in document order; empty for one sample
   std::vector<std::int64_t> slices;  // the slice positions ascending, each once, at most kMaxSlices
   std::int64_t trigger_type = kTriggerType.whole_default();    // samtrigtype: 0 plays through
-  std::int64_t loop_mode = kLoopMode.whole_default();          // loopmodes: 0 off, 1 forward, 2 and up back and forth
+  LoopMode loop_mode = kLoopMode.default_choice();             // loopmodes
   std::int64_t loop_start = kLoopStart.whole_default();        // frames
   std::int64_t loop_end = kLoopEnd.whole_default();            // frames; below 1 keeps the template's end
   std::int64_t root_key = kRootKey.whole_default();            // rootnote, MIDI key
@@ -78,7 +75,7 @@ struct SequenceSettings {
   std::int64_t row = 0, column = 0, sublayer = 0;
   double step_beats = kStepLength.live_default();        // notesteplen, in beats
   std::int64_t step_count = kStepCount.whole_default();  // notestepcount, at least 1
-  bool ticks_per_beat = kStepMode.fallback != 0;         // seqstepmode "0": ticks count 960 per beat, not per step
+  bool ticks_per_beat = kTicksPerBeat.on_by_default();   // seqstepmode "0": ticks count 960 per beat, not per step
   std::span<const NoteEvent> events;
 };
 
@@ -86,11 +83,11 @@ struct SequenceSettings {
 struct DelaySettings {
   bool present = false;                        // the preset has a delay cell with feedback
   double feedback = kFeedback.live_default();  // 0 … 0.95
-  bool ping_pong = kPingPong.fallback != 0;
-  bool beat_sync = kBeatSync.fallback != 0;
+  bool ping_pong = kPingPong.on_by_default();
+  bool beat_sync = kBeatSync.on_by_default();
   std::int64_t time_index = kDelayTime.whole_default();  // delaymustime, 0 … 11
   double cutoff = kDelayCutoff.live_default();           // −1 … 1, as the pad filter
-  bool filter_on = kFilterOn.fallback != 0;
+  bool filter_on = kFilterOn.on_by_default();
 
   friend bool operator==(const DelaySettings&, const DelaySettings&) = default;
 };

@@ -130,9 +130,20 @@ TEST_F(SimplerTest, PlainSimplerLoop) {
     const char* end;
   } cases[] = {
       {"no loop leaves the sustain loop alone", {.loop_start = 5, .loop_end = 9}, "false", "0", "0", "87752"},
-      {"forward loop", {.loop_mode = 1, .loop_start = 100, .loop_end = 900}, "true", "1", "100", "900"},
-      {"mode held at 2", {.loop_mode = 5, .loop_start = 7}, "true", "2", "7", "87752"},
-      {"loop end 0 keeps the template's end", {.loop_mode = 2, .loop_end = 0}, "true", "2", "0", "87752"},
+      {"forward loop", {.loop_mode = LoopMode::forward, .loop_start = 100, .loop_end = 900}, "true", "1", "100", "900"},
+      {"back and forth", {.loop_mode = LoopMode::back_and_forth, .loop_start = 7}, "true", "2", "7", "87752"},
+      {"loop end 0 keeps the template's end",
+       {.loop_mode = LoopMode::back_and_forth, .loop_end = 0},
+       "true",
+       "2",
+       "0",
+       "87752"},
+      {"a mode the Blackbox does not write",
+       {.loop_mode = LoopMode::unknown, .loop_start = 5},
+       "false",
+       "0",
+       "0",
+       "87752"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -112,7 +112,7 @@ TEST_F(SlicingTest, WarpsTheWholeSampleToTheBeatCount) {
 }
 
 TEST_F(SlicingTest, SliceModeWithoutSlicesIsAPlainSimpler) {
-  const Fragment device = build("loop.wav", {}, {.loop_mode = 1, .root_key = 48});
+  const Fragment device = build("loop.wav", {}, {.loop_mode = LoopMode::forward, .root_key = 48});
   const Element part = part_of(device);
   EXPECT_EQ(value_at(device.root(), "Globals/PlaybackMode"), "0");
   EXPECT_EQ(value_at(device.root(), "Player/LoopModulators/LoopOn/Manual"), "true");

@@ -43,7 +43,7 @@ const ConversionNote* note_for(const KitPlan& plan, PadIndex pad) {
 
 TEST(KitPlan, APadGoesIntoTheRackWhenItPlaysAsOneNote) {
   PadSettings loop;
-  loop.loop_mode = 1;
+  loop.loop_mode = LoopMode::forward;
   PadSettings multisample;
   multisample.zones.push_back({});
   PadSettings sliced;

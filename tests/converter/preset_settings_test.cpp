@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/described.h"
@@ -44,35 +48,52 @@ template <class Row>
 concept ReadsAsWhole = requires(const RowReader& reader, const Row& row) {
   reader.whole(row);
 };
-static_assert(ReadsAsFlag<FlagRow> && !ReadsAsFlag<RealRow> && !ReadsAsFlag<WholeRow> && !ReadsAsFlag<ChoiceRow>);
-static_assert(ReadsAsWhole<WholeRow> && !ReadsAsWhole<RealRow> && !ReadsAsWhole<FlagRow>);
+template <class Row>
+concept ReadsAsChoice = requires(const RowReader& reader, const Row& row) {
+  reader.choice(row);
+};
+static_assert(ReadsAsFlag<FlagRow> && !ReadsAsFlag<RealRow> && !ReadsAsFlag<WholeRow> &&
+              !ReadsAsFlag<ChoiceRow<CellMode>>);
+static_assert(ReadsAsWhole<WholeRow> && !ReadsAsWhole<RealRow> && !ReadsAsWhole<FlagRow> &&
+              !ReadsAsWhole<ChoiceRow<LoopMode>>);
+static_assert(ReadsAsChoice<ChoiceRow<LoopMode>> && !ReadsAsChoice<WholeRow> && !ReadsAsChoice<FlagRow>);
+// A choice row reads as the enum it names.
+static_assert(std::is_same_v<decltype(std::declval<RowReader>().choice(kCellMode)), CellMode>);
+static_assert(std::is_same_v<decltype(std::declval<RowReader>().choice(kLoopMode)), LoopMode>);
 
-// Every row: its default lies within its bounds, in the preset's unit and in Live's, and reads
-// back as itself; a choice's default is one of its texts, a flag's is 0 or 1.
+// Every row of setting_rows.def: a number's default lies within its bounds, in the preset's unit
+// and in Live's, and reads back as itself; a choice's default is one of its positions; a flag is
+// turned by exactly one text.
 TEST(SettingRows, EveryDefaultLiesWithinItsBounds) {
-  visit_setting_rows([](const auto& row) {
+  std::vector<std::string_view> names;
+  visit_setting_rows([&](const auto& row) {
     SCOPED_TRACE(std::string(row.name));
-    EXPECT_GE(row.fallback, row.min);
-    EXPECT_LE(row.fallback, row.max);
-    if (row.above_min) {
-      EXPECT_GT(row.fallback, row.min);
-    }
-    if (row.unset) {
-      EXPECT_NE(*row.unset, row.fallback);
-    }
-    EXPECT_GE(row.live_default(), row.live_min);
-    EXPECT_LE(row.live_default(), row.live_max);
-    EXPECT_LE(row.min, row.max);
-    EXPECT_LE(row.live_min, row.live_max);
-    EXPECT_EQ(row.fallback, static_cast<double>(row.whole_default())) << "a default the preset can store";
-    if (row.kind == SettingKind::choice) {
-      EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
-    }
-    if (row.kind == SettingKind::flag) {
-      EXPECT_TRUE(row.fallback == 0 || row.fallback == 1);
-      EXPECT_EQ(row.choices.size(), 1u);
+    names.push_back(row.name);
+    if constexpr (row.kind == SettingKind::flag) {
+      EXPECT_NE(row.on_when.empty(), row.off_when.empty()) << "turned by exactly one text";
+    } else {
+      EXPECT_GE(row.fallback, row.min);
+      EXPECT_LE(row.fallback, row.max);
+      if (row.above_min) {
+        EXPECT_GT(row.fallback, row.min);
+      }
+      if (row.unset) {
+        EXPECT_NE(*row.unset, row.fallback);
+      }
+      EXPECT_GE(row.live_default(), row.live_min);
+      EXPECT_LE(row.live_default(), row.live_max);
+      EXPECT_LE(row.min, row.max);
+      EXPECT_LE(row.live_min, row.live_max);
+      EXPECT_EQ(row.fallback, static_cast<double>(row.whole_default())) << "a default the preset can store";
+      if constexpr (row.kind == SettingKind::choice) {
+        EXPECT_NE(row.choices.empty(), row.numbered == nullptr) << "read by its texts or by its number";
+        if (!row.choices.empty()) {
+          EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
+        }
+      }
     }
   });
+  EXPECT_FALSE(names.empty());
 }
 
 // The typed settings start from their rows: reading elements without attributes gives them.
@@ -105,25 +126,53 @@ TEST(PadSettings, AbsentSettingsTakeTheirDefaultsWithoutNotes) {
   EXPECT_TRUE(notes.empty());
 }
 
-TEST(PadSettings, CellModeIsTheWholeText) {
-  const struct {
-    const char* text;
-    CellMode mode;
-    std::vector<std::string> notes;
-  } cases[] = {
-      {"0", CellMode::sample, {}},
-      {"1", CellMode::clip, {}},
-      {"2", CellMode::slice, {}},
-      {" 1", CellMode::sample, {R"(A1: cell mode " 1" is not a value the Blackbox writes; taken as 0)"}},
-      {"2.0", CellMode::sample, {R"(A1: cell mode "2.0" is not a value the Blackbox writes; taken as 0)"}},
-      {"x", CellMode::sample, {R"(A1: cell mode "x" is not a value the Blackbox writes; taken as 0)"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto [s, notes] = read_pad({{"cellmode", c.text}});
-    EXPECT_EQ(s.cell_mode, c.mode);
+// One text of a choice setting, the enum it reads as and the notes reading it makes.
+template <class Choice>
+struct ChoiceCase {
+  const char* text;
+  Choice value;
+  std::vector<std::string> notes = {};
+};
+
+// Reads a pad whose `attribute` is each case's text and checks the pad's `field`.
+template <class Choice>
+void expect_choices(const char* attribute, Choice PadSettings::*field,
+                    std::initializer_list<ChoiceCase<Choice>> cases) {
+  for (const ChoiceCase<Choice>& c : cases) {
+    SCOPED_TRACE(std::string(attribute) + "=\"" + c.text + "\"");
+    const auto [s, notes] = read_pad({{attribute, c.text}});
+    EXPECT_EQ(s.*field, c.value);
     EXPECT_EQ(notes, c.notes);
   }
+}
+
+TEST(PadSettings, CellModeIsTheWholeText) {
+  expect_choices<CellMode>(
+      "cellmode", &PadSettings::cell_mode,
+      {
+          {"0", CellMode::sample},
+          {"1", CellMode::clip},
+          {"2", CellMode::slice},
+          {" 1", CellMode::sample, {R"(A1: cell mode " 1" is not a value the Blackbox writes; taken as 0)"}},
+          {"2.0", CellMode::sample, {R"(A1: cell mode "2.0" is not a value the Blackbox writes; taken as 0)"}},
+          {"x", CellMode::sample, {R"(A1: cell mode "x" is not a value the Blackbox writes; taken as 0)"}},
+      });
+}
+
+// loopmodes is read as a whole number and decoded once: 0 off, 1 forward, 2 and up back and
+// forth, below 0 a mode of its own (no loop, no one-shot).
+TEST(PadSettings, LoopModeIsDecodedFromItsNumber) {
+  expect_choices<LoopMode>(
+      "loopmodes", &PadSettings::loop_mode,
+      {
+          {"0", LoopMode::off},
+          {"1", LoopMode::forward},
+          {" 1.9 ", LoopMode::forward},
+          {"2", LoopMode::back_and_forth},
+          {"7", LoopMode::back_and_forth},
+          {"-1", LoopMode::unknown},
+          {"x", LoopMode::off, {R"(A1: loop mode "x" is not a value the Blackbox writes; taken as 0)"}},
+      });
 }
 
 TEST(PadSettings, ControlsAreHeldToTheirRangeAndConvertedAndPositionsAreKept) {

@@ -152,7 +152,8 @@ TEST(SetDifference, ShowsTheFirstElementThatDiffers) {
 
 // Runs one of the Live format checkers of SHARED_TOOLS_DIR with `options` after the set; returns
 // its exit status, or -1 when it is not there.
-int run_checker(const char* tool, const fs::path& set, std::string& output, const char* options = "") {
+int run_checker([[maybe_unused]] const char* tool, [[maybe_unused]] const fs::path& set,
+                [[maybe_unused]] std::string& output, [[maybe_unused]] const char* options = "") {
 #ifdef _WIN32
   return -1;
 #else
