@@ -23,7 +23,9 @@
 //   TESSEL_SIM_MINIMIZE=1                                      shrink each failing sequence first
 //   TESSEL_SIM_ALL=1                                           go on after a failing sequence
 //   TESSEL_SIM_SKIP_PRESETS=2,5                                leave out the operations on these presets
-//                                                              (to look past a fault already found)
+//   TESSEL_SIM_ONE_PRESET_PER_PROJECT=1                        leave out conversions into the shared folder;
+//                                                              a waiting run converts the first one's preset
+//                                                              (both to look past a fault already found)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -77,7 +79,8 @@ class Draw {
   explicit Draw(std::uint64_t seed) : engine_(seed) {}
   // Returns a number below `bound` (above 0), every one equally likely.
   std::uint64_t below(std::uint64_t bound) {
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
     std::uint64_t value = engine_();
     while (value >= limit) value = engine_();
     return value % bound;
@@ -144,13 +147,13 @@ struct Op {
   Kind kind = Kind::convert;
   int preset = 0;
   int out = 0;
-  bool shared = false;     // into the project folder "Song" that presets share (single mode)
-  bool app = false;        // app mode: the project is "<name> Project" in the output folder
-  bool drum_rack = false;  // the kit layout
-  int step = 0;            // the step a fault strikes, or where the first of two runs pauses
-  std::string fault;       // kill, error, eio, stop
-  int other = 0;           // the second run's preset, the sample, the new name or the user's file
-  bool stop_first = false; // the first of two runs is stopped while the second waits
+  bool shared = false;      // into the project folder "Song" that presets share (single mode)
+  bool app = false;         // app mode: the project is "<name> Project" in the output folder
+  bool drum_rack = false;   // the kit layout
+  int step = 0;             // the step a fault strikes, or where the first of two runs pauses
+  std::string fault;        // kill, error, eio, stop
+  int other = 0;            // the second run's preset, the sample, the new name or the user's file
+  bool stop_first = false;  // the first of two runs is stopped while the second waits
 };
 
 class World;
@@ -204,7 +207,8 @@ class World {
     for (const PresetDef& preset : kPresets) folders_.push_back(preset.folder);
     for (std::size_t preset = 0; preset < kPresets.size(); ++preset) {
       write_preset(int(preset), 100 + 10 * int(preset));
-      for (std::size_t sample = 0; sample < kPresets[preset].samples.size(); ++sample) write_sample(int(preset), int(sample));
+      for (std::size_t sample = 0; sample < kPresets[preset].samples.size(); ++sample)
+        write_sample(int(preset), int(sample));
     }
     secrets_ = {write_file(root() / "cards/secret.wav", testing::tiny_wav(9001)),
                 write_file(root() / "home/.ssh/key.wav", testing::tiny_wav(9002))};
@@ -231,7 +235,8 @@ class World {
   fs::path out(int index) const { return root() / ("out" + std::to_string(index)); }
 
   fs::path preset_folder(int preset) const {
-    const fs::path parent = kPresets[preset].card < 0 ? root() / "home/Downloads" : cards_[kPresets[preset].card] / "Presets";
+    const fs::path parent =
+        kPresets[preset].card < 0 ? root() / "home/Downloads" : cards_[kPresets[preset].card] / "Presets";
     return parent / path_from_utf8(folders_[preset]);
   }
   fs::path card_root(int preset) const {
@@ -322,7 +327,8 @@ class World {
   }
 
   static std::string outcome(const ProcessRun& run) {
-    std::string text = run.signal != 0 ? "signal " + std::to_string(run.signal) : "status " + std::to_string(run.status);
+    std::string text =
+        run.signal != 0 ? "signal " + std::to_string(run.signal) : "status " + std::to_string(run.status);
     const std::string said = run.err.empty() ? run.out : run.err;
     if (!said.empty()) text += ": " + said.substr(0, said.find_last_not_of('\n') + 1);
     return text;
@@ -347,7 +353,8 @@ class World {
         fail("nothing outside the card is read", path_text(set_of(op)) + " refers to " + reference + ", a secret");
       else if (!now.contains(content))
         fail("a set refers to copies of its own preset's samples",
-             path_text(set_of(op)) + " refers to " + reference + ", which is not one of the samples its preset plays now");
+             path_text(set_of(op)) + " refers to " + reference +
+                 ", which is not one of the samples its preset plays now");
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(project(op), error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error))
@@ -373,8 +380,7 @@ class World {
  public:
   void convert(const Op& op) {
     const ProcessRun run = run_plain(op);
-    if (!succeeded(op, run))
-      return fail("the next ordinary conversion succeeds", op_text(op) + " -> " + outcome(run));
+    if (!succeeded(op, run)) return fail("the next ordinary conversion succeeds", op_text(op) + " -> " + outcome(run));
     check_success(op);
   }
 
@@ -511,9 +517,9 @@ class World {
       const std::string content = read_file(copy);
       const long stated = std::atol(node.node().child("DefaultDuration").attribute("Value").value());
       if (stated != wav_frames(content))
-        fail("a set's copies hold the samples it was made with",
-             path_text(set) + " states " + std::to_string(stated) + " frames for " + relative + ", which has " +
-                 std::to_string(wav_frames(content)));
+        fail("a set's copies hold the samples it was made with", path_text(set) + " states " + std::to_string(stated) +
+                                                                     " frames for " + relative + ", which has " +
+                                                                     std::to_string(wav_frames(content)));
       found.emplace_back(relative, content);
     }
     return found;
@@ -523,22 +529,27 @@ class World {
     const Files outside = outside_files();
     for (const auto& [name, content] : outside_) {
       const auto now = outside.find(name);
-      if (now == outside.end()) fail("no file the converter did not write is removed", name);
-      else if (now->second != content) fail("no file the converter did not write is changed", name);
+      if (now == outside.end())
+        fail("no file the converter did not write is removed", name);
+      else if (now->second != content)
+        fail("no file the converter did not write is changed", name);
     }
     for (const auto& [name, content] : outside)
       if (!outside_.contains(name)) fail("nothing is written outside the output folder", name);
     for (const auto& [name, content] : user_files_) {
       const fs::path file = path_from_utf8(name);
-      if (!fs::exists(file)) fail("no file of the user's in a project is removed", name);
-      else if (read_file(file) != content) fail("no file of the user's in a project is changed", name);
+      if (!fs::exists(file))
+        fail("no file of the user's in a project is removed", name);
+      else if (read_file(file) != content)
+        fail("no file of the user's in a project is changed", name);
     }
     const std::set<std::string> secrets = this->secrets();
     for (int index = 0; index < kOutputs; ++index) {
       Files written;
       collect_files(out(index), root(), written);
       for (const auto& [name, content] : written) {
-        if (secrets.contains(content)) fail("nothing outside the card is read", name + " holds a secret from outside the card");
+        if (secrets.contains(content))
+          fail("nothing outside the card is read", name + " holds a secret from outside the card");
         const fs::path file = root() / path_from_utf8(name);
         if (file.extension() != ".als" || user_files_.contains(path_text(file)) ||
             is_temporary_name(path_text(file.filename())))
@@ -625,7 +636,8 @@ Op draw_op(Draw& draw) {
 // The presets whose operations TESSEL_SIM_SKIP_PRESETS leaves out.
 std::set<int> skipped_presets() {
   std::set<int> skipped;
-  std::istringstream list(std::getenv("TESSEL_SIM_SKIP_PRESETS") == nullptr ? "" : std::getenv("TESSEL_SIM_SKIP_PRESETS"));
+  std::istringstream list(std::getenv("TESSEL_SIM_SKIP_PRESETS") == nullptr ? ""
+                                                                            : std::getenv("TESSEL_SIM_SKIP_PRESETS"));
   for (std::string preset; std::getline(list, preset, ',');)
     if (!preset.empty()) skipped.insert(std::stoi(preset));
   return skipped;
@@ -636,7 +648,11 @@ std::vector<Op> draw_sequence(std::uint64_t seed, int length) {
   const std::set<int> skipped = skipped_presets();
   std::vector<Op> ops;
   for (int i = 0; i < length; ++i) {
-    const Op op = draw_op(draw);
+    Op op = draw_op(draw);
+    if (std::getenv("TESSEL_SIM_ONE_PRESET_PER_PROJECT") != nullptr) {
+      if (op.shared) continue;
+      op.other = op.preset;
+    }
     const bool waits_on_skipped = op.kind == Kind::wait && skipped.contains(op.other % int(kPresets.size()));
     if (!skipped.contains(op.preset) && !waits_on_skipped) ops.push_back(op);
   }
@@ -652,8 +668,9 @@ std::string op_text(const Op& op) {
           preset.folder + ")";
   if (converts || op.kind == Kind::add_user_file)
     text += " out=" + std::to_string(op.out) + " project=" + (op.shared ? "shared" : "own");
-  if (converts) text += std::string(" mode=") + (op.app && !op.shared ? "app" : "single") +
-                        " layout=" + (op.drum_rack ? "drum-rack" : "tracks");
+  if (converts)
+    text += std::string(" mode=") + (op.app && !op.shared ? "app" : "single") +
+            " layout=" + (op.drum_rack ? "drum-rack" : "tracks");
   if (!op.fault.empty()) text += " fault=" + op.fault;
   if (!op.fault.empty() || op.kind == Kind::wait) text += " step=" + std::to_string(op.step);
   if (op.kind != Kind::convert && op.kind != Kind::kill && op.kind != Kind::fail_write && op.kind != Kind::stop &&
@@ -708,7 +725,7 @@ std::string sequence_text(const std::vector<Op>& ops) {
 
 struct Outcome {
   std::optional<Finding> finding;
-  std::size_t failed_at = 0;  // the operation that broke it (ops.size() for the closing conversion)
+  std::size_t failed_at = 0;  // the operation that broke it (ops.size() for the closing conversion, or none)
 };
 
 // Runs `ops` in a fresh world, then repeats the last conversion as an ordinary one.
@@ -748,7 +765,8 @@ void report(const std::string& title, const std::vector<Op>& ops, const Outcome&
   std::vector<Op> shown = ops;
   if (std::getenv("TESSEL_SIM_MINIMIZE") != nullptr) shown = minimized(ops, *outcome.finding);
   ADD_FAILURE() << title << " breaks the promise: " << outcome.finding->promise << "\n  " << outcome.finding->detail
-                << "\nat operation " << outcome.failed_at + 1 << (outcome.failed_at == ops.size() ? " (the closing conversion)" : "")
+                << "\nat operation " << outcome.failed_at + 1
+                << (outcome.failed_at == ops.size() ? " (the closing conversion)" : "")
                 << ". Replay (TESSEL_SIM_REPLAY=<file with these lines>):\n"
                 << sequence_text(shown);
 }
@@ -762,7 +780,8 @@ void run_seeds(int first_seed, int sequences, int length) {
     const std::vector<Op> ops = draw_sequence(std::uint64_t(seed), length);
     const Outcome outcome = run_sequence(ops);
     ++ran;
-    for (std::size_t i = 0; i < std::min(ops.size(), outcome.failed_at + 1); ++i) ++kinds_run[kind_of(ops[i].kind).name];
+    for (std::size_t i = 0; i < std::min(ops.size(), outcome.failed_at + 1); ++i)
+      ++kinds_run[kind_of(ops[i].kind).name];
     if (outcome.finding) {
       report("seed " + std::to_string(seed), ops, outcome);
       if (std::getenv("TESSEL_SIM_ALL") == nullptr) break;
@@ -772,8 +791,7 @@ void run_seeds(int first_seed, int sequences, int length) {
   std::string kinds;
   for (const auto& [name, count] : kinds_run) operations += count, kinds += " " + name + "=" + std::to_string(count);
   std::printf("simulation: %d sequences from seed %d, %d operations (%s), %.1f s\n", ran, first_seed, operations,
-              kinds.c_str() + 1,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+              kinds.c_str() + 1, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 // The fixed seeds of the test command (fewer under Wine, whose process start is slow); more by
@@ -795,6 +813,65 @@ TEST(Simulation, PrintedSequencesReadBackAsDrawn) {
   const std::vector<Op> read = parse_ops(sequence_text(ops));
   ASSERT_EQ(read.size(), ops.size());
   for (std::size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(op_text(read[i]), op_text(ops[i]));
+}
+
+// Runs a printed sequence and fails with its report when it breaks a promise.
+void expect_replay_keeps_promises(const char* name, const char* text) {
+  const std::vector<Op> ops = parse_ops(text);
+  const Outcome outcome = run_sequence(ops);
+  if (outcome.finding) report(name, ops, outcome);
+}
+
+// Sequences the simulation found breaking a promise, shrunk to the operations that matter. They
+// are disabled while the converter breaks them; each says what it shows.
+
+// A preset outside any card (downloaded to the home folder) names "/.ssh/key.wav": the folder
+// above its parent is taken for its card, so the user's key is copied into the project.
+TEST(Simulation, DISABLED_ADownloadedPresetReadsNothingOfTheHomeFolder) {
+  expect_replay_keeps_promises("downloaded preset", "convert preset=5 out=0 project=own mode=single layout=tracks\n");
+}
+
+// Two presets, each with its own Kick.wav, converted into one project folder: the second's copy
+// replaces the first's, which the first set still plays.
+TEST(Simulation, DISABLED_TwoPresetsInOneFolderKeepTheirOwnSamples) {
+  expect_replay_keeps_promises("two presets, one folder",
+                               "convert preset=0 out=0 project=shared mode=single layout=tracks\n"
+                               "convert preset=1 out=0 project=shared mode=single layout=tracks\n");
+}
+
+// A re-conversion after a sample changed on the card, failed (disk full) or ended (kill) after
+// the new copy replaced the old one and before the new set was placed: the old set now plays a
+// copy it was not made with.
+TEST(Simulation, DISABLED_AnInterruptedReconversionLeavesTheOldSetItsOwnCopies) {
+  expect_replay_keeps_promises("failed after the copy",
+                               "convert preset=0 out=0 project=own mode=single layout=tracks\n"
+                               "change-sample preset=0 other=0\n"
+                               "fail-write preset=0 out=0 project=own mode=single layout=tracks fault=error step=9\n");
+  expect_replay_keeps_promises("killed after the copy",
+                               "convert preset=0 out=0 project=own mode=single layout=tracks\n"
+                               "change-sample preset=0 other=0\n"
+                               "kill preset=0 out=0 project=own mode=single layout=tracks fault=kill step=8\n");
+}
+
+// Killed after the new set was placed and before the record confirmed it, then stopped: every
+// later run refuses the set as not the converter's.
+TEST(Simulation, DISABLED_ACrashThenAStopLeavesAProjectTheNextRunTakes) {
+  if (kWindows) GTEST_SKIP() << "stopping a run at a step raises SIGTERM, which Windows does not have";
+  expect_replay_keeps_promises("crash then stop",
+                               "convert preset=0 out=0 project=own mode=single layout=tracks\n"
+                               "change-tempo preset=0 other=1\n"
+                               "kill preset=0 out=0 project=own mode=single layout=tracks fault=kill step=8\n"
+                               "change-tempo preset=0 other=2\n"
+                               "stop preset=0 out=0 project=own mode=single layout=tracks fault=stop step=2\n"
+                               "convert preset=0 out=0 project=own mode=single layout=tracks\n");
+}
+
+// A first conversion paused while it holds the project, a second run into the same folder
+// waiting for it, and the first stopped: the second fails, its record gone from under it.
+TEST(Simulation, DISABLED_ARunThatWaitsContinuesAfterTheFirstIsStopped) {
+  if (kWindows) GTEST_SKIP() << "stopping a run raises SIGTERM, which Windows does not have";
+  expect_replay_keeps_promises(
+      "waiting run", "wait preset=4 out=2 project=own mode=app layout=drum-rack step=5 other=4 stop-first=yes\n");
 }
 
 }  // namespace
