@@ -248,9 +248,16 @@ class World {
     if (name.starts_with("/")) return card_root(preset) / path_from_utf8(name.substr(1));
     return (preset_folder(preset) / path_from_utf8(name)).lexically_normal();
   }
-  std::string project_name(int preset, bool shared) const { return shared ? "Song" : folders_[preset] + " Project"; }
+  // The name of the preset's set and project: its folder's name, with a ":" (which Windows does
+  // not take in a file name) as "-".
+  std::string set_stem(int preset) const {
+    std::string stem = folders_[preset];
+    std::ranges::replace(stem, ':', '-');
+    return stem;
+  }
+  std::string project_name(int preset, bool shared) const { return shared ? "Song" : set_stem(preset) + " Project"; }
   fs::path project(const Op& op) const { return out(op.out) / path_from_utf8(project_name(op.preset, op.shared)); }
-  fs::path set_of(const Op& op) const { return project(op) / path_from_utf8(folders_[op.preset] + ".als"); }
+  fs::path set_of(const Op& op) const { return project(op) / path_from_utf8(set_stem(op.preset) + ".als"); }
 
   void write_preset(int preset, int tempo) {
     std::string cells;
@@ -421,7 +428,7 @@ class World {
     const fs::path folder = project(op);
     const int second = op.other % int(kPresets.size());
     played_[second].merge(current_samples(second));
-    owners_[path_text(folder / path_from_utf8(folders_[second] + ".als"))].insert(second);
+    owners_[path_text(folder / path_from_utf8(set_stem(second) + ".als"))].insert(second);
     std::vector<std::string> args;
     if (op.drum_rack) args.push_back("--drum-rack");
     args.push_back(path_text(preset_folder(second)));
@@ -872,6 +879,24 @@ TEST(Simulation, DISABLED_ARunThatWaitsContinuesAfterTheFirstIsStopped) {
   if (kWindows) GTEST_SKIP() << "stopping a run raises SIGTERM, which Windows does not have";
   expect_replay_keeps_promises(
       "waiting run", "wait preset=4 out=2 project=own mode=app layout=drum-rack step=5 other=4 stop-first=yes\n");
+}
+
+// A first conversion into a shared folder killed while it copies into a sub-folder; the next
+// conversion into the folder, of a preset with no sample there, succeeds and leaves the killed
+// run's temporary in that sub-folder.
+TEST(Simulation, DISABLED_ARunThatSucceedsLeavesNoTemporaryInTheProject) {
+  expect_replay_keeps_promises("temporary in a sub-folder",
+                               "kill preset=0 out=1 project=shared mode=single layout=tracks fault=kill step=17\n"
+                               "convert preset=2 out=1 project=shared mode=single layout=tracks\n");
+}
+
+// A preset folder named "Live::Set", converted in app mode: the location is split at the "::",
+// so the run converts (or, as here, fails to find) a preset "Live".
+TEST(Simulation, DISABLED_AFolderNamedWithTwoColonsConvertsInAppMode) {
+  if (kWindows) GTEST_SKIP() << "Windows takes no \":\" in a file name";
+  expect_replay_keeps_promises("two colons",
+                               "rename-preset preset=0 other=5\n"
+                               "convert preset=0 out=0 project=own mode=app layout=tracks\n");
 }
 
 }  // namespace
