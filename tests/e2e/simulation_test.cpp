@@ -25,7 +25,8 @@
 //   TESSEL_SIM_SKIP_PRESETS=2,5                                leave out the operations on these presets
 //   TESSEL_SIM_ONE_PRESET_PER_PROJECT=1                        leave out conversions into the shared folder;
 //                                                              a waiting run converts the first one's preset
-//                                                              (both to look past a fault already found)
+//   TESSEL_SIM_SKIP_KINDS=change-sample,wait                   leave out the operations of these kinds
+//                                                              (all three to look past a fault already found)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -640,19 +641,26 @@ Op draw_op(Draw& draw) {
   return op;
 }
 
+// The comma-separated words of the environment variable `name`.
+std::set<std::string> listed(const char* name) {
+  std::set<std::string> words;
+  std::istringstream list(std::getenv(name) == nullptr ? "" : std::getenv(name));
+  for (std::string word; std::getline(list, word, ',');)
+    if (!word.empty()) words.insert(word);
+  return words;
+}
+
 // The presets whose operations TESSEL_SIM_SKIP_PRESETS leaves out.
 std::set<int> skipped_presets() {
   std::set<int> skipped;
-  std::istringstream list(std::getenv("TESSEL_SIM_SKIP_PRESETS") == nullptr ? ""
-                                                                            : std::getenv("TESSEL_SIM_SKIP_PRESETS"));
-  for (std::string preset; std::getline(list, preset, ',');)
-    if (!preset.empty()) skipped.insert(std::stoi(preset));
+  for (const std::string& preset : listed("TESSEL_SIM_SKIP_PRESETS")) skipped.insert(std::stoi(preset));
   return skipped;
 }
 
 std::vector<Op> draw_sequence(std::uint64_t seed, int length) {
   Draw draw(seed);
   const std::set<int> skipped = skipped_presets();
+  const std::set<std::string> skipped_kinds = listed("TESSEL_SIM_SKIP_KINDS");
   std::vector<Op> ops;
   for (int i = 0; i < length; ++i) {
     Op op = draw_op(draw);
@@ -661,7 +669,8 @@ std::vector<Op> draw_sequence(std::uint64_t seed, int length) {
       op.other = op.preset;
     }
     const bool waits_on_skipped = op.kind == Kind::wait && skipped.contains(op.other % int(kPresets.size()));
-    if (!skipped.contains(op.preset) && !waits_on_skipped) ops.push_back(op);
+    if (!skipped.contains(op.preset) && !waits_on_skipped && !skipped_kinds.contains(kind_of(op.kind).name))
+      ops.push_back(op);
   }
   return ops;
 }
@@ -871,6 +880,11 @@ TEST(Simulation, DISABLED_ACrashThenAStopLeavesAProjectTheNextRunTakes) {
                                "change-tempo preset=0 other=2\n"
                                "stop preset=0 out=0 project=own mode=single layout=tracks fault=stop step=2\n"
                                "convert preset=0 out=0 project=own mode=single layout=tracks\n");
+  // The same after a first conversion, and with another preset of that name converted next.
+  expect_replay_keeps_promises("first conversion crashed, then stopped",
+                               "kill preset=3 out=1 project=own mode=app layout=drum-rack fault=kill step=22\n"
+                               "stop preset=3 out=1 project=own mode=app layout=tracks fault=stop step=5\n"
+                               "convert preset=0 out=1 project=own mode=single layout=tracks\n");
 }
 
 // A first conversion paused while it holds the project, a second run into the same folder
