@@ -167,6 +167,13 @@ struct OpKind {
   void (World::*action)(const Op&);
 };
 
+// A set's reference to a sample copy: the copy's path below the set's folder, and the length in
+// frames the set states for it.
+struct SampleReference {
+  std::string relative;
+  long stated;
+};
+
 // A broken promise: which, and what showed it.
 struct Finding {
   std::string promise;
@@ -502,28 +509,42 @@ class World {
  private:
   // The samples a set refers to, by the name it gives them, with their content; a reference that
   // does not hold its stated length, or leads nowhere, breaks a promise.
+  // The sample references of the set file `bytes`, or nothing when it is damaged; sets read
+  // before are not parsed again.
+  const std::optional<std::vector<SampleReference>>& references_in(const std::string& bytes) {
+    const auto known = parsed_sets_.find(bytes);
+    if (known != parsed_sets_.end()) return known->second;
+    std::optional<std::vector<SampleReference>>& references = parsed_sets_[bytes];
+    const Result<std::string> xml = testing::gzip_decompress(bytes);
+    pugi::xml_document document;
+    if (!xml || !document.load_buffer(xml->data(), xml->size())) return references;
+    references.emplace();
+    for (const pugi::xpath_node& node : document.select_nodes("//SampleRef")) {
+      const std::string relative = node.node().child("FileRef").child("RelativePath").attribute("Value").value();
+      if (!relative.empty())
+        references->push_back({relative, std::atol(node.node().child("DefaultDuration").attribute("Value").value())});
+    }
+    return references;
+  }
+
   std::vector<std::pair<std::string, std::string>> references(const fs::path& set) {
     std::vector<std::pair<std::string, std::string>> found;
     if (!fs::exists(set)) {
       fail("a run that succeeded leaves its set", path_text(set));
       return found;
     }
-    const Result<std::string> xml = testing::gzip_decompress(read_file(set));
-    pugi::xml_document document;
-    if (!xml || !document.load_buffer(xml->data(), xml->size())) {
+    const std::optional<std::vector<SampleReference>> sample_references = references_in(read_file(set));
+    if (!sample_references) {
       fail("every set is whole", path_text(set) + " does not decompress or parse");
       return found;
     }
-    for (const pugi::xpath_node& node : document.select_nodes("//SampleRef")) {
-      const std::string relative = node.node().child("FileRef").child("RelativePath").attribute("Value").value();
-      if (relative.empty()) continue;
+    for (const auto& [relative, stated] : *sample_references) {
       const fs::path copy = set.parent_path() / path_from_utf8(relative);
       if (!fs::is_regular_file(copy)) {
         fail("every set refers only to copies that exist", path_text(set) + " refers to " + relative);
         continue;
       }
       const std::string content = read_file(copy);
-      const long stated = std::atol(node.node().child("DefaultDuration").attribute("Value").value());
       if (stated != wav_frames(content))
         fail("a set's copies hold the samples it was made with", path_text(set) + " states " + std::to_string(stated) +
                                                                      " frames for " + relative + ", which has " +
@@ -582,6 +603,7 @@ class World {
   std::map<std::string, std::set<int>> owners_;    // the presets converted into each set path
   std::optional<Op> last_conversion_;
   std::optional<Finding> finding_;
+  std::map<std::string, std::optional<std::vector<SampleReference>>> parsed_sets_;  // by the set file's bytes
   int fresh_ = 0;
 };
 
