@@ -115,7 +115,7 @@ const std::vector<PresetDef> kPresets = {
      "Sneaky",
      {{"./Kick.wav"}, {"/../secret.wav", true}, {"../../../secret.wav", true}, {"./Link.wav", true, true}}},
     {1, "Verse", {{"./Kick.wav"}, {"/Samples/Snare.wav"}}},
-    {1, "Kit", {{"./Kick.wav"}, {"./Clap.wav"}, {"../Verse/Kick.wav"}}},
+    {1, "Kit", {{"./Kick.wav"}, {"./Clap.wav"}, {"./../Verse/Kick.wav"}}},
     {-1, "Loose", {{"./Kick.wav"}, {"/.ssh/key.wav", true}}},
 };
 constexpr const char* kCardNames[] = {"A", "B"};
@@ -924,6 +924,14 @@ TEST(Simulation, DISABLED_ARunThatSucceedsLeavesNoTemporaryInTheProject) {
   expect_replay_keeps_promises("temporary in a sub-folder",
                                "kill preset=0 out=1 project=shared mode=single layout=tracks fault=kill step=17\n"
                                "convert preset=2 out=1 project=shared mode=single layout=tracks\n");
+}
+
+// A run killed while it saves its record leaves a temporary in Ableton Project Info; the next
+// run fails to remove it (the card fails that one step), goes on, reports success and leaves it.
+TEST(Simulation, DISABLED_ARunThatCannotRemoveAStaleTemporaryDoesNotReportSuccess) {
+  expect_replay_keeps_promises("stale temporary kept",
+                               "kill preset=4 out=2 project=own mode=single layout=drum-rack fault=kill step=15\n"
+                               "fail-write preset=4 out=2 project=own mode=app layout=tracks fault=eio step=2\n");
 }
 
 // A preset folder named "Live::Set", converted in app mode: the location is split at the "::",
