@@ -930,7 +930,7 @@ TEST(Simulation, DISABLED_ARunThatSucceedsLeavesNoTemporaryInTheProject) {
 // run fails to remove it (the card fails that one step), goes on, reports success and leaves it.
 TEST(Simulation, DISABLED_ARunThatCannotRemoveAStaleTemporaryDoesNotReportSuccess) {
   expect_replay_keeps_promises("stale temporary kept",
-                               "kill preset=4 out=2 project=own mode=single layout=drum-rack fault=kill step=15\n"
+                               "kill preset=4 out=2 project=own mode=single layout=drum-rack fault=kill step=19\n"
                                "fail-write preset=4 out=2 project=own mode=app layout=tracks fault=eio step=2\n");
 }
 
