@@ -773,7 +773,7 @@ Outcome run_sequence(const std::vector<Op>& ops) {
     if (std::optional<Finding> finding = world.apply(ops[i])) return {finding, i};
   if (const std::optional<Op> last = world.last_conversion())
     if (std::optional<Finding> finding = world.apply(*last)) return {finding, ops.size()};
-  return {};
+  return {std::nullopt, ops.size()};
 }
 
 // Shrinks a failing sequence: drops every operation whose removal still breaks the same promise.
