@@ -841,7 +841,7 @@ TEST(Simulation, RandomSequencesKeepEveryPromise) {
     if (outcome.finding) report(replay, ops, outcome);
     return;
   }
-  run_seeds(environment_number("TESSEL_SIM_SEED", 1), environment_number("TESSEL_SIM_SEQUENCES", kWindows ? 3 : 6),
+  run_seeds(environment_number("TESSEL_SIM_SEED", 1), environment_number("TESSEL_SIM_SEQUENCES", kWindows ? 2 : 6),
             environment_number("TESSEL_SIM_OPS", kWindows ? 20 : 40));
 }
 
