@@ -861,7 +861,9 @@ void expect_replay_keeps_promises(const char* name, const char* text) {
 }
 
 // Sequences the simulation found breaking a promise, shrunk to the operations that matter. They
-// are disabled while the converter breaks them; each says what it shows.
+// are disabled while the converter breaks them; each says what it shows. A fault's step counts
+// the steps a conversion takes now: where a change adds or removes steps, find the step that
+// shows the case again in the step log (TESSEL_FAULT_LOG) before taking a replay's pass as a fix.
 
 // A preset outside any card (downloaded to the home folder) names "/.ssh/key.wav": the folder
 // above its parent is taken for its card, so the user's key is copied into the project.
