@@ -35,10 +35,6 @@ std::set<std::string> used_sample_names(const Preset& preset) {
   return names;
 }
 
-std::string_view without_leading_slashes(std::string_view name) {
-  return name.substr(std::min(name.find_first_not_of('/'), name.size()));
-}
-
 std::string joined(const std::vector<std::string>& components) {
   std::string relative;
   for (const std::string& component : components) relative += (relative.empty() ? "" : "/") + component;

@@ -5,6 +5,7 @@
 #ifdef TESSEL_FAULT_INJECTION
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,12 +22,20 @@ namespace {
 
 constexpr const char* kChangeNames[] = {"create-folder", "create", "write", "rename", "remove", "lock"};
 
-// The error a full disk gives on this platform.
+// The errors a full disk and a failing card give on this platform.
 #ifdef _WIN32
 constexpr int kDiskFull = ERROR_DISK_FULL;
+constexpr int kDeviceError = ERROR_IO_DEVICE;
 #else
 constexpr int kDiskFull = ENOSPC;
+constexpr int kDeviceError = EIO;
 #endif
+
+// The time a paused step waits: TESSEL_FAULT_PAUSE_MS, three seconds when unset.
+std::chrono::milliseconds pause_asked() {
+  const char* pause = std::getenv("TESSEL_FAULT_PAUSE_MS");
+  return std::chrono::milliseconds(pause == nullptr ? 3000 : std::strtoull(pause, nullptr, 10));
+}
 
 unsigned long long step_asked() {
   const char* step = std::getenv("TESSEL_FAULT_STEP");
@@ -55,9 +64,16 @@ int before_change(Change change, const std::filesystem::path& path) {
   if (steps != asked) return 0;
   if (kind == "kill") std::_Exit(137);
   if (kind == "pause") {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(pause_asked());
     return 0;
   }
+#ifndef _WIN32
+  if (kind == "stop") {  // as if the user stopped the run just before this step; the step goes on
+    std::raise(SIGTERM);
+    return 0;
+  }
+#endif
+  if (kind == "eio") return kDeviceError;
   return kDiskFull;
 }
 

@@ -15,8 +15,10 @@ enum class Change { create_folder, create, write, rename, remove, lock };
 // step must fail with; may end the process instead. Set up from the environment:
 // TESSEL_FAULT_LOG names a file each step is appended to ("<number> <change> <path>"),
 // TESSEL_FAULT_STEP the number of the step to interrupt (from 1) and TESSEL_FAULT_KIND how:
-// "kill" (the process ends there with status 137), "error" (the step fails: disk full) or
-// "pause" (the step waits three seconds, as on a slow card, and goes on) or "slow" (from that step on
+// "kill" (the process ends there with status 137), "error" (the step fails: disk full), "eio"
+// (the step fails as on a failing card), "stop" (POSIX: SIGTERM is raised, as when the user
+// stops the run, and the step goes on), "pause" (the step waits, as on a slow card, and goes
+// on: TESSEL_FAULT_PAUSE_MS milliseconds, three seconds when unset) or "slow" (from that step on
 // every write waits a tenth of a second, as each piece of a copy from a slow card does).
 int before_change(Change change, const std::filesystem::path& path);
 #else
