@@ -66,7 +66,7 @@ struct Desk : WindowFixture {
   // Clicks Convert; returns the question when one was asked.
   ReplaceQuestion* convert() {
     // Just after a run the window ignores what may be a key meant for it; a user's next run comes later.
-    QTest::qWaitFor([this] { return !run.justEnded(); }, RunState::kSettleTime * 2);
+    if (!QTest::qWaitFor([this] { return !run.justEnded(); }, RunState::kSettleTime * 2)) return nullptr;
     window.convertAsking();
     // An earlier question, closed, waits to be deleted.
     for (ReplaceQuestion* question : window.findChildren<ReplaceQuestion*>())

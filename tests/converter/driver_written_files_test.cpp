@@ -96,6 +96,7 @@ TEST(WrittenFiles, ARunThatEndsEarlyKeepsTheExpectationsItFound) {
   ASSERT_NE(after.find_expected("Kit.als"), nullptr);
   EXPECT_EQ(after.find_expected("Kit.als")->size, 100u);
   EXPECT_EQ(after.find_expected("Kit.als")->checksum, 0x1234u);
+}
 
 // Origins keep their place on the volume through a save and a load; an origin of a record written
 // before places were kept reads without one, and every line after it still reads.
