@@ -31,7 +31,13 @@ constexpr const char* kParameters[] = {"Feedback",
 // A Delay device whose every parameter starts at "template".
 Fragment delay_device() {
   std::string xml = "<Delay>";
-  for (const char* name : kParameters) xml += std::string("<") + name + "><Manual Value='template'/></" + name + ">";
+  for (const char* name : kParameters) {
+    // Feedback carries the range its macro is scaled by, as in Live's Delay.
+    const std::string range = name == std::string_view("Feedback")
+                                  ? "<MidiControllerRange><Min Value='0'/><Max Value='0.95'/></MidiControllerRange>"
+                                  : "";
+    xml += std::string("<") + name + "><Manual Value='template'/>" + range + "</" + name + ">";
+  }
   return testing::parse_pattern(xml + "</Delay>", {Pattern::delay});
 }
 
