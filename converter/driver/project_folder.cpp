@@ -53,6 +53,21 @@ std::string remove_made_folders(const fs::path& project, bool created, bool info
 // before took the project away, and opening starts again.
 constexpr std::string_view kLockGone = "the project folder was removed while this conversion waited for it";
 
+// Removes the temporaries an interrupted run left beside the files the record keeps or expects,
+// in folders below the project that this run may not copy into. A folder that is gone, or is a
+// symbolic link now, holds none of them.
+void remove_recorded_temporaries(const Folder& project, const WrittenFiles& written) {
+  for (const std::string& relative : written.folders()) {
+    Result<Folder> folder = project.child(relative.substr(0, relative.find('/')), false);
+    for (std::size_t at = relative.find('/'); folder && at != std::string::npos;) {
+      const std::size_t next = relative.find('/', at + 1);
+      folder = folder->child(relative.substr(at + 1, next == std::string::npos ? next : next - at - 1), false);
+      at = next;
+    }
+    if (folder) folder->remove_temporaries();
+  }
+}
+
 // Returns the project at `path`, locked, with its temporaries removed and its record loaded.
 // `others` tells, on failure, that the lock file is another run's (it holds it, or removed it).
 Result<Project> lock_project(const fs::path& path, bool& others) {
@@ -72,6 +87,7 @@ Result<Project> lock_project(const fs::path& path, bool& others) {
   folder->remove_temporaries();
   info->remove_temporaries();
   WrittenFiles written = WrittenFiles::load(*info);
+  remove_recorded_temporaries(*folder, written);
   return Project{path, std::move(*folder), std::move(*info), std::move(*lock), std::move(written)};
 }
 

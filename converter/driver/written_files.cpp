@@ -285,4 +285,13 @@ Result<void> WrittenFiles::save(const Folder& info) {
   return {};
 }
 
+std::set<std::string> WrittenFiles::folders() const {
+  std::set<std::string> found;
+  for (const auto* files : {&files_, &expected_})
+    for (const auto& [relative, file] : *files)
+      if (const std::size_t slash = relative.rfind('/'); slash != std::string::npos && slash > 0)
+        found.insert(relative.substr(0, slash));
+  return found;
+}
+
 }  // namespace tessel

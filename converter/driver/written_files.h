@@ -99,6 +99,10 @@ class WrittenFiles {
   // Returns true when the record expects any file: a run before ended before it confirmed them.
   bool expects_any() const { return !expected_.empty(); }
 
+  // Returns the folders below the project that hold a file the record keeps or expects, as
+  // "/"-separated paths, without the project folder itself.
+  std::set<std::string> folders() const;
+
   // Forgets `relative` altogether.
   void forget(const std::string& relative);
   // Forgets what this run expected, keeping what the record expected when it was loaded: the
