@@ -362,18 +362,20 @@ class World {
 
   // Checks what a run that succeeded left: the set refers to the preset's samples as they are
   // now, and the project holds no temporary.
-  void check_success(const Op& op) {
-    const std::set<std::string> now = current_samples(op.preset);
-    for (const auto& [reference, content] : references(set_of(op)))
+  void check_success(const Op& op) { check_success(op.preset, project(op), set_of(op)); }
+
+  // The same for the set `set` in the project folder `folder`, written from `preset`.
+  void check_success(int preset, const fs::path& folder, const fs::path& set) {
+    const std::set<std::string> now = current_samples(preset);
+    for (const auto& [reference, content] : references(set))
       if (secrets().contains(content))
-        fail("nothing outside the card is read", path_text(set_of(op)) + " refers to " + reference + ", a secret");
+        fail("nothing outside the card is read", path_text(set) + " refers to " + reference + ", a secret");
       else if (!now.contains(content))
         fail("a set refers to copies of its own preset's samples",
-             path_text(set_of(op)) + " refers to " + reference +
-                 ", which is not one of the samples its preset plays now");
+             path_text(set) + " refers to " + reference + ", which is not one of the samples its preset plays now");
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(project(op), error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
       if (is_temporary_name(path_text(it->path().filename())))
         fail("no temporary remains after a run that succeeded", path_text(it->path()));
   }
@@ -437,7 +439,8 @@ class World {
     const fs::path folder = project(op);
     const int second = op.other % int(kPresets.size());
     played_[second].merge(current_samples(second));
-    owners_[path_text(folder / path_from_utf8(set_stem(second) + ".als"))].insert(second);
+    const fs::path second_set = folder / path_from_utf8(set_stem(second) + ".als");
+    owners_[path_text(second_set)].insert(second);
     std::vector<std::string> args;
     if (op.drum_rack) args.push_back("--drum-rack");
     args.push_back(path_text(preset_folder(second)));
@@ -452,7 +455,9 @@ class World {
     if (ran_second.status != 0)
       return fail("a run that waits continues on what the run before it left",
                   op_text(op) + " (second run) -> " + outcome(ran_second));
-    if (succeeded(op, ran_first)) check_success(op);
+    // The second run went on after the first: a set of the same name is the second's now.
+    if (succeeded(op, ran_first) && second_set != set_of(op)) check_success(op);
+    check_success(second, folder, second_set);
 #else
     (void)op;
 #endif
@@ -874,6 +879,15 @@ void expect_replay_keeps_promises(const char* name, const char* text) {
   const std::vector<Op> ops = parse_ops(text);
   const Outcome outcome = run_sequence(ops);
   if (outcome.finding) report(name, ops, outcome);
+}
+
+// A first conversion paused while it holds the project, and a second run waiting for it with a
+// preset of the same folder name from the other card: the second replaces the set and its copies
+// (Kick.wav has the same place on both cards), and the first, converted again, takes them back.
+TEST(Simulation, ANamesakeThatWaitsReplacesTheSetWithItsOwnSamples) {
+  if (kWindows) GTEST_SKIP() << "pausing a run at a step relies on /proc, which Windows does not have";
+  expect_replay_keeps_promises(
+      "namesake waits", "wait preset=0 out=2 project=own mode=app layout=tracks step=21 other=9 stop-first=no\n");
 }
 
 // Sequences the simulation found breaking a promise, shrunk to the operations that matter. They
