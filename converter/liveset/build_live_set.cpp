@@ -64,8 +64,15 @@ bool any_sample_present(const PadSettings& pad, const MeasuredSamples& samples) 
   return std::ranges::any_of(pad.zones, [&](const ZoneSettings& zone) { return is_present(samples, zone.sample); });
 }
 
-// Returns the name of the pad's sound: its sample's name, marked when no sample of it is there.
+// A sample pad whose file name is empty names no sample at all, so none can be missing.
+bool names_no_sample(const PadSettings& pad) {
+  return !pad.multisample() && sample_name(path_from_utf8(pad.sample)).empty();
+}
+
+// Returns the name of the pad's sound: its sample's name, marked when no sample of it is there,
+// or "(no sample)" when the pad names none.
 std::string sound_name(const PadSettings& pad, const MeasuredSamples& samples) {
+  if (names_no_sample(pad)) return "(no sample)";
   std::string name = sample_name(path_from_utf8(pad.sample));
   if (!any_sample_present(pad, samples)) name += " (missing sample)";
   return name;
@@ -274,9 +281,11 @@ void note_kit(Build& b) {
       b.notes.push_back(note);
       continue;
     }
-    b.notes.push_back({std::nullopt, pad_label(kit_pad->index) + " " + sample_name(path_from_utf8(pad->sample)) +
-                                         ": in the kit's Drum Rack on note " + std::to_string(kit_pad->note) +
-                                         "; its sample is missing"});
+    const std::string rack_place = "in the kit's Drum Rack on note " + std::to_string(kit_pad->note);
+    const std::string label = pad_label(kit_pad->index);
+    b.notes.push_back({std::nullopt, names_no_sample(*pad) ? label + ": " + rack_place + "; it has no sample"
+                                                           : label + " " + sample_name(path_from_utf8(pad->sample)) +
+                                                                 ": " + rack_place + "; its sample is missing"});
   }
 }
 

@@ -1,7 +1,7 @@
 // Choosing the kit's pads, their notes, and the rack track's clips: each scene's clip holds every
 // kit pad's notes at its rack note, repeated to the common length of their clips, each copy ending
-// where its pad's clip loops. The pads whose patterns would make a scene's clip too long keep
-// their own tracks.
+// where its pad's clip loops. The pads whose patterns would make a scene's clip too long, or
+// whose notes would pass the kit's note limit, keep their own tracks.
 #include "liveset/kit_plan.h"
 
 #include <algorithm>
@@ -90,17 +90,42 @@ std::optional<std::int64_t> common_length(const std::vector<Played>& played, std
   return common;
 }
 
-// Returns the pads that make the scene's clip too long, in pad order: the longest patterns
-// first, until the others fit.
-std::vector<Played> making_too_long(std::vector<Played> played, std::int64_t limit) {
-  std::vector<Played> moved;
+// Returns the notes `p` puts into a kit clip of `common` 64ths of a beat.
+std::uint64_t notes_in(const Played& p, std::int64_t common) {
+  return p.clip->notes.size() * static_cast<std::uint64_t>(common / p.length);
+}
+
+// The pads that leave a scene's kit clip, each list in pad order, and the notes of those left.
+struct MovedOut {
+  std::vector<Played> too_long;  // their patterns make the clip too long
+  std::vector<Played> too_many;  // with them the kit's clips would hold too many notes
+  std::uint64_t kept_notes = 0;
+};
+
+// Returns the pads that keep their own tracks because of the scene: the longest patterns first,
+// until the others' clip fits within the length limit, then the pads giving the most notes
+// first, until the others' notes fit within `note_budget`.
+MovedOut moved_out(std::vector<Played> played, std::int64_t length_limit, std::uint64_t note_budget) {
+  MovedOut out;
   std::ranges::stable_sort(played, std::greater{}, &Played::length);
-  while (!common_length(played, limit)) {
-    moved.push_back(played.front());
+  while (!common_length(played, length_limit)) {
+    out.too_long.push_back(played.front());
     played.erase(played.begin());
   }
-  std::ranges::sort(moved, {}, [](const Played& p) { return p.pad->index; });
-  return moved;
+  for (;;) {
+    const std::int64_t common = *common_length(played, length_limit);
+    const auto notes_of = [&](const Played& p) { return notes_in(p, common); };
+    out.kept_notes = 0;
+    for (const Played& p : played) out.kept_notes += notes_of(p);
+    if (out.kept_notes <= note_budget) break;
+    const auto most = std::ranges::max_element(played, {}, notes_of);
+    out.too_many.push_back(*most);
+    played.erase(most);
+  }
+  const auto by_pad = [](const Played& p) { return p.pad->index; };
+  std::ranges::sort(out.too_long, {}, by_pad);
+  std::ranges::sort(out.too_many, {}, by_pad);
+  return out;
 }
 
 // Returns the patterns' lengths as the note gives them: "61 × 59 steps", or the clips' lengths in
@@ -115,16 +140,45 @@ std::string lengths_text(const std::vector<Played>& moved) {
   return text + (in_steps ? " steps" : " beats");
 }
 
-// Returns the note on the pads that keep their own tracks because of the scene.
-ConversionNote moved_note(const std::vector<Played>& moved, const std::string& scene) {
+std::string labels_of(const std::vector<Played>& moved) {
+  std::string labels;
+  for (const Played& p : moved) labels += (labels.empty() ? "" : ", ") + pad_label(p.pad->index);
+  return labels;
+}
+
+// Returns the note on the pads whose patterns make the scene's clip too long.
+ConversionNote too_long_note(const std::vector<Played>& moved, const std::string& scene) {
   if (moved.size() == 1) {
     return {moved.front().pad->index,
             "its pattern of " + lengths_text(moved) + " makes scene " + scene + " too long; it keeps its own track"};
   }
-  std::string labels;
-  for (const Played& p : moved) labels += (labels.empty() ? "" : ", ") + pad_label(p.pad->index);
-  return {std::nullopt, labels + ": their patterns make scene " + scene + " " + lengths_text(moved) +
+  return {std::nullopt, labels_of(moved) + ": their patterns make scene " + scene + " " + lengths_text(moved) +
                             " long; they keep their own tracks"};
+}
+
+// Returns the note on the pads whose notes would pass the kit's note limit in the scene.
+ConversionNote too_many_note(const std::vector<Played>& moved, const std::string& scene, std::uint64_t max_notes) {
+  const std::string limit =
+      "the kit's clips would hold more than " + std::to_string(max_notes) + " notes by scene " + scene;
+  if (moved.size() == 1) return {moved.front().pad->index, "with it, " + limit + "; it keeps its own track"};
+  return {std::nullopt, labels_of(moved) + ": with them, " + limit + "; they keep their own tracks"};
+}
+
+// Returns `beats` on a grid of a billionth of a beat, finer than any clip's own values, so that
+// a sum or difference of them reads as the decimals it stands for, without binary noise.
+double on_fine_grid(double beats) {
+  constexpr double kSteps = 1e9;
+  return std::round(beats * kSteps) / kSteps;
+}
+
+// Returns the copy of `note` that plays in repetition `r` of its pad's `clip`: moved by `r` clip
+// lengths and ending no later than that repetition's loop end. A value the clip holds itself is
+// kept as it is.
+Note repeated(Note note, const NoteClip& clip, std::uint64_t r) {
+  const double to_loop_end = clip.length - note.start;
+  if (!(note.duration < to_loop_end)) note.duration = on_fine_grid(to_loop_end);
+  if (r > 0) note.start = on_fine_grid(note.start + clip.length * static_cast<double>(r));
+  return note;
 }
 
 // Returns the scene's kit clip of `played` at their `common` length, nothing when no kit pad plays
@@ -142,13 +196,12 @@ std::variant<std::optional<NoteClip>, std::string> kit_clip(const std::vector<Pl
     }
     notes += clip->notes.size() * repeats;
     for (std::uint64_t r = 0; r < repeats; ++r) {
-      for (Note note : clip->notes) {
+      for (const Note& note : clip->notes) {
         // A note from the loop's end on never sounds on the pad's track.
         if (!(note.start < clip->length)) continue;
-        note.duration = std::min(note.duration, clip->length - note.start);
-        note.start += clip->length * static_cast<double>(r);
-        note.pitch = pad->note;
-        merged.notes.push_back(note);
+        Note copy = repeated(note, *clip, r);
+        copy.pitch = pad->note;
+        merged.notes.push_back(copy);
       }
     }
   }
@@ -179,16 +232,25 @@ KitPlan plan_kit(const std::map<PadIndex, PadSettings>& pads, const std::vector<
   if (plan.pads.size() < 2)
     return no_rack((plan.pads.empty() ? "no pad" : "only one pad") + std::string(" plays as one note"));
 
-  // The pads that would make a scene's clip too long keep their own tracks.
+  // The pads that would make a scene's clip too long, or the kit's clips hold too many notes,
+  // keep their own tracks.
   std::set<PadIndex> moved;
   ConversionNotes moved_notes;
+  std::uint64_t kit_notes = 0;
   for (const SceneClips& scene : scenes) {
-    const std::vector<Played> too_long = making_too_long(played_in(scene, plan.pads), limits.max_clip_64ths);
-    if (too_long.empty()) continue;
-    moved_notes.push_back(moved_note(too_long, scene.name));
-    for (const Played& p : too_long) moved.insert(p.pad->index);
+    const MovedOut out = moved_out(played_in(scene, plan.pads), limits.max_clip_64ths,
+                                   limits.max_notes - std::min(kit_notes, limits.max_notes));
+    kit_notes += out.kept_notes;
+    if (out.too_long.empty() && out.too_many.empty()) continue;
+    if (!out.too_long.empty()) moved_notes.push_back(too_long_note(out.too_long, scene.name));
+    if (!out.too_many.empty()) moved_notes.push_back(too_many_note(out.too_many, scene.name, limits.max_notes));
+    for (const auto* list : {&out.too_long, &out.too_many})
+      for (const Played& p : *list) moved.insert(p.pad->index);
     std::erase_if(plan.pads, [&](const KitPad& pad) { return moved.contains(pad.index); });
-    if (plan.pads.size() < 2) return no_rack("its clip in scene " + scene.name + " would be too long");
+    if (plan.pads.size() >= 2) continue;
+    return no_rack(out.too_many.empty()
+                       ? "its clip in scene " + scene.name + " would be too long"
+                       : "its clips would hold more than " + std::to_string(limits.max_notes) + " notes");
   }
 
   std::uint64_t notes = 0;

@@ -29,9 +29,9 @@ struct KitPlan {
 // Returns the kit of `pads` played by `scenes`: every pad that plays as one note (a sample pad
 // that is not multisampled, sliced or in clip mode, sequenced at one pitch or not at all) goes into
 // the rack, except the pads whose patterns would make a scene's kit clip longer than `limits`
-// allow (the longest patterns, until the others fit), which keep their own tracks. With fewer
-// than two pads left, or when the kit clips would hold too many notes, there is no rack and every
-// pad keeps its track.
+// allow (the longest patterns, until the others fit), or the kit's clips hold more notes than
+// `limits` allow (the pads giving the most notes, until the others fit), which keep their own
+// tracks. With fewer than two pads left there is no rack and every pad keeps its track.
 KitPlan plan_kit(const std::map<PadIndex, PadSettings>& pads, const std::vector<SceneClips>& scenes,
                  const PlanLimits& limits = {});
 

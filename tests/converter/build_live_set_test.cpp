@@ -79,7 +79,7 @@ TEST_F(BuildLiveSet, NoSequencesGiveOneUnnamedSceneAndOneSlotPerList) {
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(child_value(scenes[0], "Name"), "");
   const Element track = find_path(live_set(*b), "Tracks/MidiTrack");
-  EXPECT_EQ(child_value(track, "Name/EffectiveName"), "A1  (missing sample)");
+  EXPECT_EQ(child_value(track, "Name/EffectiveName"), "A1 (no sample)");
   for (const char* list : {"DeviceChain/MainSequencer/ClipSlotList", "DeviceChain/FreezeSequencer/ClipSlotList"}) {
     const auto slots = children(find_path(track, list));
     ASSERT_EQ(slots.size(), 1u) << list;

@@ -168,6 +168,9 @@ TEST(KitPlan, EachCopyOfANoteEndsWhereItsPadsClipLoops) {
       {"held to the loop point", {.start = 2, .duration = 2, .velocity = 100, .pitch = 60}, {{2, 2}, {6, 2}}},
       {"short", {.start = 1, .duration = 0.25, .velocity = 100, .pitch = 60}, {{1, 0.25}, {5, 0.25}}},
       {"held longer than the loop", {.start = 0, .duration = 9, .velocity = 100, .pitch = 60}, {{0, 4}, {4, 4}}},
+      {"cut and moved in decimals, as the clip gives them",
+       {.start = 2.03, .duration = 3, .velocity = 100, .pitch = 60},
+       {{2.03, 1.97}, {6.03, 1.97}}},
       {"from the loop's end on", {.start = 4, .duration = 1, .velocity = 100, .pitch = 60}, {}},
   };
   const std::map<PadIndex, PadSettings> pads = {{0, PadSettings{}}, {1, PadSettings{}}};
@@ -192,6 +195,7 @@ TEST(KitPlan, PadsThatMakeASceneTooLongKeepTheirOwnTracks) {
     std::int64_t limit_beats;
     std::vector<PadIndex> rack;
     ConversionNote note;
+    std::uint64_t max_notes = PlanLimits{}.max_notes;  // of both scenes' kit clips together
   } cases[] = {
       {"the longest patterns move until the rest fit",
        {pattern_of(53, 53), pattern_of(47, 47), pattern_of(61, 61), pattern_of(43, 43), pattern_of(59, 59)},
@@ -208,6 +212,12 @@ TEST(KitPlan, PadsThatMakeASceneTooLongKeepTheirOwnTracks) {
        7,
        {0, 3},
        {std::nullopt, "A2, A3: their patterns make scene Main 11 × 13 beats long; they keep their own tracks"}},
+      {"the pad giving the most notes moves until the rest fit",
+       {pattern_of(4, 16), pattern_of(4, 16), pattern_of(4, 16), pattern_of(1, 4)},
+       64,
+       {0, 1, 2},
+       {3, "with it, the kit's clips would hold more than 6 notes by scene Main; it keeps its own track"},
+       6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,7 +234,8 @@ TEST(KitPlan, PadsThatMakeASceneTooLongKeepTheirOwnTracks) {
     SceneClips short_scene = scene_with({});
     short_scene.name = "Short";
     for (const auto& [index, pad] : pads) short_scene.clips.emplace(index, clip_of(1, {note_at(0, 60)}));
-    const KitPlan plan = plan_kit(pads, {scene, short_scene}, PlanLimits{.max_clip_64ths = c.limit_beats * 64});
+    const KitPlan plan = plan_kit(pads, {scene, short_scene},
+                                  PlanLimits{.max_clip_64ths = c.limit_beats * 64, .max_notes = c.max_notes});
     std::vector<PadIndex> rack;
     for (const KitPad& pad : plan.pads) rack.push_back(pad.index);
     EXPECT_EQ(rack, c.rack);
@@ -281,7 +292,7 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   preset.pads[0] = pad_with("kick.wav", {{"panpos", "-500"}, {"fx2send", "250"}, {"fx1send", "1000"}});
   preset.pads[13] = pad_with("rim.wav");
   preset.pads[6] = pad_with("gone.wav");
-  preset.pads[7] = pad_with("/");  // missing, with no place in the project: a chain without a device
+  preset.pads[7] = pad_with("/");  // no sample named: a chain without a device
   preset.pads[12] = pad_with("loop.wav", {{"cellmode", "1"}});
   preset.sequences = {played_by(0, 0), played_by(13, 64)};
   preset.globals = {{"delay.feedback", "500"}};
@@ -300,6 +311,8 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
   EXPECT_TRUE(b->silent_tracks.empty());
   const ConversionNote gone{std::nullopt, "B3 gone: in the kit's Drum Rack on note 46; its sample is missing"};
   EXPECT_EQ(std::ranges::count(b->notes, gone), 1);
+  const ConversionNote unnamed{std::nullopt, "B4: in the kit's Drum Rack on note 47; it has no sample"};
+  EXPECT_EQ(std::ranges::count(b->notes, unnamed), 1);
   EXPECT_EQ(std::ranges::count(b->notes, 6, [](const ConversionNote& n) { return n.pad.value_or(-1); }), 0);
 
   const Element kit = tracks.first_child();
@@ -330,8 +343,7 @@ TEST_F(KitSet, TheKitTrackComesFirstWithOneChainPerRackPad) {
       {"rim", "", "91", "64", "0", format_real(kMinGain), format_real(kMinGain), "/Music/Kit Project/rim.wav"},
       {"gone (missing sample)", "gone (missing sample)", "82", "60", "0", format_real(kMinGain), format_real(kMinGain),
        "/Music/Kit Project/gone.wav"},
-      {" (missing sample)", " (missing sample)", "81", "60", "0", format_real(kMinGain), format_real(kMinGain),
-       "no Simpler"},
+      {"(no sample)", "(no sample)", "81", "60", "0", format_real(kMinGain), format_real(kMinGain), "no Simpler"},
       {"kick", "", "80", "60", "-0.5", "0.25", "1", "/Music/Kit Project/kick.wav"},
   };
   EXPECT_EQ(chains, expected);
