@@ -75,6 +75,9 @@ class Screen {
     std::string text(static_cast<std::size_t>(end - read_), '\0');
     std::fseek(file_.get(), read_, SEEK_SET);
     text.resize(std::fread(text.data(), 1, text.size(), file_.get()));
+    // A stream read from must be positioned again before it is written to (Windows' C library
+    // writes nothing otherwise).
+    std::fseek(file_.get(), end, SEEK_SET);
     read_ = end;
     return text;
   }

@@ -187,7 +187,9 @@ TEST(Cli, SingleModeSaysWhatIsNoPreset) {
       {".", "Empty", testing::not_found_error("preset.xml") + "\nEmpty" + hint},
       {".", "Missing", testing::not_found_error("Missing") + "\n"},
       {".", "Kit/Kick.wav",
-       "Kit/Kick.wav: is a file, not a preset folder; give the folder that holds preset.xml, or a folder of presets\n"},
+       (testing::kWindows ? "Kit\\Kick.wav" : "Kit/Kick.wav") +
+           std::string(
+               ": is a file, not a preset folder; give the folder that holds preset.xml, or a folder of presets\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
