@@ -69,7 +69,9 @@ TEST(SettingRows, EveryDefaultLiesWithinItsBounds) {
   visit_setting_rows([&](const auto& row) {
     SCOPED_TRACE(std::string(row.name));
     names.push_back(row.name);
-    if constexpr (row.kind == SettingKind::flag) {
+    // The kind is read from the row's type: a parameter is no constant expression for every compiler.
+    using Row = std::remove_cvref_t<decltype(row)>;
+    if constexpr (Row::kind == SettingKind::flag) {
       EXPECT_NE(row.on_when.empty(), row.off_when.empty()) << "turned by exactly one text";
     } else {
       EXPECT_GE(row.fallback, row.min);
@@ -85,7 +87,7 @@ TEST(SettingRows, EveryDefaultLiesWithinItsBounds) {
       EXPECT_LE(row.min, row.max);
       EXPECT_LE(row.live_min, row.live_max);
       EXPECT_EQ(row.fallback, static_cast<double>(row.whole_default())) << "a default the preset can store";
-      if constexpr (row.kind == SettingKind::choice) {
+      if constexpr (Row::kind == SettingKind::choice) {
         EXPECT_NE(row.choices.empty(), row.numbered == nullptr) << "read by its texts or by its number";
         if (!row.choices.empty()) {
           EXPECT_LT(row.fallback, static_cast<double>(row.choices.size()));
