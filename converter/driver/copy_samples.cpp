@@ -35,12 +35,6 @@ std::set<std::string> used_sample_names(const Preset& preset) {
   return names;
 }
 
-std::string joined(const std::vector<std::string>& components) {
-  std::string relative;
-  for (const std::string& component : components) relative += (relative.empty() ? "" : "/") + component;
-  return relative;
-}
-
 // A sample on the card: the card it is read from and the name that leads to it from the root.
 struct CardFile {
   const CardRoot* card = nullptr;
@@ -57,18 +51,6 @@ struct PlannedCopy {
   bool needed = true;                  // false when the destination already holds the content
   std::optional<FileStatus> replaces;  // the recorded copy the new one replaces, if any
 };
-
-// Returns the path of `folder` below `root`, which is the folder itself or one above it, as
-// "/"-separated text: empty for the root itself.
-std::string place_below(const fs::path& folder, const fs::path& root) {
-  std::string place;
-  for (const fs::path& component : folder.lexically_relative(root)) {
-    if (component == ".") continue;
-    if (!place.empty()) place += '/';
-    place += path_text(component);
-  }
-  return place;
-}
 
 // Returns the name that leads from the card root to the sample `name` of the preset whose folder
 // is `preset_place` below the root: a name with a leading "/" starts at the root, any other in
@@ -125,7 +107,7 @@ Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, con
       return fail("copying " + name + ": " +
                   file_error(found->file->path(), "on the " + std::string(status->pseudo_file_system) +
                                                       " file system, whose files are not samples"));
-    const std::string relative = joined(components);
+    const std::string relative = place_text(components);
     if (const std::string_view reserved = reserved_destination(components, set_name); !reserved.empty())
       return fail("copying " + name + ": " + file_error(project_folder / path_from_utf8(relative), reserved));
     PlannedCopy& copy = plan[relative];
@@ -231,17 +213,6 @@ std::string numbered(const std::string& relative, unsigned number) {
   return relative.substr(0, dot) + ' ' + std::to_string(number) + relative.substr(dot);
 }
 
-// Returns the components of `relative`, a "/"-separated path.
-std::vector<std::string> split(const std::string& relative) {
-  std::vector<std::string> components;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = relative.find('/', start);
-    components.push_back(relative.substr(start, slash - start));
-    if (slash == std::string::npos) return components;
-    start = slash + 1;
-  }
-}
-
 // How many names beside a sample's own a copy tries before giving up.
 constexpr unsigned kMostNumberedNames = 999;
 
@@ -257,7 +228,7 @@ Result<std::string> choose_destination(PlannedCopy& copy, const std::string& rel
   for (unsigned number = 1; number <= kMostNumberedNames; ++number) {
     const bool renamed = number > 1;
     const std::string candidate = renamed ? numbered(relative, number) : relative;
-    if (renamed && (taken(candidate) || !reserved_destination(split(candidate), set_name).empty())) continue;
+    if (renamed && (taken(candidate) || !reserved_destination(place_components(candidate), set_name).empty())) continue;
     Result<Destination> found =
         check_destination(copy, candidate, renamed, project_folder, written, set_name, protected_files);
     if (!found) return fail(std::move(found.error()));
@@ -268,7 +239,7 @@ Result<std::string> choose_destination(PlannedCopy& copy, const std::string& rel
     if (renamed) {
       notes.push_back(ConversionNote{
           std::nullopt, relative + " is used by " + used_by + " with other content; this set's copy is " + candidate});
-      copy.components = split(candidate);
+      copy.components = place_components(candidate);
     }
     return candidate;
   }
@@ -303,7 +274,7 @@ class DestinationFolders {
   // Returns the folder `components` below the project folder, creating missing ones (0777 before
   // the umask). Valid until the next call.
   Result<const Folder*> open(std::span<const std::string> components) {
-    std::string relative = joined({components.begin(), components.end()});
+    std::string relative = place_text(components);
     if (last_ && last_relative_ == relative) return &*last_;
     last_.reset();
     Result<Folder> folder = Folder::open(project_);

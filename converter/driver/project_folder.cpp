@@ -58,12 +58,10 @@ constexpr std::string_view kLockGone = "the project folder was removed while thi
 // symbolic link now, holds none of them.
 void remove_recorded_temporaries(const Folder& project, const WrittenFiles& written) {
   for (const std::string& relative : written.folders()) {
-    Result<Folder> folder = project.child(relative.substr(0, relative.find('/')), false);
-    for (std::size_t at = relative.find('/'); folder && at != std::string::npos;) {
-      const std::size_t next = relative.find('/', at + 1);
-      folder = folder->child(relative.substr(at + 1, next == std::string::npos ? next : next - at - 1), false);
-      at = next;
-    }
+    const std::vector<std::string> components = place_components(relative);
+    if (components.empty()) continue;
+    Result<Folder> folder = project.child(components.front(), false);
+    for (std::size_t i = 1; folder && i < components.size(); ++i) folder = folder->child(components[i], false);
     if (folder) folder->remove_temporaries();
   }
 }

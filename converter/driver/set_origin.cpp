@@ -11,25 +11,11 @@
 
 namespace tessel {
 
-namespace {
-
-// Returns the path of `folder` below `root`, "/"-separated.
-std::string path_below(const std::filesystem::path& folder, const std::filesystem::path& root) {
-  std::string place;
-  for (const std::filesystem::path& component : folder.lexically_relative(root)) {
-    if (component.empty() || component == ".") continue;
-    place += (place.empty() ? "" : "/") + path_text(component);
-  }
-  return place;
-}
-
-}  // namespace
-
 SetOrigin origin_of(const std::filesystem::path& folder) {
   const auto now = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
   Volume volume = volume_of(folder);
   SetOrigin origin{path_text(folder), std::move(volume.name), now.time_since_epoch().count(), std::nullopt};
-  if (!origin.volume.empty()) origin.place = path_below(folder, volume.root);
+  if (!origin.volume.empty()) origin.place = place_below(folder, volume.root);
   return origin;
 }
 

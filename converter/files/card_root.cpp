@@ -1,4 +1,4 @@
-// The parts of CardRoot the same on every system: its moves and the reading of names.
+// The parts of CardRoot the same on every system: its moves and the places names lead to.
 #include <utility>
 
 #include "files/card_root.h"
@@ -17,17 +17,6 @@ CardRoot& CardRoot::operator=(CardRoot&& other) noexcept {
   return *this;
 }
 
-std::vector<std::string> card_name_components(std::string_view name) {
-  std::vector<std::string> components;
-  while (!name.empty()) {
-    const std::size_t slash = std::min(name.find('/'), name.size());
-    const std::string_view component = name.substr(0, slash);
-    name.remove_prefix(std::min(slash + 1, name.size()));
-    if (!component.empty() && component != ".") components.emplace_back(component);
-  }
-  return components;
-}
-
 std::optional<std::vector<std::string>> lexical_place(const std::vector<std::string>& components) {
   std::vector<std::string> place;
   for (const std::string& component : components) {
@@ -40,12 +29,6 @@ std::optional<std::vector<std::string>> lexical_place(const std::vector<std::str
     }
   }
   return place;
-}
-
-std::string joined_place(const std::vector<std::string>& components) {
-  std::string text;
-  for (const std::string& component : components) text += (text.empty() ? "" : "/") + component;
-  return text;
 }
 
 }  // namespace tessel

@@ -57,16 +57,9 @@ class CardRoot {
   std::filesystem::path final_path_;  // the root as the system names it (Windows), else path_
 };
 
-// Returns the components of `name` as open_file reads them: split at "/", without empty and "."
-// components; ".." kept.
-std::vector<std::string> card_name_components(std::string_view name);
-
-// Returns the place `components` lead to from the root without following links: each ".."
-// taking back the component before it. Nothing when a ".." would leave the root.
+// Returns the place `components` (of a name, see place_components) lead to from the root without
+// following links: each ".." taking back the component before it. Nothing when a ".." would leave the root.
 std::optional<std::vector<std::string>> lexical_place(const std::vector<std::string>& components);
-
-// Returns `components` joined by "/".
-std::string joined_place(const std::vector<std::string>& components);
 
 // The most symbolic links one name may pass through on the card.
 inline constexpr int kMaxCardLinks = 40;

@@ -17,6 +17,7 @@
 
 #include "files/card_root.h"
 #include "files/file_error.h"
+#include "files/path_text.h"
 #include "files/status_posix.h"
 
 #if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
@@ -57,14 +58,14 @@ std::optional<std::string> link_target(int folder, const std::string& name) {
 }
 
 // Returns the components of `path`, an absolute path free of links, ".." and ".".
-std::vector<std::string> components_of(const fs::path& path) { return card_name_components(path.native()); }
+std::vector<std::string> components_of(const fs::path& path) { return place_components(path.native()); }
 
 FileOnCard reached(CardReach reach) { return FileOnCard{reach, std::nullopt, {}}; }
 
 FileOnCard opened(int fd, const fs::path& root, const std::vector<std::string>& place) {
   fs::path shown = root;
   for (const std::string& component : place) shown /= component;
-  return FileOnCard{CardReach::opened, ReadFile::adopt(std::move(shown), fd), joined_place(place)};
+  return FileOnCard{CardReach::opened, ReadFile::adopt(std::move(shown), fd), place_text(place)};
 }
 
 // One lookup of a name below the root, a component at a time. The folders entered stay open
@@ -130,7 +131,7 @@ class Walk {
   // in, or, when absolute, from the root, which it must name first. Returns false when it leads
   // outside the root.
   bool follow(const std::string& target) {
-    std::vector<std::string> parts = card_name_components(target);
+    std::vector<std::string> parts = place_components(target);
     if (target.starts_with('/')) {
       const std::vector<std::string> root = components_of(root_path_);
       if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin())) return false;
@@ -155,7 +156,7 @@ class Walk {
 // way out, ELOOP for a link on the way (left to the walk), ENOSYS, EPERM or EINVAL where the
 // kernel or a sandbox has no openat2, EAGAIN when a rename on the card raced the lookup.
 int open_beneath(int root, const std::vector<std::string>& components) {
-  const std::string relative = joined_place(components);
+  const std::string relative = place_text(components);
   open_how how{};
   how.flags = std::uint64_t(kFileFlags);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
@@ -178,7 +179,7 @@ CardRoot::~CardRoot() {
 }
 
 Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
-  const std::vector<std::string> components = card_name_components(name);
+  const std::vector<std::string> components = place_components(name);
   if (components.empty() || components.back() == ".." || name.find('\0') != std::string_view::npos)
     return reached(CardReach::absent);  // no name of a file
 #ifdef TESSEL_HAVE_OPENAT2

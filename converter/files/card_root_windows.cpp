@@ -75,7 +75,7 @@ Result<CardRoot> CardRoot::open(const fs::path& root) {
 CardRoot::~CardRoot() { windows::Handle owned(windows::from_integer(handle_)); }
 
 Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
-  const std::vector<std::string> components = card_name_components(name);
+  const std::vector<std::string> components = place_components(name);
   // The system reads ".." by the letters of the name, as this does: one above the root is outside.
   const std::optional<std::vector<std::string>> lexical = lexical_place(components);
   if (!lexical) return reached(CardReach::outside);
@@ -98,8 +98,7 @@ Result<FileOnCard> CardRoot::open_file(std::string_view name) const {
   if (!final) return fail(file_error(path, int(::GetLastError())));
   const std::optional<std::vector<std::string>> place = below(final_path_.native(), *final);
   if (!place) return reached(CardReach::outside);
-  return FileOnCard{CardReach::opened, ReadFile::adopt(path, windows::to_integer(file.release())),
-                    joined_place(*place)};
+  return FileOnCard{CardReach::opened, ReadFile::adopt(path, windows::to_integer(file.release())), place_text(*place)};
 }
 
 }  // namespace tessel

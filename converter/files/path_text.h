@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel {
 
@@ -15,5 +17,19 @@ std::string path_text(const std::filesystem::path& path);
 // Returns the path that UTF-8 `text` names: its bytes as they are where paths are bytes, the
 // UTF-16 form (invalid sequences replaced by U+FFFD) where paths are wide.
 std::filesystem::path path_from_utf8(std::string_view text);
+
+// Places: where a file lies below a folder, as "/"-separated UTF-8 text, the form records and
+// sample names hold on every system.
+
+// Returns the components of the place `text`: split at "/", without empty and "." components;
+// ".." kept.
+std::vector<std::string> place_components(std::string_view text);
+
+// Returns `components` joined by "/".
+std::string place_text(std::span<const std::string> components);
+
+// Returns the place of `folder` below `root`, which is the folder itself or one above it: empty
+// for the root itself.
+std::string place_below(const std::filesystem::path& folder, const std::filesystem::path& root);
 
 }  // namespace tessel

@@ -63,6 +63,13 @@ struct Window : WindowFixture {
     return found;
   }
   QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+  // Stages `state` and makes the window the active one, as a user's first click would; returns
+  // false when the window manager never activates it.
+  [[nodiscard]] bool stageActive(const QString& state) {
+    stageState(state, list, run);
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+  }
   // Clicks Convert with the output folder confirmed, as if the folder dialog was accepted.
   void convert() {
     window.setOutputChooser([] { return true; });
@@ -707,9 +714,7 @@ class WindowTest : public QObject {
   // focus is on that named button, and back in the table once the rows are.
   void clearListAndRemoveCanBeUndone() {
     Window w;
-    stageState(QStringLiteral("failed"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("failed")));
     const QStringList all = w.column(PresetList::presetColumn);
     w.table()->setFocus(Qt::TabFocusReason);
     w.select({1});
@@ -883,9 +888,7 @@ class WindowTest : public QObject {
   // Tab goes through the controls in reading order, over the table as one stop, never through its cells.
   void tabVisitsTheControlsInReadingOrder() {
     Window w;
-    stageState(QStringLiteral("failed"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("failed")));
     w.button("addButton")->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int i = 0; i < 9; ++i) {
@@ -921,9 +924,7 @@ class WindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     Window w;
-    stageState(QStringLiteral("failed"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("failed")));
     w.table()->setFocus(Qt::TabFocusReason);
     QCOMPARE(w.table()->currentIndex().row(), 0);  // Tab into the table makes a row current
     QTest::keyClick(w.table(), Qt::Key_Down);
@@ -993,9 +994,7 @@ class WindowTest : public QObject {
   void noticesAndTheSummaryAreHeard() {
     if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
     Window w;
-    stageState(QStringLiteral("ready"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("ready")));
     w.table()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.table(), Qt::Key_Down);
     AccessibleEvents events;
@@ -1296,9 +1295,7 @@ class WindowTest : public QObject {
   // Focus shows: a ring in the accent colour on the focused button, an outline on the current row.
   void focusIsVisible() {
     Window w;
-    stageState(QStringLiteral("failed"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("failed")));
     const auto alike = [](const QColor& a, const QColor& b) {
       return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 90;
     };
@@ -1376,9 +1373,7 @@ class WindowTest : public QObject {
     QFETCH(int, asked);
     QFETCH(int, rows);
     Window w;
-    stageState(QStringLiteral("ready"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("ready")));
     int chooserCalls = 0;
     w.window.setOutputChooser([&] { return ++chooserCalls, false; });
     w.select({1});
@@ -1393,9 +1388,7 @@ class WindowTest : public QObject {
   // A choice made with Enter in the open Drum pads list is that choice, and nothing more.
   void enterInTheOpenDrumPadsListChoosesOnly() {
     Window w;
-    stageState(QStringLiteral("ready"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("ready")));
     int chooserCalls = 0;
     w.window.setOutputChooser([&] { return ++chooserCalls, false; });
     auto* box = w.child<QComboBox>("drumPadsChoice");
@@ -1453,9 +1446,7 @@ class WindowTest : public QObject {
     QFETCH(QList<int>, removed);
     QFETCH(QString, how);
     Window w;
-    stageState(QStringLiteral("ready"), w.list, w.run);
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.stageActive(QStringLiteral("ready")));
     const QStringList all = w.column(PresetList::presetColumn);
     QSet<QString> ids;
     for (int r : removed) ids.insert(w.list.rows()[r].id);

@@ -306,7 +306,7 @@ TEST(CardRoot, ReadsNamesAsComponents) {
       {"...", {"..."}, std::vector<std::string>{"..."}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(card_name_components(c.name), c.components) << c.name;
+    EXPECT_EQ(place_components(c.name), c.components) << c.name;
     EXPECT_EQ(lexical_place(c.components), c.place) << c.name;
   }
 }

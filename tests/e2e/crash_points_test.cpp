@@ -69,23 +69,14 @@ using ProjectState = std::map<std::string, std::string>;
 
 ProjectState state_of(const fs::path& project, bool with_temporaries = true) {
   ProjectState state;
-  if (!fs::exists(project)) return state;
   const std::regex sample_time("<LastModDate Value=\"[0-9]+\" />");
-  for (auto it = fs::recursive_directory_iterator(project); it != fs::recursive_directory_iterator(); ++it) {
-    const fs::path relative = it->path().lexically_relative(project);
-    if (relative == "Ableton Project Info") {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_regular_file()) continue;
-    const std::string name = path_text(relative);
-    if (!with_temporaries && path_text(it->path().filename()).starts_with(".tessel-copy-")) continue;
-    std::string content = read_file(it->path());
-    if (it->path().extension() == ".als") {
+  for (auto& [relative, content] : testing::project_files(project)) {
+    if (!with_temporaries && path_text(relative.filename()).starts_with(".tessel-copy-")) continue;
+    if (relative.extension() == ".als") {
       const Result<std::string> xml = testing::gzip_decompress(content);
       content = xml ? std::regex_replace(*xml, sample_time, "<LastModDate />") : "damaged set";
     }
-    state[name] = std::move(content);
+    state[path_text(relative)] = std::move(content);
   }
   return state;
 }

@@ -34,20 +34,14 @@ using testing::Process;
 using testing::ProcessRun;
 using testing::read_file;
 using testing::sample_cell;
+using testing::temporaries_below;
 using testing::write_file;
 
 // The files below `project` (Ableton Project Info left out), each with its content.
 std::map<std::string, std::string> files_of(const fs::path& project) {
   std::map<std::string, std::string> files;
-  if (!fs::exists(project)) return files;
-  for (auto it = fs::recursive_directory_iterator(project); it != fs::recursive_directory_iterator(); ++it) {
-    const fs::path relative = it->path().lexically_relative(project);
-    if (relative == "Ableton Project Info") {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (it->is_regular_file()) files[relative.generic_string()] = read_file(it->path());
-  }
+  for (auto& [relative, content] : testing::project_files(project))
+    files[relative.generic_string()] = std::move(content);
   return files;
 }
 
@@ -176,16 +170,6 @@ bool copying_into(const fs::path& project) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
-}
-
-// Returns the temporaries anywhere below `folder`.
-std::vector<fs::path> temporaries_below(const fs::path& folder) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->path().filename().string().starts_with(".tessel-")) found.push_back(it->path());
-  return found;
 }
 
 // Gives the preset's kick `megabytes` of content (sparse, so cheap to make), different each time.

@@ -18,6 +18,7 @@ TEST(Safety, RunsOnPosixOnly) {
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +45,7 @@ using testing::ProcessRun;
 using testing::read_file;
 using testing::run_tesselconv;
 using testing::sample_cell;
+using testing::temporaries_below;
 using testing::write_file;
 
 constexpr std::string_view kNotOurs =
@@ -88,16 +90,6 @@ std::string set_problem(const fs::path& path) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(xml->data(), xml->size());
   return parsed ? std::string() : std::string(parsed.description());
-}
-
-// Returns the paths of the temporary files anywhere below `folder`.
-std::vector<fs::path> temporaries_below(const fs::path& folder) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->path().filename().string().starts_with(".tessel-")) found.push_back(it->path());
-  return found;
 }
 
 // Makes `path` a sparse file of `size` bytes that begins with `head`.
@@ -577,10 +569,16 @@ TEST(Safety, RemovesTheTemporaryOnInterruptAndStaleOnesOnTheNextRun) {
     SCOPED_TRACE(signal_number);
     const fs::path out = card / ("out" + std::to_string(signal_number));
     Process run({"Kit", out.string()}, {.cwd = card.path()});
+    // The sample's copy is the temporary in the project folder itself; the record's, in Ableton
+    // Project Info, may come and go before it.
+    const auto copying = [&] {
+      return std::ranges::any_of(temporaries_below(out), [&](const fs::path& t) { return t.parent_path() == out; });
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (temporaries_below(out).empty() && std::chrono::steady_clock::now() < deadline)
+    bool started = false;
+    while (!(started = copying()) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_FALSE(temporaries_below(out).empty()) << "the copy never started";
+    ASSERT_TRUE(started) << "the copy never started";
     ::kill(run.pid(), signal_number);
     EXPECT_EQ(run.wait().signal, signal_number);
     EXPECT_EQ(temporaries_below(out), std::vector<fs::path>{});

@@ -55,4 +55,29 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::map<std::filesystem::path, std::string> project_files(const std::filesystem::path& project) {
+  namespace fs = std::filesystem;
+  std::map<fs::path, std::string> files;
+  if (!fs::exists(project)) return files;
+  for (auto it = fs::recursive_directory_iterator(project); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path relative = it->path().lexically_relative(project);
+    if (relative == "Ableton Project Info") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) files[relative] = read_file(it->path());
+  }
+  return files;
+}
+
+std::vector<std::filesystem::path> temporaries_below(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename().string().starts_with(".tessel-")) found.push_back(it->path());
+  return found;
+}
+
 }  // namespace tessel::testing

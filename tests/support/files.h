@@ -4,8 +4,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel::testing {
 
@@ -35,5 +37,12 @@ void set_modification_time(const std::filesystem::path& path, std::time_t second
 
 // Returns the content of `path`, or the empty text when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
+
+// Returns every regular file below the project folder `project` (Ableton Project Info left out)
+// by its path relative to it, with its content; nothing when there is no such folder.
+std::map<std::filesystem::path, std::string> project_files(const std::filesystem::path& project);
+
+// Returns the paths of the converter's temporary files (".tessel-…") anywhere below `folder`.
+std::vector<std::filesystem::path> temporaries_below(const std::filesystem::path& folder);
 
 }  // namespace tessel::testing
