@@ -2,4 +2,4 @@
 # treats every warning as one, in the Linux, Windows and macOS builds alike; a build on a
 # developer's machine reports it and goes on. Pass -DTESSEL_WERROR="$werror" to CMake.
 werror=OFF
-[[ "${CI:-}" == true ]] && werror=ON
+if [[ "${CI:-}" == true ]]; then werror=ON; fi
