@@ -3,7 +3,7 @@
 # without MinGW's DLLs beside them; ctest runs them through Wine.
 #
 # TESSEL_WINDOWS_DEPS names the prefix that holds the libraries built for the target
-# (scripts/build-windows-deps builds pugixml, libdeflate, HarfBuzz and GoogleTest there), and
+# (scripts/build-windows-deps builds pugixml, libdeflate, utf8proc, HarfBuzz and GoogleTest there), and
 # TESSEL_WINDOWS_QT the one holding Qt for Windows (scripts/build-windows-qt), whose host tools
 # (moc, rcc, uic) are Debian's.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "driver/preset_argument.h"
+#include "driver/project_name.h"
 
 namespace tessel::app {
 
@@ -25,6 +26,10 @@ std::optional<ExistingProject> existingProject(const QJsonObject& line, const QS
   if (const QJsonValue converted = line.value(QLatin1String("converted")); converted.isDouble())
     project.converted = QDateTime::fromSecsSinceEpoch(converted.toInteger(), Qt::UTC);
   return project;
+}
+
+QString freeProjectFolder(const ExistingProject& project) {
+  return QString::fromStdString(project_folder_name(safe_project_name(project.freeName.toStdString())));
 }
 
 QString originText(const ExistingProject& project) {

@@ -28,6 +28,10 @@ enum class ExistingChoice { replace, keepBoth, cancel };
 // "index" among `runIds` (the ids in the order given to the converter); nothing for any other line.
 std::optional<ExistingProject> existingProject(const QJsonObject& line, const QStringList& runIds);
 
+// Returns the name of the folder that keeping both saves the new project in: the project folder of
+// `project`'s free name, named by the converter's rule.
+QString freeProjectFolder(const ExistingProject& project);
+
 // Returns where and when `project` was converted, for people: "/media/BLACKBOX/Presets/Kit (card
 // BLACKBOX)"; "no record of its preset" when the project keeps none.
 QString originText(const ExistingProject& project);

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <unordered_set>
 
+#include "common/disk_name.h"
+#include "driver/project_name.h"
 #include "model/quoted.h"
 #include "model/summary.h"
 #include "model/text_compare.h"
@@ -295,17 +299,16 @@ void PresetList::resolveClashes() {
   QList<qsizetype> order(rows_.size());
   std::iota(order.begin(), order.end(), 0);
   std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
-  QStringList taken;
+  std::unordered_set<std::string> taken;  // the folderNameKey of each name chosen so far
   // The rows whose name changes are told as one change, from the first to the last of them.
   qsizetype firstChanged = rows_.size(), lastChanged = -1;
-  const auto isTaken = [&](const QString& name) {
-    return std::ranges::any_of(taken, [&](const QString& t) { return sameFolderName(t, name); });
-  };
   for (const qsizetype i : order) {
     const QString base = rows_[i].projectName();
     QString chosen = base;
-    for (int n = 2; isTaken(chosen); ++n) chosen = base + QStringLiteral(" %1").arg(n);
-    taken.append(chosen);
+    if (taken.contains(folderNameKey(base)))
+      chosen = QString::fromStdString(first_free_name(
+          base.toStdString(), [&](const std::string& candidate) { return !taken.contains(disk_name_key(candidate)); }));
+    taken.insert(folderNameKey(chosen));
     const QString savedAs = chosen == base ? QString() : chosen;
     if (rows_[i].savedAs == savedAs) continue;
     rows_[i].savedAs = savedAs;

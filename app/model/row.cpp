@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "driver/discovery.h"
+#include "driver/project_name.h"
 #include "files/path_text.h"
 #include "model/failure_words.h"
 #include "model/quoted.h"
@@ -29,7 +30,7 @@ QString Row::projectName() const {
 QString Row::projectFolderElsewhere() const {
   if (!out) return {};
   const QString folder = QFileInfo(QFileInfo(*out).path()).fileName();
-  return folder == projectName() + QStringLiteral(" Project") ? QString() : folder;
+  return folder == QString::fromStdString(project_folder_name(projectName().toStdString())) ? QString() : folder;
 }
 
 int Row::statusRank() const { return tessel::app::statusRank(status); }

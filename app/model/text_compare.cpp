@@ -1,8 +1,11 @@
-// Comparing preset names and paths as people read them: canonical equivalence, code point order.
+// Comparing preset names and paths as people read them: canonical equivalence, code point order;
+// folder names as the converter compares them.
 #include "model/text_compare.h"
 
 #include <QList>
 #include <algorithm>
+
+#include "common/disk_name.h"
 
 namespace tessel::app {
 
@@ -10,7 +13,9 @@ bool textEqual(const QString& a, const QString& b) {
   return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-bool sameFolderName(const QString& a, const QString& b) { return textEqual(a.toCaseFolded(), b.toCaseFolded()); }
+bool sameFolderName(const QString& a, const QString& b) { return same_disk_name(a.toStdString(), b.toStdString()); }
+
+std::string folderNameKey(const QString& name) { return disk_name_key(name.toStdString()); }
 
 int compareText(const QString& a, const QString& b) {
   // UTF-16 code unit order differs from code point order above U+D7FF, so compare UCS-4.

@@ -1,8 +1,10 @@
 // Text comparison for preset names and paths: canonically equivalent texts are equal, and
-// ordering compares the code points of the canonically composed (NFC) form.
+// ordering compares the code points of the canonically composed (NFC) form; folder names compare
+// as the converter compares names on a disk that ignores case.
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace tessel::app {
 
@@ -13,7 +15,10 @@ bool textEqual(const QString& a, const QString& b);
 int compareText(const QString& a, const QString& b);
 
 // Returns true when folders named `a` and `b` would be one folder on a disk that ignores case
-// (as macOS and Windows disks do): canonically equivalent once case is folded.
+// (as macOS and Windows disks do), by the converter's comparison (same_disk_name).
 bool sameFolderName(const QString& a, const QString& b);
+
+// Returns the converter's disk_name_key of `name`: equal for names that are one folder on such a disk.
+std::string folderNameKey(const QString& name);
 
 }  // namespace tessel::app

@@ -65,7 +65,7 @@ ReplaceQuestion::ReplaceQuestion(const QList<ExistingProject>& existing, QWidget
   list_ = projectList(existing, this);
   auto* choices = new QLabel(QStringLiteral("Replace writes the new sets over them. Keep Both saves each new "
                                             "project under a free name, such as %1.")
-                                 .arg(quoted(existing.front().freeName + QStringLiteral(" Project"))),
+                                 .arg(quoted(freeProjectFolder(existing.front()))),
                              this);
   choices->setWordWrap(true);
   choices->setFont(textFont(TextStyle::callout));

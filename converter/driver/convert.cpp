@@ -133,7 +133,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
   const std::string set_name = name + ".als";
   Result<Project> project = open_project(
-      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
+      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(project_folder_name(name)), set_name);
   if (!project) return fail(std::move(project.error()));
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(discard_conversion(*project, existing.error()));

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "common/ascii.h"
+#include "common/disk_name.h"
 #include "driver/preset_card.h"
 #include "files/card_root.h"
 #include "files/file_error.h"
@@ -67,12 +67,11 @@ ConversionNote outside_note(std::string_view name) {
 
 // Returns why a copy at `components` below the project folder would take the place of one of the
 // converter's own files (the set `set_name`, anything in Ableton Project Info, a temporary file),
-// or the empty text. Letters are compared without case, as case-insensitive file systems do.
+// or the empty text. Names are compared as a disk that ignores case compares them.
 std::string_view reserved_destination(const std::vector<std::string>& components, std::string_view set_name) {
-  if (equals_ignoring_ascii_case(components.front(), kProjectInfoName))
+  if (same_disk_name(components.front(), kProjectInfoName))
     return "is in Ableton Project Info, which holds the project's own files";
-  if (components.size() == 1 && equals_ignoring_ascii_case(components.front(), set_name))
-    return "is the project's set file";
+  if (components.size() == 1 && same_disk_name(components.front(), set_name)) return "is the project's set file";
   if (std::ranges::any_of(components, is_temporary_name)) return "has the name of a temporary file of tesselconv";
   return {};
 }

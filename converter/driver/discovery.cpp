@@ -70,7 +70,7 @@ std::string project_name(const DiscoveredPreset& preset) {
   return safe_project_name(preset.name_override.value_or(folder_name(preset.path)));
 }
 
-std::string project_folder_name(const DiscoveredPreset& preset) { return project_name(preset) + " Project"; }
+std::string project_folder_name(const DiscoveredPreset& preset) { return project_folder_name(project_name(preset)); }
 
 std::string folder_name(const fs::path& path) {
   fs::path last;

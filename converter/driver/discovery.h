@@ -36,8 +36,8 @@ std::optional<std::string> given_project_name(std::string_view text);
 // or else the preset folder's name as given, made safe_project_name.
 std::string project_name(const DiscoveredPreset& preset);
 
-// Returns the name of the project folder an app-mode run saves `preset` in: "<name> Project",
-// with project_name's name.
+// Returns the name of the project folder an app-mode run saves `preset` in: the project_folder_name
+// of its project_name.
 std::string project_folder_name(const DiscoveredPreset& preset);
 
 // Returns the last ordinary component of `path` as UTF-8 (invalid sequences replaced by

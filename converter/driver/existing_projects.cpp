@@ -2,9 +2,10 @@
 // and the first free project name beside each. Nothing is written: the records are only read.
 #include "driver/existing_projects.h"
 
-#include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
-#include "common/ascii.h"
+#include "common/disk_name.h"
 #include "driver/project_name.h"
 #include "driver/set_origin.h"
 #include "files/file_status.h"
@@ -16,9 +17,6 @@ namespace tessel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// More keep-both copies of one project than anyone makes; bounds the search for a free name.
-constexpr int kMaxCopies = 10'000;
 
 enum class Standing { no_set, same_preset, other_preset };
 
@@ -39,36 +37,30 @@ std::pair<Standing, std::optional<SetOrigin>> standing_of(const fs::path& projec
   return {Standing::other_preset, *origin};
 }
 
-// The project folder names a run uses, compared as the most forgiving file system does.
+// The project folder names a run uses, compared as a disk that ignores case does.
 class TakenNames {
  public:
-  void add(std::string name) { names_.push_back(std::move(name)); }
-  bool contains(std::string_view name) const {
-    return std::ranges::any_of(names_,
-                               [&](const std::string& taken) { return equals_ignoring_ascii_case(taken, name); });
-  }
+  void add(std::string_view name) { keys_.insert(disk_name_key(name)); }
+  bool contains(std::string_view name) const { return keys_.contains(disk_name_key(name)); }
 
  private:
-  std::vector<std::string> names_;
+  std::unordered_set<std::string> keys_;
 };
 
-// Returns the first "<base> N" (N from 2) whose project folder in `output_root` no preset of the
+// Returns the first free name of `base` whose project folder in `output_root` no preset of the
 // run uses and that is either missing or holds a set converted from the preset `now` comes from.
-std::string first_free_name(const fs::path& output_root, const std::string& base, const SetOrigin& now,
-                            TakenNames& taken) {
-  for (int copy = 2; copy < kMaxCopies; ++copy) {
-    const std::string candidate = base + ' ' + std::to_string(copy);
+std::string free_project_name(const fs::path& output_root, const std::string& base, const SetOrigin& now,
+                              TakenNames& taken) {
+  std::string chosen = first_free_name(base, [&](const std::string& candidate) {
     const std::string safe = safe_project_name(candidate);
-    const std::string folder = safe + " Project";
-    if (taken.contains(folder)) continue;
+    const std::string folder = project_folder_name(safe);
+    if (taken.contains(folder)) return false;
     const fs::path project = output_root / path_from_utf8(folder);
     const Result<std::optional<FileStatus>> there = entry_status(project);
-    if (!there) continue;
-    if (*there && standing_of(project, safe + ".als", now).first != Standing::same_preset) continue;
-    taken.add(folder);
-    return candidate;
-  }
-  return base + ' ' + std::to_string(kMaxCopies);
+    return there && (!*there || standing_of(project, safe + ".als", now).first == Standing::same_preset);
+  });
+  taken.add(project_folder_name(safe_project_name(chosen)));
+  return chosen;
 }
 
 }  // namespace
@@ -87,8 +79,8 @@ std::vector<ProjectFromElsewhere> projects_from_elsewhere(
     const SetOrigin now = origin_of(*folder);
     auto [standing, origin] = standing_of(project, safe_project_name(base) + ".als", now);
     if (standing != Standing::other_preset) continue;
-    found.push_back(
-        {index, folder_name(preset.path), project, std::move(origin), first_free_name(output_root, base, now, taken)});
+    found.push_back({index, folder_name(preset.path), project, std::move(origin),
+                     free_project_name(output_root, base, now, taken)});
   }
   return found;
 }

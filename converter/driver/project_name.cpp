@@ -1,8 +1,10 @@
-// safe_project_name: the rules that make a project name one folder name on every system.
+// safe_project_name: the rules that make a project name one folder name on every system; the
+// project folder and the numbered names.
 #include "driver/project_name.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/ascii.h"
 
@@ -37,6 +39,12 @@ std::string safe_project_name(std::string_view name) {
     safe = std::string(safe, 0, stem_end).append(1, '-').append(safe, stem_end);
   if (safe.empty()) safe.push_back('-');
   return safe;
+}
+
+std::string project_folder_name(std::string_view project_name) { return std::string(project_name) + " Project"; }
+
+std::string numbered_name(std::string_view base, int number) {
+  return std::string(base) + ' ' + std::to_string(number);
 }
 
 }  // namespace tessel

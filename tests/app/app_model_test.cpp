@@ -13,8 +13,10 @@
 #include "model/row_sort.h"
 #include "model/run_state.h"
 #include "model/summary.h"
+#include "model/text_compare.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
+#include "support/disk_name_cases.h"
 
 using namespace tessel::app;
 
@@ -31,6 +33,8 @@ QStringList names(const QStringList& paths) {
   for (const QString& path : paths) result.append(QFileInfo(path).fileName());
   return result;
 }
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr int kStoppedRow = -1;  // a failed row the user stopped, among a case's statuses
 
@@ -202,6 +206,34 @@ class ModelTest : public QObject {
     QCOMPARE(list.index(1, PresetList::presetColumn).data(PresetList::toneRole), QVariant(int(Status::missing)));
     addPresets(list, {presets});  // the same two again
     QCOMPARE(list.rows().size(), 2);
+  }
+
+  // The pairs the converter's comparison is tested with: the app takes a pair for one folder, and
+  // gives the later of two rows the free name "<name> 2", exactly where the converter does.
+  void folderNamesCompareAsTheConverterDoes_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    for (const tessel::testing::DiskNameCase& c : tessel::testing::kDiskNameCases)
+      QTest::newRow(std::string(c.what).c_str()) << utf8(c.a) << utf8(c.b) << c.same;
+  }
+
+  void folderNamesCompareAsTheConverterDoes() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(sameFolderName(a, b), same);
+    QCOMPARE(sameFolderName(b, a), same);
+    RunState run;
+    PresetList list(run);
+    Row first = rowWith(QStringLiteral("first"), Status::ready);
+    first.path = QStringLiteral("/cards/first/") + a;
+    Row second = rowWith(QStringLiteral("second"), Status::ready);
+    second.path = QStringLiteral("/cards/second/") + b;
+    list.storeRow(first);
+    list.storeRow(second);
+    QCOMPARE(list.rows()[0].savedAs, QString());
+    QCOMPARE(list.rows()[1].savedAs, same ? b + QStringLiteral(" 2") : QString());
   }
 
   void listOperationsAreIgnoredWhileRunning() {

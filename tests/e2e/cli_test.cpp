@@ -401,6 +401,20 @@ TEST(Cli, ExistingListsProjectsConvertedFromOtherPresets) {
   EXPECT_EQ(listing(dir / "out"), before);
 }
 
+// The free name skips the names of the run's own projects as a disk that ignores case sees them:
+// beyond ASCII too, and whatever the composition.
+TEST(Cli, ExistingFreeNameSkipsTheRunsProjectsAsACaseBlindDiskSeesThem) {
+  testing::TempDir dir;
+  make_kit(dir / path_from_utf8("A/Caf\u00e9"));
+  ASSERT_EQ(run_tesselconv(dir.path(), {"--app", "out", "A/Caf\u00e9"}).status, 0);
+  make_kit(dir / path_from_utf8("B/Caf\u00e9"));
+  make_kit(dir / path_from_utf8("B/CAFE\u0301 2"));
+  const testing::ProcessRun run =
+      run_tesselconv(dir.path(), {"--app", "--existing", "out", "B/Caf\u00e9", "B/CAFE\u0301 2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"free\":\"Caf\u00e9 3\""), std::string::npos) << run.out;
+}
+
 TEST(Cli, AProjectNameIsOneFolderNameInsideTheOutputFolder) {
   struct Case {
     const char* name;     // given after "::"
