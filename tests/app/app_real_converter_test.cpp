@@ -139,7 +139,9 @@ class RealConverterTest : public QObject {
                                 "Nowhere"};
     for (const QString& location : locations) {
       const QString path = tree.root() + u'/' + location;
-      QCOMPARE(appLists(path), converterFinds(path, out.path()));
+      const QStringList listed = appLists(path), found = converterFinds(path, out.path());
+      QVERIFY2(listed == found, qPrintable(location + QStringLiteral(": the app lists ") + listed.join(u", ") +
+                                           QStringLiteral("; the converter finds ") + found.join(u", ")));
     }
   }
 

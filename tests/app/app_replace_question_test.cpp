@@ -128,7 +128,7 @@ class ReplaceQuestionTest : public QObject {
     // Every control is named for screen readers, and Keep Both is the default.
     QCOMPARE(question->list()->accessibleName(), QStringLiteral("Projects converted from other presets"));
     for (const char* name : {"replaceButton", "keepBothButton", "cancelButton"})
-      QVERIFY(!question->findChild<QPushButton*>(QLatin1String(name))->accessibleName().isEmpty());
+      QVERIFY2(!question->findChild<QPushButton*>(QLatin1String(name))->accessibleName().isEmpty(), name);
     QVERIFY(question->findChild<QPushButton*>(QStringLiteral("keepBothButton"))->isDefault());
 
     QSignalSpy closed(question, &QDialog::finished);

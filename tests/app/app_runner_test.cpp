@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -458,6 +459,28 @@ class RunnerTest : public QObject {
     QVERIFY(!f.state.running());
     QVERIFY2(f.state.notice().value_or(QString()).startsWith(notice), qPrintable(*f.state.notice()));
     QCOMPARE(f.kit().status, Status::ready);
+  }
+
+  // The stand-in fails on steps it cannot play, so a case with a misspelt step cannot pass.
+  void standInRefusesWhatItCannotPlay_data() {
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<bool>("withSteps");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("unknown step") << QByteArray("say a\nsing b") << true << "unknown step \"sing\"";
+    QTest::newRow("no steps file") << QByteArray("say a") << false << "no steps file";
+  }
+  void standInRefusesWhatItCannotPlay() {
+    QFETCH(QByteArray, steps);
+    QFETCH(bool, withSteps);
+    QFETCH(QString, why);
+    StandInConverter fake(steps);
+    if (!withSteps) QVERIFY(QFile::remove(fake.folder() + QStringLiteral("/steps")));
+    QProcess process;
+    process.start(fake.path(), {});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 70);
+    QVERIFY2(QString::fromUtf8(process.readAllStandardError()).contains(why), qPrintable(why));
   }
 
   void defaultConverterSitsBesideTheApp() {

@@ -14,6 +14,8 @@
 //   exit CODE      ends with CODE
 //   crash          ends in a crash: SIGSEGV; an access violation's status on Windows
 //   kill           ends as killed: SIGKILL (not on Windows)
+// Blank lines are skipped. A step it does not know, or a missing steps file, ends it at once with
+// status 70 and the reason on standard error, so a misspelt case fails instead of passing quietly.
 // Asked before a run for the projects of other presets (--app --existing), it lists none.
 #include <chrono>
 #include <csignal>
@@ -82,6 +84,12 @@ std::string unescaped(const std::string& text) {
   return out;
 }
 
+// Ends the program with status 70 (EX_SOFTWARE), telling why on standard error.
+[[noreturn]] void refuse(const std::string& why) {
+  put(stderr, "fake_converter: " + why + "\n");
+  std::exit(70);
+}
+
 // Waits `ms` milliseconds; a stop request on the way removes `cleanup` (unless empty) and ends
 // the program.
 void wait(long ms, const fs::path& cleanup) {
@@ -105,26 +113,37 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[2]) == "--existing") return 0;
   const fs::path beside = fs::path(argv[0]).parent_path();
   std::ifstream steps(beside / "steps", std::ios::binary);
+  if (!steps) refuse("no steps file beside the program");
   fs::path cleanup;
   for (std::string line; std::getline(steps, line);) {
+    if (line.empty()) continue;
     const std::size_t space = line.find(' ');
     const std::string step = line.substr(0, space);
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    if (step == "say") put(stdout, unescaped(rest) + "\n");
-    if (step == "write") put(stdout, unescaped(rest));
-    if (step == "noise") put(stderr, std::string(std::stoul(rest), 'x'));
-    if (step == "sleep") wait(std::stol(rest), cleanup);
-    if (step == "touch") std::ofstream(beside / rest).put('\n');
-    if (step == "exit") return std::stoi(rest);
-    if (step == "crash") crash();
-    if (step == "kill") killed();
-    if (step == "arguments") {
+    if (step == "say") {
+      put(stdout, unescaped(rest) + "\n");
+    } else if (step == "write") {
+      put(stdout, unescaped(rest));
+    } else if (step == "noise") {
+      put(stderr, std::string(std::stoul(rest), 'x'));
+    } else if (step == "sleep") {
+      wait(std::stol(rest), cleanup);
+    } else if (step == "touch") {
+      std::ofstream(beside / rest).put('\n');
+    } else if (step == "exit") {
+      return std::stoi(rest);
+    } else if (step == "crash") {
+      crash();
+    } else if (step == "kill") {
+      killed();
+    } else if (step == "arguments") {
       std::ofstream out(beside / "arguments", std::ios::binary);
       for (int k = 1; k < argc; ++k) out << argv[k] << '\n';
-    }
-    if (step == "on-stop" || step == "ignore-stop") {
+    } else if (step == "on-stop" || step == "ignore-stop") {
       cleanup = step == "on-stop" && !rest.empty() ? beside / rest : fs::path();
       handle_stop_requests(step == "ignore-stop");
+    } else {
+      refuse("unknown step \"" + step + "\"");
     }
   }
   return 0;

@@ -234,6 +234,7 @@ TEST_F(BuildLiveSet, ClipPadPlayedBySequenceNeedsNoExtraScene) {
 
 TEST_F(BuildLiveSet, DelayIsConfiguredOnlyWithFeedback) {
   for (const bool with_feedback : {false, true}) {
+    SCOPED_TRACE(with_feedback ? "with feedback" : "without feedback");
     Preset preset;
     preset.pads[0] = pad_with("/x.wav");
     if (with_feedback) preset.globals["delay.feedback"] = "500";

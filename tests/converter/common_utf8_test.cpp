@@ -28,7 +28,8 @@ TEST(LossyUtf8, ConvertsUtf16AndReplacesUnpairedSurrogates) {
        "c"},  // high surrogate, no low after
       {std::u16string(u"\xD83E\xD83E\xDD41"), "\xEF\xBF\xBD\xF0\x9F\xA5\x81"},
   };
-  for (const auto& c : cases) EXPECT_EQ(lossy_utf8(c.units), c.utf8);
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(lossy_utf8(cases[k].units), cases[k].utf8) << "case " << k;
 }
 
 TEST(PathFromUtf8, NamesTheFileTheTextSpells) {

@@ -84,6 +84,7 @@ TEST(Delay, TimeTableSyncedOrFree) {
     SCOPED_TRACE(c.index);
     const Fragment delay = applied({.time_index = c.index});
     for (const std::string side : {"L", "R"}) {
+      SCOPED_TRACE(side);
       EXPECT_EQ(manual(delay, "DelayLine_Sync" + side), c.step ? "true" : "false");
       if (c.step) {
         EXPECT_EQ(manual(delay, "DelayLine_SyncedSixteenth" + side), c.step);

@@ -271,6 +271,7 @@ TEST_F(SimplerTest, NoDeviceWithoutTheSample) {
 
 TEST_F(SimplerTest, EachDeviceTakesTheNextPointeeIds) {
   for (const char* expected : {"0", "1"}) {
+    SCOPED_TRACE(std::string("the device whose id is ") + expected);
     const Fragment device = build(kick());
     EXPECT_EQ(attribute(find_path(device.root(), "Pitch/TransposeKey/AutomationTarget"), "Id"), expected);
   }

@@ -177,6 +177,7 @@ TEST(ConvertPreset, LeavesThePresetFolderIntactWhenItIsTheOutput) {
   KitCard card;
   const std::string preset_xml = read_file(card.kit / "preset.xml");
   for (const fs::path& out : {card.kit, card.dir.path()}) {
+    SCOPED_TRACE(path_text(out));
     const Result<ConversionSummary> summary = convert_preset(card.kit, out, std::nullopt);
     ASSERT_TRUE(summary.has_value()) << summary.error();
     EXPECT_EQ(summary->set_path, out / "Kit.als");

@@ -205,6 +205,7 @@ TEST(CopySamples, LeavesSamplesIntactWhenProjectIsThePresetFolderOrCardRoot) {
                                    {2, pad_playing("/Samples/Snare.wav")},
                                    {3, pad_playing("/Presets/Kit/Kick.wav")}});
   for (const fs::path& project : {card.preset, card.root}) {
+    SCOPED_TRACE(path_text(project));
     const Result<SampleCopies> copies = copy_samples(preset, card.preset, project, "Kit.als", card.written);
     ASSERT_TRUE(copies.has_value()) << copies.error();
     EXPECT_EQ(copies->copied.size(), 4u);

@@ -23,7 +23,7 @@ TEST(JsonString, EscapesOnlyQuoteBackslashAndControlCharacters) {
       {"Caf\u00e9 \U0001F941", "\"Caf\u00e9 \U0001F941\""},
       {"bad \xff\xc3", "\"bad \uFFFD\uFFFD\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(json_string(c.text), c.json);
+  for (const Case& c : cases) EXPECT_EQ(json_string(c.text), c.json) << "from " << c.json;
 }
 
 TEST(EventLines, WriteKeysInByteOrder) {

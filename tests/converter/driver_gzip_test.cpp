@@ -16,6 +16,7 @@ TEST(Gzip, WritesTheFixedHeaderAndRoundTrips) {
   for (char& c : noise) c = static_cast<char>(random());
   const std::string inputs[] = {"", "<?xml version=\"1.0\"?>\n<Ableton />", std::string(1 << 20, 'a'), noise};
   for (const std::string& input : inputs) {
+    SCOPED_TRACE(std::to_string(input.size()) + " bytes starting " + input.substr(0, 8));
     const Result<std::string> packed = gzip_compress(input);
     ASSERT_TRUE(packed.has_value()) << packed.error();
     ASSERT_GE(packed->size(), 18u);

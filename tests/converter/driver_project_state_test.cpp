@@ -38,7 +38,8 @@ TEST(ProjectStates, EveryStateIsListedOnceAndEveryTransitionIsUnambiguous) {
   }
   std::set<std::pair<ProjectState, ProjectStep>> from;
   for (const ProjectTransition& transition : kProjectTransitions) {
-    EXPECT_TRUE(listed.contains(transition.from) && listed.contains(transition.to));
+    EXPECT_TRUE(listed.contains(transition.from) && listed.contains(transition.to))
+        << name(transition.from) << " to " << name(transition.to);
     EXPECT_TRUE(from.emplace(transition.from, transition.step).second)
         << name(transition.from) << " has two ways out by one step";
   }

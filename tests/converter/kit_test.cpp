@@ -102,6 +102,7 @@ TEST(KitPlan, FewerThanTwoQualifyingPadsMakeNoRack) {
       {{{0, PadSettings{}}, {1, clip_mode}}, "no Drum Rack: only one pad plays as one note"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
     const KitPlan plan = plan_kit(c.pads, {});
     EXPECT_TRUE(plan.pads.empty());
     EXPECT_EQ(plan.notes, (ConversionNotes{{std::nullopt, c.note}}));

@@ -24,6 +24,7 @@ struct IntCase {
 // a few attributes or many (the two take different sorting paths).
 TEST(ParamMap, KeepsTheLastOfEqualNamesAndFindsEveryName) {
   for (const std::size_t count : {std::size_t{3}, std::size_t{100}}) {
+    SCOPED_TRACE(std::to_string(count) + " attributes");
     std::vector<ParamMap::Entry> entries;
     for (std::size_t i = count; i-- > 0;) entries.emplace_back("n" + std::to_string(i), "first");
     for (std::size_t i = 0; i < count; i += 2) entries.emplace_back("n" + std::to_string(i), "second");

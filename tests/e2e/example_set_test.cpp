@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -150,15 +151,49 @@ TEST(SetDifference, ShowsTheFirstElementThatDiffers) {
   EXPECT_EQ(first_difference("<a></a>", "<a>"), "element 2 differs\nfirst run:\n  <a>\n> </a>\nsecond run:\n  <a>\n");
 }
 
-// Runs one of the Live format checkers of SHARED_TOOLS_DIR with `options` after the set; returns
-// its exit status, or -1 when it is not there.
+// The Live format checkers, run by the tests below from SHARED_TOOLS_DIR.
+constexpr const char* kCheckers[] = {"live-skeleton", "live-lint"};
+
+// Returns why the Live format checkers cannot run here; nothing when they can.
+std::optional<std::string> checkers_unavailable() {
+#ifdef _WIN32
+  return "the Live format checkers run in Python beside Wine, in the Linux build";
+#else
+  for (const char* tool : kCheckers)
+    if (!fs::exists(fs::path(SHARED_TOOLS_DIR) / tool))
+      return "the Live format checkers are not in " + std::string(SHARED_TOOLS_DIR) +
+             " (configure with -DTESSEL_LIVE_TOOLS=folder)";
+  return std::nullopt;
+#endif
+}
+
+// Whether this is a CI run, which must check everything it can.
+bool in_ci() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
+// Returns true when the Live format checkers can run here. Otherwise the test is marked, and the
+// caller returns: failed in a CI run on Linux, which must check the sets (CI has the checkers),
+// else skipped (a clone outside the team's machines lacks them; Windows runs them in the Linux build).
+bool checkers_here() {
+  const std::optional<std::string> unavailable = checkers_unavailable();
+  if (!unavailable) return true;
+  if (in_ci() && !testing::kWindows)
+    ADD_FAILURE() << *unavailable;
+  else
+    [&] { GTEST_SKIP() << *unavailable; }();
+  return false;
+}
+
+// Runs the Live format checker `tool` (checkers_here() says it can) with `options` after the
+// set; returns its exit status, with what it printed in `output`.
 int run_checker([[maybe_unused]] const char* tool, [[maybe_unused]] const fs::path& set,
                 [[maybe_unused]] std::string& output, [[maybe_unused]] const char* options = "") {
 #ifdef _WIN32
   return -1;
 #else
   const fs::path checker = fs::path(SHARED_TOOLS_DIR) / tool;
-  if (!fs::exists(checker)) return -1;
   const fs::path log = set.string() + "." + tool + ".log";
   const std::string command =
       "python3 '" + checker.string() + "' '" + set.string() + "' " + options + " > '" + log.string() + "' 2>&1";
@@ -169,26 +204,11 @@ int run_checker([[maybe_unused]] const char* tool, [[maybe_unused]] const fs::pa
 #endif
 }
 
-// Whether this is a CI run, which must check everything it can.
-bool in_ci() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string_view(ci) == "true";
-}
-
 TEST_F(ExampleSet, MatchesLiveStructureAndConsistency) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Live format checkers run in Python beside Wine, in the Linux build";
-#endif
   ASSERT_EQ(status_, 0);
+  if (!checkers_here()) return;
   std::string output;
-  const int skeleton = run_checker("live-skeleton", out_ / "Demo Kit.als", output, "--attributes");
-  if (skeleton < 0) {
-    const std::string missing = "the Live format checkers are not in " + std::string(SHARED_TOOLS_DIR) +
-                                " (configure with -DTESSEL_LIVE_TOOLS=folder)";
-    if (in_ci()) FAIL() << missing;
-    GTEST_SKIP() << missing;
-  }
-  EXPECT_EQ(skeleton, 0) << output;
+  EXPECT_EQ(run_checker("live-skeleton", out_ / "Demo Kit.als", output, "--attributes"), 0) << output;
   EXPECT_EQ(run_checker("live-lint", out_ / "Demo Kit.als", output), 0) << output;
 }
 
@@ -205,11 +225,9 @@ TEST(ExampleKitSet, HasUniqueIdsAndMatchesLiveStructureAndConsistency) {
   EXPECT_NE(xml->find("<DrumGroupDevice "), std::string::npos);
   expect_unique_pointee_ids(*xml);
 
+  if (!checkers_here()) return;
   std::string output;
-  const int skeleton = run_checker("live-skeleton", set, output, "--attributes");
-  if (skeleton < 0)
-    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
-  EXPECT_EQ(skeleton, 0) << output;
+  EXPECT_EQ(run_checker("live-skeleton", set, output, "--attributes"), 0) << output;
   for (const char* kind : {"DrumGroupDevice:", "DrumBranch:", "ReturnBranch:", "AudioBranchSendInfo:", "MixerDevice:"})
     EXPECT_NE(output.find(std::string(kind) + " ok"), std::string::npos) << kind << "\n" << output;
   EXPECT_EQ(run_checker("live-lint", set, output), 0) << output;
@@ -234,11 +252,9 @@ TEST(ExampleKitSet, AMissingSampleIsAChainLiveCanMend) {
   EXPECT_EQ(run.out.find("A1: "), std::string::npos) << run.out;
 
   const fs::path set = out / "Demo Kit.als";
+  if (!checkers_here()) return;
   std::string output;
-  const int skeleton = run_checker("live-skeleton", set, output, "--attributes");
-  if (skeleton < 0)
-    GTEST_SKIP() << "the Live format checkers are not available here (on Windows they run in the Linux build)";
-  EXPECT_EQ(skeleton, 0) << output;
+  EXPECT_EQ(run_checker("live-skeleton", set, output, "--attributes"), 0) << output;
   run_checker("live-lint", set, output);
   const std::string expected = set.string() + ": sample reference 'Kick.wav' does not resolve next to the set\n" +
                                set.string() + ": sample path '" + (out / "Kick.wav").string() +
