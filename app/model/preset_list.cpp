@@ -299,17 +299,16 @@ void PresetList::resolveClashes() {
   QList<qsizetype> order(rows_.size());
   std::iota(order.begin(), order.end(), 0);
   std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
-  std::unordered_set<std::string> taken;  // the folderNameKey of each name chosen so far
+  // The converter's rules: its comparison of names on a disk, by their keys, and its free names.
+  std::unordered_set<std::string> taken;  // the disk_name_key of each name chosen so far
+  const auto isFree = [&](const std::string& name) { return !taken.contains(disk_name_key(name)); };
   // The rows whose name changes are told as one change, from the first to the last of them.
   qsizetype firstChanged = rows_.size(), lastChanged = -1;
   for (const qsizetype i : order) {
-    const QString base = rows_[i].projectName();
-    QString chosen = base;
-    if (taken.contains(folderNameKey(base)))
-      chosen = QString::fromStdString(first_free_name(
-          base.toStdString(), [&](const std::string& candidate) { return !taken.contains(disk_name_key(candidate)); }));
-    taken.insert(folderNameKey(chosen));
-    const QString savedAs = chosen == base ? QString() : chosen;
+    const std::string base = rows_[i].projectName().toStdString();
+    const std::string chosen = isFree(base) ? base : first_free_name(base, isFree);
+    taken.insert(disk_name_key(chosen));
+    const QString savedAs = chosen == base ? QString() : QString::fromStdString(chosen);
     if (rows_[i].savedAs == savedAs) continue;
     rows_[i].savedAs = savedAs;
     firstChanged = std::min(firstChanged, i);

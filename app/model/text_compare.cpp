@@ -15,8 +15,6 @@ bool textEqual(const QString& a, const QString& b) {
 
 bool sameFolderName(const QString& a, const QString& b) { return same_disk_name(a.toStdString(), b.toStdString()); }
 
-std::string folderNameKey(const QString& name) { return disk_name_key(name.toStdString()); }
-
 int compareText(const QString& a, const QString& b) {
   // UTF-16 code unit order differs from code point order above U+D7FF, so compare UCS-4.
   const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
 namespace tessel::app {
 
@@ -17,8 +16,5 @@ int compareText(const QString& a, const QString& b);
 // Returns true when folders named `a` and `b` would be one folder on a disk that ignores case
 // (as macOS and Windows disks do), by the converter's comparison (same_disk_name).
 bool sameFolderName(const QString& a, const QString& b);
-
-// Returns the converter's disk_name_key of `name`: equal for names that are one folder on such a disk.
-std::string folderNameKey(const QString& name);
 
 }  // namespace tessel::app
