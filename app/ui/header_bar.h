@@ -39,12 +39,16 @@ class HeaderBar : public QWidget {
   void convertRequested();
   void stopRequested();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   AnnouncedLabel* subtitle_;
   Spinner* spinner_;
   QPushButton* add_;
   QPushButton* convert_;
   bool running_ = false;
+  bool convertUsable_ = false;  // the button acts when pressed (it may be enabled only while it has the focus)
 };
 
 }  // namespace tessel::app

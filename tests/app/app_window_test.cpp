@@ -618,6 +618,7 @@ class WindowTest : public QObject {
         "\"scenes\":4,\"tempo\":\"120\"}",
         {"Kit"});
     Window& w = run.w;
+    w.table()->setFocus(Qt::OtherFocusReason);  // the focused convert button would stay enabled
     QVERIFY(w.run.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
@@ -1339,6 +1340,7 @@ class WindowTest : public QObject {
     QVERIFY(w.button("convertButton")->isEnabled());
     QTest::keyClick(&w.window, Qt::Key_Return);  // Return never stops a run
     QVERIFY(w.run.running());
+    w.table()->setFocus(Qt::OtherFocusReason);  // the focused convert button would stay enabled
     w.button("convertButton")->click();
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
@@ -1431,6 +1433,59 @@ class WindowTest : public QObject {
     QVERIFY(w.run.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
     QTest::keyClick(w.table(), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(chooserCalls, 1);
+  }
+
+  // The end of a run leaves the focus where the user left it, on the button, even when nothing is
+  // left to convert; pressed then, it does nothing until there is.
+  void theFocusStaysOnTheButtonAsARunEnds() {
+    StandInRun run(
+        "say {\"index\":0,\"name\":\"Kit\",\"status\":\"converting\"}\n"
+        "sleep 300\n"
+        "say {\"index\":0,\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/absent/Kit "
+        "Project/Kit.als\",\"pads\":16,\"scenes\":4,\"tempo\":\"120\"}",
+        {"Kit"});
+    Window& w = run.w;
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QPushButton* button = w.button("convertButton");
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(run.finished.wait(10000));
+    QCOMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::qWait(RunState::kSettleTime + 100);
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(asked, 0);
+    QCOMPARE(QApplication::focusWidget(), button);
+    w.table()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!button->isEnabled());  // once the focus has gone, it shows that it cannot act
+  }
+
+  // A notice that no longer holds is never shown on the way out: removing and putting back the
+  // rows shows each notice only with its own text, and none empty.
+  void rowsThatComeAndGoShowNoStaleOrEmptyNotice() {
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    QVERIFY(!w.list.rename(QStringLiteral("Glass Keys"), QStringLiteral("tape choir")));  // a notice is up
+    AccessibleEvents events;
+    QObject* footerNotice = w.child<QLabel>("footerNotice");
+    QObject* emptyNotice = w.child<QLabel>("emptyNotice");
+    const auto heardOf = [&](QObject* notice) {
+      QStringList names;
+      for (const AccessibleEvents::Heard& h : events.about(notice, QAccessible::ObjectShow)) names.append(h.name);
+      return names;
+    };
+    w.list.clear();
+    QTest::qWait(10);
+    QCOMPARE(heardOf(emptyNotice), QStringList{QStringLiteral("Removed 3 presets from the list.")});
+    QVERIFY(heardOf(footerNotice).isEmpty());
+    events.clear();
+    QVERIFY(!w.list.undo().isEmpty());
+    QTest::qWait(10);
+    QVERIFY(heardOf(footerNotice).isEmpty());
+    QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
   }
 
   // After Remove the user carries on from Undo; after Undo from the rows put back, selected and
