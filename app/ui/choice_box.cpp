@@ -1,0 +1,88 @@
+// The combo box read with its value: its accessible interface adds the text of the current choice
+// to the widget's, and each new choice reaches screen readers as that text replaced.
+#include "ui/choice_box.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <utility>
+
+namespace tessel::app {
+namespace {
+
+// The choice is the text, all of it selected as in an editable combo box: Orca speaks text that
+// comes into the focused object when it is selected, which is how the new choice is heard.
+class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleChoice(ChoiceBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return choice();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = true;
+    s.expanded = box()->view()->isVisible();
+    return s;
+  }
+
+  QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
+
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) return box()->showPopup();
+    QAccessibleWidget::doAction(action);
+  }
+
+  QString text(int start, int end) const override { return choice().mid(start, end - start); }
+  int characterCount() const override { return int(choice().size()); }
+  int selectionCount() const override { return choice().isEmpty() ? 0 : 1; }
+  void selection(int index, int* start, int* end) const override {
+    *start = 0;
+    *end = index == 0 ? characterCount() : 0;
+  }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  ChoiceBox* box() const { return static_cast<ChoiceBox*>(widget()); }
+  QString choice() const { return box()->currentText(); }
+};
+
+QAccessibleInterface* accessibleChoiceFor(const QString& className, QObject* object) {
+  if (className != QLatin1String(ChoiceBox::staticMetaObject.className())) return nullptr;
+  return new AccessibleChoice(static_cast<ChoiceBox*>(object));
+}
+
+}  // namespace
+
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
+  static const bool installed = (QAccessible::installFactory(accessibleChoiceFor), true);
+  (void)installed;
+  connect(this, &QComboBox::currentTextChanged, this, &ChoiceBox::tellChoice);
+}
+
+void ChoiceBox::tellChoice() {
+  const QString choice = currentText();
+  if (choice == told_) return;
+  QAccessibleTextUpdateEvent update(this, 0, std::exchange(told_, choice), choice);
+  QAccessible::updateAccessibility(&update);
+}
+
+}  // namespace tessel::app
