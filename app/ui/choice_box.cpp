@@ -21,6 +21,10 @@ class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterfa
   }
 
   QString text(QAccessible::Text kind) const override {
+#ifndef Q_OS_WIN
+    // As Qt's own combo box: the name is the choice too, the label coming through its relation.
+    if (kind == QAccessible::Name) return choice();
+#endif
     if (kind == QAccessible::Value) return choice();
     return QAccessibleWidget::text(kind);
   }

@@ -107,9 +107,11 @@ QString HeaderBar::progressText(int current, int total) {
   return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
 }
 
-bool HeaderBar::isMilestone(int current, int total) {
+bool HeaderBar::isMilestone(int current, int total, qint64 sinceSaid) {
   if (total <= 0 || current < 1 || current > total) return false;
-  return current == 1 || (current * 4 / total != (current - 1) * 4 / total && current < total);
+  if (current == 1) return true;
+  const bool quarter = current * 4 / total != (current - 1) * 4 / total && current < total;
+  return quarter && (sinceSaid < 0 || sinceSaid >= kProgressGap);
 }
 
 void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {

@@ -35,6 +35,7 @@
 #include "ui/contrast.h"
 #include "ui/conversion_table.h"
 #include "ui/details_pane.h"
+#include "ui/header_bar.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/pad_grid.h"
@@ -270,6 +271,54 @@ class WindowTest : public QObject {
     QCOMPARE(w.table()->isVisible(), !empty);
     QCOMPARE(w.child<PathButton>("folderButton")->path(),
              QDir::toNativeSeparators(OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath())));
+  }
+
+  // A run's progress is said at its first preset and at each further quarter, but never sooner
+  // than a few seconds after it was last said, nor at its last preset (the summary follows).
+  void progressIsSaidAtSpacedMilestones_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<qint64>("sinceSaid");  // ms, negative when not yet said
+    QTest::addColumn<QString>("said");      // for each preset 1..total: 1 when its start is said
+    constexpr qint64 gap = HeaderBar::kProgressGap;
+    QTest::newRow("one preset") << 1 << qint64(-1) << "1";
+    QTest::newRow("three, slow") << 3 << gap << "110";
+    QTest::newRow("three, fast") << 3 << gap - 1 << "100";
+    QTest::newRow("eight, slow") << 8 << gap << "11010100";
+    QTest::newRow("eight, fast") << 8 << gap - 1 << "10000000";
+    QTest::newRow("eight, not said yet") << 8 << qint64(-1) << "11010100";
+  }
+  void progressIsSaidAtSpacedMilestones() {
+    QFETCH(int, total);
+    QFETCH(qint64, sinceSaid);
+    QFETCH(QString, said);
+    QString heard;
+    for (int current = 1; current <= total; ++current)
+      heard += HeaderBar::isMilestone(current, total, sinceSaid) ? u'1' : u'0';
+    QCOMPARE(heard, said);
+    QVERIFY(!HeaderBar::isMilestone(0, total, sinceSaid));
+    QVERIFY(!HeaderBar::isMilestone(total + 1, total, sinceSaid));
+  }
+
+  // Screen readers find the drum pads' choice as the combo box's value and as its text, which
+  // follows the choice.
+  void drumPadsChoiceIsReadWithItsValue() {
+    Window w;
+    auto* choice = w.child<QComboBox>("drumPadsChoice");
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(choice);
+    QVERIFY(box);
+    QCOMPARE(box->role(), QAccessible::ComboBox);
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text);
+    for (const int index : {0, 1}) {
+      choice->setCurrentIndex(index);
+      const QString value = choice->itemText(index);
+      QCOMPARE(box->text(QAccessible::Value), value);
+      QCOMPARE(text->text(0, text->characterCount()), value);
+      int start = -1, end = -1;
+      text->selection(0, &start, &end);
+      QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
+    }
+    QVERIFY(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
   }
 
   // Ready rows, failed ones and those with missing samples are converted; "missing" has one of

@@ -235,16 +235,16 @@ def focus_of(orca):
     return changes[-1] if changes else ""
 
 
-def tab_to(session, orca, name, limit=30):
-    """Presses Tab until Orca's focus is on the control called `name`, waiting each time for Orca
-    to catch up."""
+def tab_to(session, orca, control, limit=30):
+    """Presses Tab until Orca's focus, as "role | name", matches the pattern `control`, waiting
+    each time for Orca to catch up."""
     for _ in range(limit):
         orca.settle(quiet=0.8)
-        if name in focus_of(orca).split(" | ", 1)[-1]:
+        if re.search(control, focus_of(orca)):
             log(f"Tab reached {focus_of(orca)}")
             return
         key(session, "Tab")
-    raise Failure(f"Tab never reached {name} in {limit} presses; the focus is on {focus_of(orca)}")
+    raise Failure(f"Tab never reached {control} in {limit} presses; the focus is on {focus_of(orca)}")
 
 
 def make_presets(root, example):
@@ -263,7 +263,7 @@ def add_presets(session, orca, folder, summary):
     """Enter on "Add presets", the folder's name typed into the dialog, which opens in the card,
     and Return pressed with the completion list open; the summary and the focus back on "Add
     presets" are heard, Orca finding the window active."""
-    tab_to(session, orca, "Add presets")
+    tab_to(session, orca, r"\| Add presets")
     orca.mark()
     key(session, "Return")
     orca.wait_for_speech("the Add presets dialog", r"Add presets dialog")
@@ -282,7 +282,7 @@ def scenario(session, orca):
     orca.wait_for_speech("the window", r"Tessel", timeout=30)
     add_presets(session, orca, "Presets", rf"notification {PRESETS} presets")
     # Tab moves the focus on, into the list.
-    tab_to(session, orca, "Kit 01")
+    tab_to(session, orca, r"\| Kit 01")
     log("the keyboard reaches the list after Add presets")
 
     # A remove is spoken, and the focus goes to Undo.
@@ -292,7 +292,7 @@ def scenario(session, orca):
     orca.wait_for_speech("the focus on Undo", "Undo push button")
 
     # A refused rename is spoken, and again when it is refused again (the focus is back on Rename…).
-    tab_to(session, orca, "Rename")
+    tab_to(session, orca, r"\| Rename")
     for attempt in (1, 2):
         orca.mark()
         key(session, "Return")
@@ -304,7 +304,7 @@ def scenario(session, orca):
         orca.wait_for_speech(f"the notice of refused rename {attempt}", "notification .* is not renamed")
 
     # Enter on "Clear list" clears the list; it opens no dialog.
-    tab_to(session, orca, "Clear list")
+    tab_to(session, orca, r"\| Clear list")
     orca.mark()
     key(session, "Return")
     orca.wait_for_speech("the notice of Clear list", f"notification Removed {PRESETS - 1} presets from the list")
@@ -325,7 +325,7 @@ def scenario(session, orca):
 
     # The drum pads' choice is read with its value, and each new value as the arrow keys change it.
     orca.mark()
-    tab_to(session, orca, "Drum pads")
+    tab_to(session, orca, "combo box")  # named after its choice; "Drum pads" is its label
     orca.wait_for_speech("the drum pads' choice", "Drum pads combo box")
     orca.wait_for("its value", r"SPEECH OUTPUT: 'a track each")
     for arrow, value in (("Up", "one Drum Rack"), ("Down", "a track each")):
@@ -335,7 +335,7 @@ def scenario(session, orca):
 
     # A run: Enter on the convert button asks where to save, Return saves there; the button, now Stop,
     # is heard, then the run's progress and its summary, and the focus stays on the button.
-    tab_to(session, orca, "Convert")
+    tab_to(session, orca, r"\| Convert")
     orca.mark()
     key(session, "Return")
     orca.wait_for_speech("the Save to dialog", "Choose where Tessel saves")
