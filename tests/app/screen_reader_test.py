@@ -217,6 +217,24 @@ class OrcaLog:
         said = "\n  ".join(self.spoken()[-15:])
         raise Failure(f"Orca never presented {what} within {timeout} s (/{pattern}/); it said since:\n  {said}")
 
+    def wait_for_utterances(self, what, patterns, timeout=20):
+        """Waits until Orca has said, since the mark, an utterance matching each of `patterns` in
+        their order (with others between them)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            heard, said = [], iter(self.spoken())
+            for pattern in patterns:
+                found = next((u for u in said if re.match(pattern, u)), None)
+                if found is None:
+                    break
+                heard.append(found)
+            if len(heard) == len(patterns):
+                log(f"heard {what}: {' / '.join(heard)!r}")
+                return heard
+            time.sleep(0.1)
+        said = "\n  ".join(self.spoken()[-15:])
+        raise Failure(f"Orca never presented {what} within {timeout} s ({patterns}); it said since:\n  {said}")
+
     def wait_for_speech(self, what, pattern, timeout=20):
         return self.wait_for(what, r"SPEECH OUTPUT: '[^'\n]*" + pattern + r"[^\n]*", timeout)
 
@@ -350,6 +368,16 @@ def scenario(session, orca):
     # Orca names the button as it was when the focus reached it.
     if not re.fullmatch(r"push button \| (Stop|Convert.*)", focus_of(orca)):
         raise Failure(f"the focus left the convert button at the run's end, for {focus_of(orca)}")
+    # In the list, a converted row is read with its figures and what they count.
+    tab_to(session, orca, "table cell")
+    orca.mark()
+    key(session, "ctrl+Home")
+    orca.settle()
+    orca.mark()
+    key(session, "Down")
+    orca.wait_for_utterances("the second row with its figures", [r"Old Kit 2\b", r"\d+ pads?\b", r"\d+ scenes?\b",
+                                                                  r"[\d.]+ BPM\b"])
+
     empty = re.findall(r"SPEECH OUTPUT: 'notification[.\s]*'", orca.text())
     if empty:
         raise Failure(f"Orca read {len(empty)} empty notification(s)")
