@@ -431,8 +431,7 @@ class ModelTest : public QObject {
     QTest::addColumn<int>("missing");
     QTest::addColumn<bool>("converted");
     QTest::addColumn<QStringList>("spoken");  // pads, scenes, BPM, missing
-    QTest::newRow("converted") << 16 << 4 << "120" << 0 << true
-                               << QStringList{"16 pads", "4 scenes", "120 BPM", ""};
+    QTest::newRow("converted") << 16 << 4 << "120" << 0 << true << QStringList{"16 pads", "4 scenes", "120 BPM", ""};
     QTest::newRow("one of each") << 1 << 1 << "92.5" << 1 << true
                                  << QStringList{"1 pad", "1 scene", "92.5 BPM", "1 sample missing"};
     QTest::newRow("missing samples") << 8 << 2 << "98" << 3 << true
@@ -456,8 +455,8 @@ class ModelTest : public QObject {
     PresetList list(run);
     list.storeRow(row);
     QStringList heard;
-    for (const int column : {PresetList::padsColumn, PresetList::scenesColumn, PresetList::bpmColumn,
-                             PresetList::missingColumn})
+    for (const int column :
+         {PresetList::padsColumn, PresetList::scenesColumn, PresetList::bpmColumn, PresetList::missingColumn})
       heard.append(list.index(0, column).data(Qt::AccessibleTextRole).toString());
     QCOMPARE(heard, spoken);
     QCOMPARE(list.index(0, PresetList::presetColumn).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Kit"));
