@@ -1,10 +1,9 @@
 // The combo box read with its value: its accessible interface adds the text of the current choice
-// to the widget's, and each new choice reaches screen readers as that text replaced.
+// to the widget's, and each new choice reaches screen readers as that text coming in.
 #include "ui/choice_box.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <utility>
 
 namespace tessel::app {
 namespace {
@@ -34,6 +33,16 @@ class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterfa
     s.expandable = true;
     s.expanded = box()->view()->isVisible();
     return s;
+  }
+
+  // The list the choices pop up in is the box's one child, as Qt's list view takes the box as its
+  // parent: screen readers follow the focus into it only when both sides agree.
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == box()->view() ? 0 : -1;
   }
 
   QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
@@ -84,9 +93,12 @@ ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
 
 void ChoiceBox::tellChoice() {
   const QString choice = currentText();
-  if (choice == told_) return;
-  QAccessibleTextUpdateEvent update(this, 0, std::exchange(told_, choice), choice);
-  QAccessible::updateAccessibility(&update);
+  if (choice == told_ || choice.isEmpty()) return;
+  told_ = choice;
+  // Told as text inserted, not as the old text deleted first: Orca says "Selection deleted" of
+  // selected text that goes, before the new choice.
+  QAccessibleTextInsertEvent inserted(this, 0, choice);
+  QAccessible::updateAccessibility(&inserted);
 }
 
 }  // namespace tessel::app

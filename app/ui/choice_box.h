@@ -8,7 +8,7 @@ namespace tessel::app {
 
 // Qt's own accessible combo box offers its value neither as text nor as a selected child, the two
 // places screen readers look for it, so they read only its label. This one also offers its
-// current choice as its text, replaced as a whole whenever the choice changes.
+// current choice as its text, told anew whenever the choice changes.
 class ChoiceBox : public QComboBox {
   Q_OBJECT
 

@@ -300,7 +300,7 @@ class WindowTest : public QObject {
   }
 
   // Screen readers find the drum pads' choice as the combo box's value and as its text, which
-  // follows the choice.
+  // follows the choice, and follow the focus into its list.
   void drumPadsChoiceIsReadWithItsValue() {
     Window w;
     auto* choice = w.child<QComboBox>("drumPadsChoice");
@@ -319,6 +319,14 @@ class WindowTest : public QObject {
       QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
     }
     QVERIFY(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    // The list the choices pop up in and the box agree that it is the box's child: screen readers
+    // take an object its parent does not list for one that is gone.
+    QCOMPARE(box->childCount(), 1);
+    QAccessibleInterface* list = box->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->object(), choice->view());
+    QCOMPARE(list->parent()->object(), choice);
+    QCOMPARE(box->indexOfChild(list), 0);
   }
 
   // Ready rows, failed ones and those with missing samples are converted; "missing" has one of

@@ -343,6 +343,7 @@ def scenario(session, orca):
 
     # The drum pads' choice is read with its value, and each new value as the arrow keys change it.
     orca.mark()
+    choosing = orca.start
     tab_to(session, orca, "combo box")  # named after its choice; "Drum pads" is its label
     orca.wait_for_speech("the drum pads' choice", "Drum pads combo box")
     orca.wait_for("its value", r"SPEECH OUTPUT: 'a track each")
@@ -350,6 +351,30 @@ def scenario(session, orca):
         orca.mark()
         key(session, arrow)
         orca.wait_for(f"the choice {value!r} after {arrow}", rf"SPEECH OUTPUT: '{value}'")
+    # Its list: Alt+Down opens it, Up and Return choose, and the focus comes back
+    # to the box with the new choice; Down puts the first one back.
+    orca.settle()
+    orca.mark()
+    key(session, "alt+Down")
+    orca.wait_for_speech("the list", "(?:List with 2 items|a track each)")
+    orca.settle()
+    orca.mark()
+    key(session, "Up")
+    orca.wait_for_speech("the other choice in the list", "one Drum Rack")
+    orca.settle()
+    orca.mark()
+    key(session, "Return")
+    orca.wait_for_speech("the box with the choice made in the list", "Drum pads combo box")
+    orca.wait_for("its new value", r"SPEECH OUTPUT: 'one Drum Rack")
+    orca.settle()
+    if "Choose where Tessel saves" in orca.since_mark():
+        raise Failure("Return in the drum pads' list opened the Save to dialog")
+    orca.mark()
+    key(session, "Down")
+    orca.wait_for("the choice put back", r"SPEECH OUTPUT: 'a track each'")
+    orca.settle()
+    if "SPEECH OUTPUT: 'Selection deleted" in orca.text()[choosing:]:
+        raise Failure("Orca said \"Selection deleted\" as a choice changed")
 
     # A run: Enter on the convert button asks where to save, Return saves there; the button, now Stop,
     # is heard, then the run's progress and its summary, and the focus stays on the button.
