@@ -217,7 +217,8 @@ void MainWindow::connectList() {
             const int current = table_->currentIndex().row();
             if (current >= topLeft.row() && current <= bottomRight.row()) showDetails();
           });
-  // A run is heard as it starts, at each quarter and with its summary at the end; every notice as it appears.
+  // A run is heard as it starts, at each quarter (seconds apart at least) and with its summary at the
+  // end; every notice as it appears.
   connect(&run_, &RunState::runningChanged, this, [this](bool running) {
     progressSaid_.invalidate();
     showHeader();
