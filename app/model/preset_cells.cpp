@@ -10,6 +10,30 @@ namespace {
 
 bool isNumberColumn(int column) { return column >= PresetList::padsColumn && column <= PresetList::missingColumn; }
 
+// Returns `count` with the word for what it counts, e.g. "1 pad", "16 pads".
+QString counted(qint64 count, const QString& one, const QString& many) {
+  return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+// Returns a figure as screen readers say it, with what it counts: a row is read out cell by cell,
+// "Converted. Demo Kit. 16 pads. 4 scenes. 120 BPM.", where bare figures would mean nothing.
+QVariant spokenFigure(const Row& row, int column) {
+  switch (column) {
+    case PresetList::padsColumn:
+      return row.out ? QVariant(counted(row.pads, QStringLiteral("pad"), QStringLiteral("pads"))) : QVariant();
+    case PresetList::scenesColumn:
+      return row.out ? QVariant(counted(row.scenes, QStringLiteral("scene"), QStringLiteral("scenes"))) : QVariant();
+    case PresetList::bpmColumn:
+      return row.tempo.isEmpty() ? QVariant() : QVariant(row.tempo + QStringLiteral(" BPM"));
+    case PresetList::missingColumn:
+      return row.missing > 0
+                 ? QVariant(counted(row.missing, QStringLiteral("sample missing"), QStringLiteral("samples missing")))
+                 : QVariant();
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 QVariant PresetList::data(const QModelIndex& index, int role) const {
@@ -22,6 +46,7 @@ QVariant PresetList::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return toolTip(row, column);
     case Qt::AccessibleTextRole:
+      if (isNumberColumn(column)) return spokenFigure(row, column);
       return column == openColumn && row.out ? QVariant(QStringLiteral("Open in Live")) : display(row, column);
     case Qt::AccessibleDescriptionRole:
       return description(row, column);

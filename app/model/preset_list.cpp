@@ -113,6 +113,7 @@ void PresetList::remove(const QSet<QString>& ids) {
   for (qsizetype i = 0; i < rows_.size(); ++i)
     if (ids.contains(rows_[i].id)) taken.append({i, rows_[i]});
   if (taken.isEmpty()) return;
+  forgetNotice();
   // Walk backwards so each removal leaves the indexes still to visit unchanged.
   for (qsizetype last = rows_.size() - 1; last >= 0;) {
     if (!ids.contains(rows_[last].id)) {
@@ -157,6 +158,7 @@ void PresetList::clear() {
   if (run_.running() || rows_.isEmpty()) return;
   QList<std::pair<qsizetype, Row>> taken;
   for (qsizetype i = 0; i < rows_.size(); ++i) taken.append({i, rows_[i]});
+  forgetNotice();
   beginResetModel();
   rows_.clear();
   endResetModel();
@@ -171,6 +173,12 @@ void PresetList::keepForUndo(QList<std::pair<qsizetype, Row>> removed) {
   emit undoChanged();
 }
 
+void PresetList::forgetNotice() {
+  // Cleared before the rows change: rows that come or go show or hide what carries the notice,
+  // which would appear with a notice that no longer holds and is cleared a moment later.
+  run_.setNotice(std::nullopt);
+}
+
 void PresetList::forgetUndo() {
   if (removed_.isEmpty()) return;
   removed_.clear();
@@ -182,6 +190,7 @@ QStringList PresetList::undo() {
   // Ascending places: each row goes back where it was among the rows before it, and rows that
   // were side by side go back as one insertion.
   const QList<std::pair<qsizetype, Row>> restored = std::exchange(removed_, {});
+  forgetNotice();
   QStringList ids;
   for (qsizetype first = 0; first < restored.size();) {
     qsizetype last = first;
@@ -196,7 +205,6 @@ QStringList PresetList::undo() {
     first = last + 1;
   }
   resolveClashes();
-  run_.setNotice(std::nullopt);
   emit undoChanged();
   return ids;
 }

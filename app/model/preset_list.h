@@ -106,6 +106,7 @@ class PresetList : public QAbstractTableModel, public RunList {
  private:
   void append(const QList<Row>& rows);
   void resolveClashes();
+  void forgetNotice();
   void keepForUndo(QList<std::pair<qsizetype, Row>> removed);
   void forgetUndo();
   void changed(qsizetype index);

@@ -21,12 +21,14 @@ AnnouncedLabel::AnnouncedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void AnnouncedLabel::showText(const QString& text, bool hideWhenEmpty) {
+  // Hidden first: a notification is never heard with no text, nor read again as it empties.
+  if (text.isEmpty() && hideWhenEmpty) setVisible(false);
   // Named first: a label that appears is read with the name it has then.
   if (text != this->text()) {
     setText(text);
     setAccessibleName(text);
   }
-  if (hideWhenEmpty) setVisible(!text.isEmpty());
+  if (hideWhenEmpty && !text.isEmpty()) setVisible(true);
 }
 
 void AnnouncedLabel::announce() {

@@ -9,6 +9,7 @@
 
 #include "live/open_set.h"
 #include "ui/announced_label.h"
+#include "ui/choice_box.h"
 #include "ui/palette.h"
 #include "ui/path_button.h"
 #include "ui/symbols.h"
@@ -51,7 +52,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
   auto* drumPadsLabel = new QLabel(QStringLiteral("Drum pads"), this);
   drumPadsLabel->setFont(textFont(TextStyle::caption));
   drumPadsLabel->setPalette(dim);
-  drumPads_ = new QComboBox(this);
+  drumPads_ = new ChoiceBox(this);
   drumPads_->setObjectName(QStringLiteral("drumPadsChoice"));
   drumPads_->addItem(QStringLiteral("one Drum Rack"));
   drumPads_->addItem(QStringLiteral("a track each"));

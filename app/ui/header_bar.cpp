@@ -1,6 +1,7 @@
 // The window's header: logo, title and subtitle, spinner, and the add and convert (or stop) buttons.
 #include "ui/header_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -76,7 +77,9 @@ HeaderBar::HeaderBar(QWidget* parent) : QWidget(parent) {
   add_->setAccessibleName(QStringLiteral("Add presets"));
   add_->setAccessibleDescription(
       QStringLiteral("Choose preset folders, a Presets folder or an SD card to add to the list"));
+  convert_->installEventFilter(this);
   connect(convert_, &QPushButton::clicked, this, [this] {
+    if (!convertUsable_) return;
     if (running_) return Q_EMIT stopRequested();
     Q_EMIT convertRequested();
   });
@@ -104,9 +107,11 @@ QString HeaderBar::progressText(int current, int total) {
   return QStringLiteral("Converting %1 of %2\u2026").arg(std::clamp(current, 1, total)).arg(total);
 }
 
-bool HeaderBar::isMilestone(int current, int total) {
+bool HeaderBar::isMilestone(int current, int total, qint64 sinceSaid) {
   if (total <= 0 || current < 1 || current > total) return false;
-  return current == 1 || (current * 4 / total != (current - 1) * 4 / total && current < total);
+  if (current == 1) return true;
+  const bool quarter = current * 4 / total != (current - 1) * 4 / total && current < total;
+  return quarter && (sinceSaid < 0 || sinceSaid >= kProgressGap);
 }
 
 void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running, bool stopping) {
@@ -124,7 +129,15 @@ void HeaderBar::show(const QString& subtitle, int convertibleCount, bool running
                                       : QStringLiteral("Asks where to save, then converts the presets");
   if (convert_->accessibleName() != text) convert_->setAccessibleName(text);
   if (convert_->accessibleDescription() != description) convert_->setAccessibleDescription(description);
-  convert_->setEnabled((running && !stopping) || (!running && convertibleCount > 0));
+  convertUsable_ = (running && !stopping) || (!running && convertibleCount > 0);
+  // Disabling the focused button would send the focus on to the next control, away from where the
+  // user left it: it stays enabled, doing nothing, until the focus leaves it.
+  convert_->setEnabled(convertUsable_ || convert_->hasFocus());
+}
+
+bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == convert_ && event->type() == QEvent::FocusOut && !convertUsable_) convert_->setEnabled(false);
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tessel::app

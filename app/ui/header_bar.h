@@ -30,14 +30,19 @@ class HeaderBar : public QWidget {
   static QString convertLabel(int convertibleCount);
   // Returns the subtitle of a run at preset `current` of `total`, e.g. "Converting 2 of 5…".
   static QString progressText(int current, int total);
-  // Returns true when reaching preset `current` of `total` is worth saying: the first one, and
-  // each further quarter of the run.
-  static bool isMilestone(int current, int total);
+  // Returns true when reaching preset `current` of `total` is worth saying, `sinceSaid` ms after
+  // the run's progress was last said (negative when not yet): the first preset, and each further
+  // quarter of the run once kProgressGap has passed, so that a fast run is not heard as a burst.
+  static bool isMilestone(int current, int total, qint64 sinceSaid);
+  static constexpr qint64 kProgressGap = 3000;
 
  Q_SIGNALS:
   void addRequested();
   void convertRequested();
   void stopRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   AnnouncedLabel* subtitle_;
@@ -45,6 +50,7 @@ class HeaderBar : public QWidget {
   QPushButton* add_;
   QPushButton* convert_;
   bool running_ = false;
+  bool convertUsable_ = false;  // the button acts when pressed (it may be enabled only while it has the focus)
 };
 
 }  // namespace tessel::app

@@ -217,8 +217,10 @@ void MainWindow::connectList() {
             const int current = table_->currentIndex().row();
             if (current >= topLeft.row() && current <= bottomRight.row()) showDetails();
           });
-  // A run is heard as it starts, at each quarter and with its summary at the end; every notice as it appears.
+  // A run is heard as it starts, at each quarter (seconds apart at least) and with its summary at the
+  // end; every notice as it appears.
   connect(&run_, &RunState::runningChanged, this, [this](bool running) {
+    progressSaid_.invalidate();
     showHeader();
     showFooter();
     // The summary is said once what the run's end changed (the rows, the focus) has been told:
@@ -231,7 +233,10 @@ void MainWindow::connectList() {
   connect(&run_, &RunState::progressChanged, this, [this] {
     showHeader();
     const auto [current, total] = run_.progress();
-    if (run_.running() && HeaderBar::isMilestone(current, total)) header_->announceSubtitle();
+    const qint64 sinceSaid = progressSaid_.isValid() ? progressSaid_.elapsed() : -1;
+    if (!run_.running() || !HeaderBar::isMilestone(current, total, sinceSaid)) return;
+    header_->announceSubtitle();
+    progressSaid_.start();
   });
   connect(&run_, &RunState::noticeChanged, this, [this] {
     showBody();

@@ -3,6 +3,7 @@
 // opening the converted sets, with a one-line notice when that fails.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -87,6 +88,7 @@ class MainWindow : public QWidget {
   ConversionTable* table_;
   static constexpr int kDefaultDetailsHeight = 150;
   static constexpr int kSummaryDelay = 1000;  // from a run's end to its summary being said, in ms
+  QElapsedTimer progressSaid_;                // since the run's progress was last said
 
   QSplitter* splitter_;
   QSettings* layoutSettings_ = nullptr;

@@ -140,6 +140,13 @@ bool same_content(const CardFile& source, const fs::path& path, std::uint64_t si
   return true;
 }
 
+// Returns the sets other than `set_name` that refer to the file `relative`.
+std::set<std::string> other_users(const WrittenFiles& written, const std::string& relative, std::string_view set_name) {
+  std::set<std::string> others = written.users(relative);
+  others.erase(std::string(set_name));
+  return others;
+}
+
 // What check_destination found at a destination.
 struct Destination {
   bool fits = true;     // the copy may go there (and copy.needed and copy.replaces say how)
@@ -154,8 +161,7 @@ Destination check_recorded(PlannedCopy& copy, const std::string& relative, const
                            const FileStatus& there, const WrittenFile* recorded, const WrittenFiles& written,
                            std::string_view set_name) {
   const bool same_source = recorded != nullptr && recorded->source && *recorded->source == copy.stamp;
-  std::set<std::string> others = written.users(relative);
-  others.erase(std::string(set_name));
+  const std::set<std::string> others = other_users(written, relative, set_name);
   if (others.empty()) {
     copy.needed = !same_source;
     copy.replaces = there;
@@ -168,10 +174,19 @@ Destination check_recorded(PlannedCopy& copy, const std::string& relative, const
   return {false, *others.begin()};
 }
 
-// Checks what is already at the copy's destination `relative`: nothing, the source itself or a
+// Returns where a copy cannot go because of what another set may hear there: nothing when no
+// other set refers to the file `relative`, else that set.
+Destination taken_by_other_set(const WrittenFiles& written, const std::string& relative, std::string_view set_name) {
+  const std::set<std::string> others = other_users(written, relative, set_name);
+  return others.empty() ? Destination{} : Destination{false, *others.begin()};
+}
+
+// Checks what is already at the copy's destination `relative`: nothing (free, unless another set
+// refers to the copy that was there and it was not this very source), the source itself or a
 // byte-identical file (nothing to copy then), a file `written` records or expects (see
-// check_recorded), or anything else (the user's: an error, or for a `renamed` destination one
-// that does not fit). `protected_files` are the preset's own files, never replaced.
+// check_recorded), or anything else: the user's, an error, unless the destination is `renamed`
+// or another set refers to it (its copy, changed by the user since): the copy goes beside it then.
+// `protected_files` are the preset's own files, never replaced.
 Result<Destination> check_destination(PlannedCopy& copy, const std::string& relative, bool renamed,
                                       const fs::path& project_folder, const WrittenFiles& written,
                                       std::string_view set_name, const std::set<FileId>& protected_files) {
@@ -181,7 +196,11 @@ Result<Destination> check_destination(PlannedCopy& copy, const std::string& rela
   copy.replaces.reset();
   const Result<std::optional<FileStatus>> existing = entry_status(destination);
   if (!existing) return fail(context + existing.error());
-  if (!*existing) return Destination{};
+  if (!*existing) {
+    const WrittenFile* gone = written.find(relative);
+    if (gone != nullptr && gone->source && *gone->source == copy.stamp) return Destination{};
+    return taken_by_other_set(written, relative, set_name);
+  }
   const FileStatus& there = **existing;
   if (there.kind == FileKind::regular && there.id == copy.source_status.id) {
     copy.needed = false;  // copying a file onto itself would destroy it; it already is in place
@@ -191,8 +210,8 @@ Result<Destination> check_destination(PlannedCopy& copy, const std::string& rela
     if (renamed) return Destination{false, {}};
     return fail(context + file_error(destination, "is a file this preset reads; it is not replaced"));
   }
-  if (written.wrote(relative, there))
-    return check_recorded(copy, relative, destination, there, written.find(relative), written, set_name);
+  if (const std::optional<std::string> recorded = written.recorded_as(relative, there))
+    return check_recorded(copy, *recorded, destination, there, written.find(*recorded), written, set_name);
   if (written.vouches(relative, there))  // expected by an interrupted conversion: made again
     return check_recorded(copy, relative, destination, there, nullptr, written, set_name);
   if (there.kind == FileKind::regular && there.size == copy.source_status.size &&
@@ -200,16 +219,29 @@ Result<Destination> check_destination(PlannedCopy& copy, const std::string& rela
     copy.needed = false;
     return Destination{};
   }
+  // Another set's copy that changed since it was written stays as it is, as any file of the user's.
+  if (Destination other = taken_by_other_set(written, relative, set_name); !other.fits) return other;
   if (renamed) return Destination{false, {}};
   return fail(context + not_written_by_us(destination));
 }
 
-// Returns `relative` with " {number}" put before the extension of its file name.
+// The longest file name, in bytes, the common file systems take (ext4, APFS, NTFS and FAT in
+// UTF-16 units, which are never more than its UTF-8 bytes).
+constexpr std::size_t kMaxNameBytes = 255;
+
+// Returns `relative` with " {number}" put before the extension of its file name, the name before
+// it shortened (never inside a UTF-8 sequence) where the file name would pass kMaxNameBytes.
 std::string numbered(const std::string& relative, unsigned number) {
   const std::size_t name = relative.rfind('/') + 1;  // 0 when there is no folder
   std::size_t dot = relative.rfind('.');
   if (dot == std::string::npos || dot <= name) dot = relative.size();
-  return relative.substr(0, dot) + ' ' + std::to_string(number) + relative.substr(dot);
+  const std::string tail = ' ' + std::to_string(number) + relative.substr(dot);
+  std::size_t stem_end = dot;
+  while (stem_end > name && stem_end - name + tail.size() > kMaxNameBytes) {
+    --stem_end;
+    while (stem_end > name && (static_cast<unsigned char>(relative[stem_end]) & 0xC0) == 0x80) --stem_end;
+  }
+  return relative.substr(0, stem_end) + tail;
 }
 
 // How many names beside a sample's own a copy tries before giving up.

@@ -15,6 +15,7 @@
 
 #include <libdeflate.h>
 
+#include "common/ascii.h"
 #include "files/read_file.h"
 
 namespace tessel {
@@ -203,6 +204,13 @@ bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) 
   const WrittenFile* file = find(relative);
   return file != nullptr && status.kind == FileKind::regular && status.size == file->size &&
          same_time(*file, status.modified_nanoseconds);
+}
+
+std::optional<std::string> WrittenFiles::recorded_as(const std::string& relative, const FileStatus& status) const {
+  if (wrote(relative, status)) return relative;
+  for (const auto& [path, file] : files_)
+    if (equals_ignoring_ascii_case(path, relative) && wrote(path, status)) return path;
+  return std::nullopt;
 }
 
 void WrittenFiles::add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum,

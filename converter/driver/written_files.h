@@ -72,6 +72,12 @@ class WrittenFiles {
   // size and modification time it had then.
   bool wrote(const std::string& relative, const FileStatus& status) const;
 
+  // Returns the path under which the record holds the file of `status` found at `relative`:
+  // `relative` itself when a conversion wrote it there, else a recorded path that differs only in
+  // the case of ASCII letters and was written as that very file (a file system that ignores case
+  // finds it under either name); nothing when the record holds no such file.
+  std::optional<std::string> recorded_as(const std::string& relative, const FileStatus& status) const;
+
   // Records that `relative` was just written (or found to be as written) and is now the file of
   // `status`; `checksum` and `source` as in WrittenFile.
   void add(const std::string& relative, const FileStatus& status, std::optional<std::uint32_t> checksum = {},

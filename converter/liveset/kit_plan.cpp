@@ -164,20 +164,27 @@ ConversionNote too_many_note(const std::vector<Played>& moved, const std::string
   return {std::nullopt, labels_of(moved) + ": with them, " + limit + "; they keep their own tracks"};
 }
 
-// Returns `beats` on a grid of a billionth of a beat, finer than any clip's own values, so that
-// a sum or difference of them reads as the decimals it stands for, without binary noise.
-double on_fine_grid(double beats) {
-  constexpr double kSteps = 1e9;
-  return std::round(beats * kSteps) / kSteps;
+// A grid of a billionth of a beat, finer than any clip's own values: a sum or difference of them
+// put on it reads as the decimals it stands for, without binary noise.
+constexpr double kFineSteps = 1e9;
+
+// Returns `beats` on the fine grid.
+double on_fine_grid(double beats) { return std::round(beats * kFineSteps) / kFineSteps; }
+
+// Returns the length from `start` to `end` on the fine grid, rounded down where rounding to the
+// nearest would carry the note past `end`.
+double fine_length_until(double start, double end) {
+  const double length = on_fine_grid(end - start);
+  return start + length <= end ? length : std::floor((end - start) * kFineSteps) / kFineSteps;
 }
 
 // Returns the copy of `note` that plays in repetition `r` of its pad's `clip`: moved by `r` clip
 // lengths and ending no later than that repetition's loop end. A value the clip holds itself is
 // kept as it is.
 Note repeated(Note note, const NoteClip& clip, std::uint64_t r) {
-  const double to_loop_end = clip.length - note.start;
-  if (!(note.duration < to_loop_end)) note.duration = on_fine_grid(to_loop_end);
+  const bool held_past_loop = !(note.duration < clip.length - note.start);
   if (r > 0) note.start = on_fine_grid(note.start + clip.length * static_cast<double>(r));
+  if (held_past_loop) note.duration = fine_length_until(note.start, clip.length * static_cast<double>(r + 1));
   return note;
 }
 

@@ -454,6 +454,46 @@ class ModelTest : public QObject {
     QCOMPARE(cell(PresetList::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
   }
 
+  // A screen reader reads a row cell by cell: each figure comes with what it counts, and a figure
+  // not known yet is not read at all.
+  void figuresAreSpokenWithWhatTheyCount_data() {
+    QTest::addColumn<int>("pads");
+    QTest::addColumn<int>("scenes");
+    QTest::addColumn<QString>("tempo");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<QStringList>("spoken");  // pads, scenes, BPM, missing
+    QTest::newRow("converted") << 16 << 4 << "120" << 0 << true << QStringList{"16 pads", "4 scenes", "120 BPM", ""};
+    QTest::newRow("one of each") << 1 << 1 << "92.5" << 1 << true
+                                 << QStringList{"1 pad", "1 scene", "92.5 BPM", "1 sample missing"};
+    QTest::newRow("missing samples") << 8 << 2 << "98" << 3 << true
+                                     << QStringList{"8 pads", "2 scenes", "98 BPM", "3 samples missing"};
+    QTest::newRow("not converted yet") << 0 << 0 << "" << 0 << false << QStringList{"", "", "", ""};
+  }
+  void figuresAreSpokenWithWhatTheyCount() {
+    QFETCH(int, pads);
+    QFETCH(int, scenes);
+    QFETCH(QString, tempo);
+    QFETCH(int, missing);
+    QFETCH(bool, converted);
+    QFETCH(QStringList, spoken);
+    Row row = rowWith(QStringLiteral("Kit"), converted ? Status::done : Status::ready);
+    row.pads = pads;
+    row.scenes = scenes;
+    row.tempo = tempo;
+    row.missing = missing;
+    if (converted) row.out = QStringLiteral("/sets/Kit Project/Kit.als");
+    RunState run;
+    PresetList list(run);
+    list.storeRow(row);
+    QStringList heard;
+    for (const int column :
+         {PresetList::padsColumn, PresetList::scenesColumn, PresetList::bpmColumn, PresetList::missingColumn})
+      heard.append(list.index(0, column).data(Qt::AccessibleTextRole).toString());
+    QCOMPARE(heard, spoken);
+    QCOMPARE(list.index(0, PresetList::presetColumn).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Kit"));
+  }
+
   // What did not carry over reads as such, never as a count of problems: the one thing by the name
   // its note gives, otherwise how many; a row the user stopped says so.
   void statusSaysWhatDidNotCarryOver_data() {

@@ -35,6 +35,7 @@
 #include "ui/contrast.h"
 #include "ui/conversion_table.h"
 #include "ui/details_pane.h"
+#include "ui/header_bar.h"
 #include "ui/main_window.h"
 #include "ui/open_in_live_button.h"
 #include "ui/pad_grid.h"
@@ -270,6 +271,62 @@ class WindowTest : public QObject {
     QCOMPARE(w.table()->isVisible(), !empty);
     QCOMPARE(w.child<PathButton>("folderButton")->path(),
              QDir::toNativeSeparators(OutputFolder::displayForm(OutputFolder::defaultOutput(), QDir::homePath())));
+  }
+
+  // A run's progress is said at its first preset and at each further quarter, but never sooner
+  // than a few seconds after it was last said, nor at its last preset (the summary follows).
+  void progressIsSaidAtSpacedMilestones_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<qint64>("sinceSaid");  // ms, negative when not yet said
+    QTest::addColumn<QString>("said");      // for each preset 1..total: 1 when its start is said
+    constexpr qint64 gap = HeaderBar::kProgressGap;
+    QTest::newRow("one preset") << 1 << qint64(-1) << "1";
+    QTest::newRow("three, slow") << 3 << gap << "110";
+    QTest::newRow("three, fast") << 3 << gap - 1 << "100";
+    QTest::newRow("eight, slow") << 8 << gap << "11010100";
+    QTest::newRow("eight, fast") << 8 << gap - 1 << "10000000";
+    QTest::newRow("eight, not said yet") << 8 << qint64(-1) << "11010100";
+  }
+  void progressIsSaidAtSpacedMilestones() {
+    QFETCH(int, total);
+    QFETCH(qint64, sinceSaid);
+    QFETCH(QString, said);
+    QString heard;
+    for (int current = 1; current <= total; ++current)
+      heard += HeaderBar::isMilestone(current, total, sinceSaid) ? u'1' : u'0';
+    QCOMPARE(heard, said);
+    QVERIFY(!HeaderBar::isMilestone(0, total, sinceSaid));
+    QVERIFY(!HeaderBar::isMilestone(total + 1, total, sinceSaid));
+  }
+
+  // Screen readers find the drum pads' choice as the combo box's value and as its text, which
+  // follows the choice, and follow the focus into its list.
+  void drumPadsChoiceIsReadWithItsValue() {
+    Window w;
+    auto* choice = w.child<QComboBox>("drumPadsChoice");
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(choice);
+    QVERIFY(box);
+    QCOMPARE(box->role(), QAccessible::ComboBox);
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text);
+    for (const int index : {0, 1}) {
+      choice->setCurrentIndex(index);
+      const QString value = choice->itemText(index);
+      QCOMPARE(box->text(QAccessible::Value), value);
+      QCOMPARE(text->text(0, text->characterCount()), value);
+      int start = -1, end = -1;
+      text->selection(0, &start, &end);
+      QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
+    }
+    QVERIFY(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    // The list the choices pop up in and the box agree that it is the box's child: screen readers
+    // take an object its parent does not list for one that is gone.
+    QCOMPARE(box->childCount(), 1);
+    QAccessibleInterface* list = box->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->object(), choice->view());
+    QCOMPARE(list->parent()->object(), choice);
+    QCOMPARE(box->indexOfChild(list), 0);
   }
 
   // Ready rows, failed ones and those with missing samples are converted; "missing" has one of
@@ -618,6 +675,7 @@ class WindowTest : public QObject {
         "\"scenes\":4,\"tempo\":\"120\"}",
         {"Kit"});
     Window& w = run.w;
+    w.table()->setFocus(Qt::OtherFocusReason);  // the focused convert button would stay enabled
     QVERIFY(w.run.running());
     QCOMPARE(w.enabled(kControls), QStringLiteral("0100010"));  // the convert button is Stop
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stop"));
@@ -1339,6 +1397,7 @@ class WindowTest : public QObject {
     QVERIFY(w.button("convertButton")->isEnabled());
     QTest::keyClick(&w.window, Qt::Key_Return);  // Return never stops a run
     QVERIFY(w.run.running());
+    w.table()->setFocus(Qt::OtherFocusReason);  // the focused convert button would stay enabled
     w.button("convertButton")->click();
     QCOMPARE(w.button("convertButton")->text(), QStringLiteral("Stopping\u2026"));  // until the converter has ended
     QVERIFY(!w.button("convertButton")->isEnabled());
@@ -1431,6 +1490,59 @@ class WindowTest : public QObject {
     QVERIFY(w.run.notice().value_or(QString()).startsWith(QStringLiteral("Could not open")));
     QTest::keyClick(w.table(), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(chooserCalls, 1);
+  }
+
+  // The end of a run leaves the focus where the user left it, on the button, even when nothing is
+  // left to convert; pressed then, it does nothing until there is.
+  void theFocusStaysOnTheButtonAsARunEnds() {
+    StandInRun run(
+        "say {\"index\":0,\"name\":\"Kit\",\"status\":\"converting\"}\n"
+        "sleep 300\n"
+        "say {\"index\":0,\"missing\":0,\"name\":\"Kit\",\"no_sound\":[],\"ok\":true,\"out\":\"/absent/Kit "
+        "Project/Kit.als\",\"pads\":16,\"scenes\":4,\"tempo\":\"120\"}",
+        {"Kit"});
+    Window& w = run.w;
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QPushButton* button = w.button("convertButton");
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(run.finished.wait(10000));
+    QCOMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converted"));
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::qWait(RunState::kSettleTime + 100);
+    int asked = 0;
+    w.window.setOutputChooser([&] { return ++asked, false; });
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(asked, 0);
+    QCOMPARE(QApplication::focusWidget(), button);
+    w.table()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!button->isEnabled());  // once the focus has gone, it shows that it cannot act
+  }
+
+  // A notice that no longer holds is never shown on the way out: removing and putting back the
+  // rows shows each notice only with its own text, and none empty.
+  void rowsThatComeAndGoShowNoStaleOrEmptyNotice() {
+    if (!AccessibleEvents::on()) QSKIP("this build cannot switch the platform's accessibility on");
+    Window w;
+    stageState(QStringLiteral("ready"), w.list, w.run);
+    QVERIFY(!w.list.rename(QStringLiteral("Glass Keys"), QStringLiteral("tape choir")));  // a notice is up
+    AccessibleEvents events;
+    QObject* footerNotice = w.child<QLabel>("footerNotice");
+    QObject* emptyNotice = w.child<QLabel>("emptyNotice");
+    const auto heardOf = [&](QObject* notice) {
+      QStringList names;
+      for (const AccessibleEvents::Heard& h : events.about(notice, QAccessible::ObjectShow)) names.append(h.name);
+      return names;
+    };
+    w.list.clear();
+    QTest::qWait(10);
+    QCOMPARE(heardOf(emptyNotice), QStringList{QStringLiteral("Removed 3 presets from the list.")});
+    QVERIFY(heardOf(footerNotice).isEmpty());
+    events.clear();
+    QVERIFY(!w.list.undo().isEmpty());
+    QTest::qWait(10);
+    QVERIFY(heardOf(footerNotice).isEmpty());
+    QVERIFY(!w.child<QLabel>("footerNotice")->isVisible());
   }
 
   // After Remove the user carries on from Undo; after Undo from the rows put back, selected and

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The app as a blind user meets it: Orca, the GNOME screen reader, runs with its speech off and
-its debug log on, on a virtual X display with a window manager and the accessibility bus, and the
-app is driven only from the keyboard. What Orca would have said is read back from its log.
+"""The app as a blind user meets it: Orca, the GNOME screen reader, runs with its speech reaching no
+speech server and its debug log on, on a virtual X display with a window manager and the
+accessibility bus, and the app is driven only from the keyboard. What Orca would have said is read
+back from its log.
 
   screen_reader_test.py TESSEL_APP EXAMPLE_PRESET_DIR
 
-The app's converter is the tesselconv beside it. Everything runs with a private home, session bus
-and display, and is ended however the test ends. Without Xvfb, openbox, dbus-daemon, the
+The app runs from a copy beside a paced stand-in for the tesselconv beside TESSEL_APP, which runs
+that converter and passes its report on slowly, so that a run is heard while it is on. Everything
+runs with a private home, session bus and display, and is ended however the test ends. Without Xvfb, openbox, dbus-daemon, the
 accessibility bus, Orca or xdotool the test is skipped (status 77), except where the environment
 variable CI is set: there a missing program is a failure.
 """
@@ -27,11 +29,15 @@ PRESETS = 60
 RUN_PRESETS = 3
 
 
-# Starts Orca as /usr/bin/orca does, with two changes for a test: its debug log is written line by
-# line (Orca leaves it to the file's buffer), and Orcas of other sessions of this user, which Orca
-# would refuse to run beside, are left alone: this one has its own bus and display.
+# Starts Orca as /usr/bin/orca does, with three changes for a test: its debug log is written line by
+# line (Orca leaves it to the file's buffer); Orcas of other sessions of this user, which Orca
+# would refuse to run beside, are left alone: this one has its own bus and display; and its speech
+# is on but reaches no speech server. Orca writes all it says to its log; with speech switched off
+# instead, it would leave out what it says as a message (a changed name, a combo box's new value).
 ORCA_LAUNCHER = r"""
 import builtins, runpy, sys
+import orca.speech
+orca.speech._initSpeechServer = lambda module_name, server_info: None
 orca_program, debug_path = sys.argv[1], sys.argv[2]
 _open = builtins.open
 def open_line_buffered(file, mode="r", *args, **kwargs):
@@ -44,6 +50,37 @@ orca["otherOrcas"] = lambda: []
 sys.argv = ["orca"] + sys.argv[3:]
 sys.exit(orca["main"]())
 """
+
+
+# tesselconv as on a slow card: a run's report reaches the app a line every PACE seconds, so the run
+# lasts long enough to be heard while it is on. Asked for the projects already in a folder, it
+# answers at once. A stop request is passed on to the converter.
+PACE = 1.5
+PACED_CONVERTER = r"""
+import signal, subprocess, sys, time
+converter = subprocess.Popen([{converter!r}] + sys.argv[1:], stdout=subprocess.PIPE)
+signal.signal(signal.SIGTERM, lambda *_: converter.terminate())
+pace = 0 if "--existing" in sys.argv else {pace}
+for line in converter.stdout:
+    time.sleep(pace)
+    sys.stdout.buffer.write(line)
+    sys.stdout.flush()
+sys.exit(converter.wait())
+"""
+
+
+def install_app(root, app):
+    """Copies the app to a folder of its own, beside a paced converter that runs the app's own
+    (the app starts the tesselconv beside it), and returns the copy."""
+    folder = os.path.join(root, "app")
+    os.makedirs(folder)
+    copy = shutil.copy2(app, folder)
+    converter = os.path.join(folder, "tesselconv")
+    with open(converter, "w") as f:
+        f.write(f"#!{sys.executable}\n")
+        f.write(PACED_CONVERTER.format(converter=os.path.join(os.path.dirname(app), "tesselconv"), pace=PACE))
+    os.chmod(converter, 0o755)
+    return copy
 
 
 class Failure(Exception):
@@ -180,6 +217,24 @@ class OrcaLog:
         said = "\n  ".join(self.spoken()[-15:])
         raise Failure(f"Orca never presented {what} within {timeout} s (/{pattern}/); it said since:\n  {said}")
 
+    def wait_for_utterances(self, what, patterns, timeout=20):
+        """Waits until Orca has said, since the mark, an utterance matching each of `patterns` in
+        their order (with others between them)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            heard, said = [], iter(self.spoken())
+            for pattern in patterns:
+                found = next((u for u in said if re.match(pattern, u)), None)
+                if found is None:
+                    break
+                heard.append(found)
+            if len(heard) == len(patterns):
+                log(f"heard {what}: {' / '.join(heard)!r}")
+                return heard
+            time.sleep(0.1)
+        said = "\n  ".join(self.spoken()[-15:])
+        raise Failure(f"Orca never presented {what} within {timeout} s ({patterns}); it said since:\n  {said}")
+
     def wait_for_speech(self, what, pattern, timeout=20):
         return self.wait_for(what, r"SPEECH OUTPUT: '[^'\n]*" + pattern + r"[^\n]*", timeout)
 
@@ -198,16 +253,16 @@ def focus_of(orca):
     return changes[-1] if changes else ""
 
 
-def tab_to(session, orca, name, limit=30):
-    """Presses Tab until Orca's focus is on the control called `name`, waiting each time for Orca
-    to catch up."""
+def tab_to(session, orca, control, limit=30):
+    """Presses Tab until Orca's focus, as "role | name", matches the pattern `control`, waiting
+    each time for Orca to catch up."""
     for _ in range(limit):
         orca.settle(quiet=0.8)
-        if name in focus_of(orca).split(" | ", 1)[-1]:
+        if re.search(control, focus_of(orca)):
             log(f"Tab reached {focus_of(orca)}")
             return
         key(session, "Tab")
-    raise Failure(f"Tab never reached {name} in {limit} presses; the focus is on {focus_of(orca)}")
+    raise Failure(f"Tab never reached {control} in {limit} presses; the focus is on {focus_of(orca)}")
 
 
 def make_presets(root, example):
@@ -226,7 +281,7 @@ def add_presets(session, orca, folder, summary):
     """Enter on "Add presets", the folder's name typed into the dialog, which opens in the card,
     and Return pressed with the completion list open; the summary and the focus back on "Add
     presets" are heard, Orca finding the window active."""
-    tab_to(session, orca, "Add presets")
+    tab_to(session, orca, r"\| Add presets")
     orca.mark()
     key(session, "Return")
     orca.wait_for_speech("the Add presets dialog", r"Add presets dialog")
@@ -245,7 +300,7 @@ def scenario(session, orca):
     orca.wait_for_speech("the window", r"Tessel", timeout=30)
     add_presets(session, orca, "Presets", rf"notification {PRESETS} presets")
     # Tab moves the focus on, into the list.
-    tab_to(session, orca, "Kit 01")
+    tab_to(session, orca, r"\| Kit 01")
     log("the keyboard reaches the list after Add presets")
 
     # A remove is spoken, and the focus goes to Undo.
@@ -255,7 +310,7 @@ def scenario(session, orca):
     orca.wait_for_speech("the focus on Undo", "Undo push button")
 
     # A refused rename is spoken, and again when it is refused again (the focus is back on Rename…).
-    tab_to(session, orca, "Rename")
+    tab_to(session, orca, r"\| Rename")
     for attempt in (1, 2):
         orca.mark()
         key(session, "Return")
@@ -267,7 +322,7 @@ def scenario(session, orca):
         orca.wait_for_speech(f"the notice of refused rename {attempt}", "notification .* is not renamed")
 
     # Enter on "Clear list" clears the list; it opens no dialog.
-    tab_to(session, orca, "Clear list")
+    tab_to(session, orca, r"\| Clear list")
     orca.mark()
     key(session, "Return")
     orca.wait_for_speech("the notice of Clear list", f"notification Removed {PRESETS - 1} presets from the list")
@@ -276,16 +331,81 @@ def scenario(session, orca):
     if "Choose where Tessel saves" in orca.since_mark():
         raise Failure("Enter on Clear list opened the Save to dialog")
 
-    # A run: Ctrl+Return asks where to save, Return saves there, and the summary is spoken.
+    # Ctrl+Return asks where to save from anywhere; Escape leaves the question.
     add_presets(session, orca, "Presets Old", rf"notification {RUN_PRESETS} presets")
     orca.mark()
     key(session, "ctrl+Return")
+    orca.wait_for_speech("the Save to dialog from Ctrl+Return", "Choose where Tessel saves")
+    orca.settle()
+    orca.mark()
+    key(session, "Escape")
+    orca.wait_for_speech("the focus back on Add presets", r"Add presets.*push button", timeout=10)
+
+    # The drum pads' choice is read with its value, and each new value as the arrow keys change it.
+    orca.mark()
+    choosing = orca.start
+    tab_to(session, orca, "combo box")  # named after its choice; "Drum pads" is its label
+    orca.wait_for_speech("the drum pads' choice", "Drum pads combo box")
+    orca.wait_for("its value", r"SPEECH OUTPUT: 'a track each")
+    for arrow, value in (("Up", "one Drum Rack"), ("Down", "a track each")):
+        orca.mark()
+        key(session, arrow)
+        orca.wait_for(f"the choice {value!r} after {arrow}", rf"SPEECH OUTPUT: '{value}'")
+    # Its list: Alt+Down opens it, Up and Return choose, and the focus comes back
+    # to the box with the new choice; Down puts the first one back.
+    orca.settle()
+    orca.mark()
+    key(session, "alt+Down")
+    orca.wait_for_speech("the list", "(?:List with 2 items|a track each)")
+    orca.settle()
+    orca.mark()
+    key(session, "Up")
+    orca.wait_for_speech("the other choice in the list", "one Drum Rack")
+    orca.settle()
+    orca.mark()
+    key(session, "Return")
+    orca.wait_for_speech("the box with the choice made in the list", "Drum pads combo box")
+    orca.wait_for("its new value", r"SPEECH OUTPUT: 'one Drum Rack")
+    orca.settle()
+    if "Choose where Tessel saves" in orca.since_mark():
+        raise Failure("Return in the drum pads' list opened the Save to dialog")
+    orca.mark()
+    key(session, "Down")
+    orca.wait_for("the choice put back", r"SPEECH OUTPUT: 'a track each'")
+    orca.settle()
+    if "SPEECH OUTPUT: 'Selection deleted" in orca.text()[choosing:]:
+        raise Failure("Orca said \"Selection deleted\" as a choice changed")
+
+    # A run: Enter on the convert button asks where to save, Return saves there; the button, now Stop,
+    # is heard, then the run's progress and its summary, and the focus stays on the button.
+    tab_to(session, orca, r"\| Convert")
+    orca.mark()
+    key(session, "Return")
     orca.wait_for_speech("the Save to dialog", "Choose where Tessel saves")
     orca.settle()
     orca.mark()
     key(session, "Return")
+    orca.wait_for_speech("the button become Stop", r"\bStop\b", timeout=30)
+    orca.wait_for_speech("the run's progress", rf"notification Converting \d of {RUN_PRESETS}", timeout=60)
     orca.wait_for_speech("the run's summary", rf"notification {RUN_PRESETS} presets: {RUN_PRESETS} converted",
                          timeout=120)
+    orca.settle()
+    # Orca names the button as it was when the focus reached it.
+    if not re.fullmatch(r"push button \| (Stop|Convert.*)", focus_of(orca)):
+        raise Failure(f"the focus left the convert button at the run's end, for {focus_of(orca)}")
+    # In the list, a converted row is read with its figures and what they count.
+    tab_to(session, orca, "table cell")
+    orca.mark()
+    key(session, "ctrl+Home")
+    orca.settle()
+    orca.mark()
+    key(session, "Down")
+    orca.wait_for_utterances("the second row with its figures", [r"Old Kit 2\b", r"\d+ pads?\b", r"\d+ scenes?\b",
+                                                                  r"[\d.]+ BPM\b"])
+
+    empty = re.findall(r"SPEECH OUTPUT: 'notification[.\s]*'", orca.text())
+    if empty:
+        raise Failure(f"Orca read {len(empty)} empty notification(s)")
 
 
 PRESET_FOLDER = ""
@@ -325,14 +445,14 @@ def main():
         with open(orca_program) as f:  # the Python Orca is installed for, named on its first line
             python = f.readline()[2:].strip().split()[0]
         session.start("orca", [python, "-c", ORCA_LAUNCHER, orca_program, orca_log.path,
-                               "-u", prefs, "-d", "speech", "-d", "braille", "-d", "main-window",
+                               "-u", prefs, "-d", "braille", "-d", "main-window",
                                "-d", "splash-window", "--debug-file", orca_log.path])
         orca_log.wait_for("Orca started", r"ORCA: Startup complete|ORCA: Starting registry", timeout=60)
         time.sleep(2)
         orca_log.mark()
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         session.env["QT_QPA_PLATFORM"] = "xcb"
-        session.start("tessel", [app], cwd=os.path.dirname(PRESET_FOLDER))
+        session.start("tessel", [install_app(root, app)], cwd=os.path.dirname(PRESET_FOLDER))
         scenario(session, orca_log)
         status = 0
         log("PASS")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <tuple>
@@ -185,6 +186,28 @@ TEST(KitPlan, EachCopyOfANoteEndsWhereItsPadsClipLoops) {
     for (const Note& n : plan.clips[0]->notes)
       if (n.pitch == rack_note(0)) heard.emplace_back(n.start, n.duration);
     EXPECT_EQ(heard, c.heard);
+  }
+}
+
+// Starts that are no binary fraction of a beat (a twelfth, a tenth) make the cut a rounded
+// decimal; no copy may end past its repetition's loop end, where the pad's next note starts.
+TEST(KitPlan, NoCopyOfAHeldNoteEndsPastItsLoop) {
+  const struct {
+    double clip_beats;
+    double start;
+  } cases[] = {{3, 1.0 / 12}, {3, 5.0 / 6}, {3, 1.0 / 3}, {4, 0.1}, {4, 3.79}, {0.75, 0.7}, {7, 2.0 / 3}};
+  const std::map<PadIndex, PadSettings> pads = {{0, PadSettings{}}, {1, PadSettings{}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clip_beats) + " beats, note at " + std::to_string(c.start));
+    const Note held{.start = c.start, .duration = 100, .velocity = 100, .pitch = 60};
+    const KitPlan plan = plan_kit(pads, {scene_with({{0, clip_of(c.clip_beats, {held})}, {1, clip_of(16, {})}})});
+    ASSERT_EQ(plan.clips.size(), 1u);
+    ASSERT_TRUE(plan.clips[0].has_value());
+    for (const Note& n : plan.clips[0]->notes) {
+      const double loop_end = (std::floor(n.start / c.clip_beats) + 1) * c.clip_beats;
+      EXPECT_LE(n.start + n.duration, loop_end) << n.start << " + " << n.duration;
+      EXPECT_NEAR(n.start + n.duration, loop_end, 2e-9) << n.start << " + " << n.duration;
+    }
   }
 }
 

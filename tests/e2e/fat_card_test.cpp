@@ -104,6 +104,26 @@ TEST(FatCard, SamplesWhoseNamesDifferOnlyInCaseNeverReplaceEachOther) {
   EXPECT_FALSE(fs::exists(card.root() / "out")) << "a first conversion that fails removes what it made";
 }
 
+// Two presets converted into one project on a card, one with Kick.wav, one with kick.wav: FAT
+// finds the first's copy under the second's name, and the second's copy goes beside it.
+TEST(FatCard, APresetsCopyWhoseNameDiffersOnlyInCaseGoesBesideAnotherSetsCopy) {
+  FatCard card;
+  SKIP_WITHOUT_FAT(card);
+  write_file(card.host() / "Verse/Kick.wav", testing::tiny_wav(4));
+  write_file(card.host() / "Verse/preset.xml", preset_xml(sample_cell(0, 0, "./Kick.wav")));
+  write_file(card.host() / "Chorus/kick.wav", testing::tiny_wav(9));
+  write_file(card.host() / "Chorus/preset.xml", preset_xml(sample_cell(0, 0, "./kick.wav")));
+  const std::string project = (card.root() / "Song").string();
+  ASSERT_EQ(run_tesselconv(card.host(), {"Verse", project}).status, 0);
+  const testing::ProcessRun chorus = run_tesselconv(card.host(), {"Chorus", project});
+  ASSERT_EQ(chorus.status, 0) << chorus.err;
+  EXPECT_NE(chorus.out.find("kick.wav is used by Verse.als with other content; this set's copy is kick 2.wav"),
+            std::string::npos)
+      << chorus.out;
+  EXPECT_EQ(read_file(card.root() / "Song/Kick.wav"), testing::tiny_wav(4));
+  EXPECT_EQ(read_file(card.root() / "Song/kick 2.wav"), testing::tiny_wav(9));
+}
+
 // The card pulled out while a sample is copied from it: the error names the sample on the card and
 // says the card may have been removed, and the first conversion leaves no project behind.
 TEST(FatCard, ACardPulledOutDuringACopyIsNamedAsTheCause) {

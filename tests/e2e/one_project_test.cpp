@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -143,6 +144,54 @@ TEST_F(OneProject, EverySetPlaysItsOwnSamples) {
       if (!name.ends_with(".als")) copies.push_back(name);
     EXPECT_EQ(copies, step.copies);
   }
+}
+
+// What the user did to a copy another set refers to is left as it is: the next preset's copy of
+// that name goes beside it, and the set whose copy it was finds it as the user left it.
+TEST_F(OneProject, ACopyAnotherSetUsesIsLeftAsTheUserLeftIt) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& copy)> act;
+    int verse_again;  // the status of Verse converted again afterwards
+  } cases[] = {
+      // Put back from Verse's own sample, which its set refers to.
+      {"removed", [](const fs::path& copy) { fs::remove(copy); }, 0},
+      // A file the user changed is theirs: Verse refuses to replace it, naming it.
+      {"edited", [](const fs::path& copy) { write_file(copy, "the user's edit"); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(project());
+    ASSERT_EQ(convert("Verse").status, 0);
+    c.act(project() / "Kick.wav");
+    const std::string before = fs::exists(project() / "Kick.wav") ? read_file(project() / "Kick.wav") : "(none)";
+    const ProcessRun chorus = convert("Chorus");
+    ASSERT_EQ(chorus.status, 0) << chorus.err;
+    EXPECT_NE(chorus.out.find("Kick.wav is used by Verse.als with other content; this set's copy is Kick 2.wav"),
+              std::string::npos)
+        << chorus.out;
+    expect_sets_play_their_own_samples({"Chorus"});
+    EXPECT_EQ(fs::exists(project() / "Kick.wav") ? read_file(project() / "Kick.wav") : "(none)", before);
+    const ProcessRun verse = convert("Verse");
+    EXPECT_EQ(verse.status, c.verse_again) << verse.err;
+    if (c.verse_again == 0) expect_sets_play_their_own_samples({"Verse", "Chorus"});
+  }
+}
+
+// The numbered name of a copy beside another whose name is as long as file systems allow is
+// shortened to fit, never inside a character.
+TEST_F(OneProject, ACopyBesideOneWithTheLongestNameFitsTheFileSystem) {
+  const std::string name = std::string(249, 'K') + "\xC3\xA9.wav";  // 255 bytes, ending in "é"
+  const auto utf8 = [](const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); };
+  for (const char* preset : {"Verse", "Chorus"}) {
+    write_file(card_ / preset / utf8(name), testing::tiny_wav(preset[0] == 'V' ? 8 : 12));
+    write_file(card_ / preset / "preset.xml", preset_xml(sample_cell(0, 0, "./" + name)));
+  }
+  ASSERT_EQ(convert("Verse").status, 0);
+  const ProcessRun chorus = convert("Chorus");
+  ASSERT_EQ(chorus.status, 0) << chorus.err;
+  EXPECT_EQ(read_file(project() / utf8(name)), testing::tiny_wav(8));
+  EXPECT_EQ(read_file(project() / (std::string(249, 'K') + " 2.wav")), testing::tiny_wav(12));
 }
 
 #ifndef _WIN32

@@ -557,8 +557,15 @@ class World {
     for (const auto& [relative, stated] : *sample_references) {
       const fs::path copy = set.parent_path() / path_from_utf8(relative);
       // A sample missing on the card is named with no length, where the project would hold it,
-      // so that Live can find it; nothing is there to compare.
-      if (stated == 0 && !fs::exists(copy)) continue;
+      // so that Live can find it. What Live finds there may only be a copy an earlier conversion
+      // of this set made of its own preset's sample (before the preset lost it).
+      if (stated == 0) {
+        if (fs::exists(copy) && !played_by_owners(set).contains(read_file(copy)))
+          fail("a set refers to copies of its own preset's samples",
+               path_text(set) + " names the missing sample " + relative +
+                   ", where a sample none of its presets played is");
+        continue;
+      }
       if (!fs::is_regular_file(copy)) {
         fail("every set refers only to copies that exist", path_text(set) + " refers to " + relative);
         continue;
@@ -574,6 +581,16 @@ class World {
       found.emplace_back(relative, content);
     }
     return found;
+  }
+
+  // Returns every sample content the presets converted into the set `set` have played.
+  std::set<std::string> played_by_owners(const fs::path& set) const {
+    std::set<std::string> played;
+    if (const auto owners = owners_.find(path_text(set)); owners != owners_.end())
+      for (const int owner : owners->second)
+        if (const auto samples = played_.find(owner); samples != played_.end())
+          played.insert(samples->second.begin(), samples->second.end());
+    return played;
   }
 
   void check_promises() {
@@ -605,8 +622,7 @@ class World {
         if (file.extension() != ".als" || user_files_.contains(path_text(file)) ||
             is_temporary_name(path_text(file.filename())))
           continue;
-        std::set<std::string> played;
-        for (const int owner : owners_[path_text(file)]) played.insert(played_[owner].begin(), played_[owner].end());
+        const std::set<std::string> played = played_by_owners(file);
         for (const auto& [reference, copy] : references(file))
           if (!played.contains(copy))
             fail("a set refers to copies of its own preset's samples",
