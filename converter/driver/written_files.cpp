@@ -15,7 +15,7 @@
 
 #include <libdeflate.h>
 
-#include "common/ascii.h"
+#include "common/disk_name.h"
 #include "files/read_file.h"
 
 namespace tessel {
@@ -209,7 +209,7 @@ bool WrittenFiles::wrote(const std::string& relative, const FileStatus& status) 
 std::optional<std::string> WrittenFiles::recorded_as(const std::string& relative, const FileStatus& status) const {
   if (wrote(relative, status)) return relative;
   for (const auto& [path, file] : files_)
-    if (equals_ignoring_ascii_case(path, relative) && wrote(path, status)) return path;
+    if (same_disk_name(path, relative) && wrote(path, status)) return path;
   return std::nullopt;
 }
 

@@ -73,9 +73,9 @@ class WrittenFiles {
   bool wrote(const std::string& relative, const FileStatus& status) const;
 
   // Returns the path under which the record holds the file of `status` found at `relative`:
-  // `relative` itself when a conversion wrote it there, else a recorded path that differs only in
-  // the case of ASCII letters and was written as that very file (a file system that ignores case
-  // finds it under either name); nothing when the record holds no such file.
+  // `relative` itself when a conversion wrote it there, else a recorded path that is the same name
+  // on a disk that ignores case (see same_disk_name) and was written as that very file; nothing
+  // when the record holds no such file.
   std::optional<std::string> recorded_as(const std::string& relative, const FileStatus& status) const;
 
   // Records that `relative` was just written (or found to be as written) and is now the file of
