@@ -151,18 +151,49 @@ std::optional<SetSources> sources_before_reading(const std::optional<PresetCard>
   return SetSources{kVersion, options_text(options), {}, *preset->file, {}};
 }
 
-// Returns the summary of a project that is left as it is, having moved it on so, when the
-// project was complete and its set is the one converting now would write; nothing otherwise.
-Result<std::optional<ConversionSummary>> leave_unchanged(Project& project, const std::string& set_name,
-                                                         const std::optional<SetSources>& sources,
-                                                         const SetOrigin& origin,
-                                                         const std::optional<PresetCard>& card) {
-  if (project.state != ProjectState::checking || !sources || !card) return std::nullopt;
+// Returns the project `requested` opened, when a conversion made one there before (its record is
+// there), or nothing: a project is made only once its preset has been read.
+Result<std::optional<Project>> open_converted_project(const fs::path& requested, const std::string& set_name) {
+  const Result<std::optional<FileStatus>> record =
+      entry_status(requested / path_from_utf8(kProjectInfoName) / path_from_utf8(kWrittenFilesName));
+  if (!record || !*record) return std::nullopt;
+  Result<Project> project = open_project(requested, set_name);
+  if (!project) return fail(std::move(project.error()));
+  return std::move(*project);
+}
+
+// A project converted before, opened before its preset is read: left as it is, with the summary
+// the record keeps, or still to be converted into.
+struct ConvertedProject {
+  std::optional<Project> open;                 // to convert into
+  std::optional<ConversionSummary> unchanged;  // when it was left as it is
+};
+
+// Opens the project `requested` when a conversion made one there before, and leaves it as it is,
+// having moved it on so, when it was complete and its set is the one converting the preset of
+// `card` and `origin` now would write from `sources` (whose project it fills in).
+Result<ConvertedProject> check_converted_project(const fs::path& requested, const std::string& set_name,
+                                                 SetSources& sources, const PresetCard& card, const SetOrigin& origin) {
+  Result<std::optional<Project>> opened = open_converted_project(requested, set_name);
+  if (!opened) return fail(std::move(opened.error()));
+  if (!*opened) return ConvertedProject{};
+  Project& project = **opened;
+  sources.project = path_text(project.path);
+  if (project.state != ProjectState::checking) return ConvertedProject{std::move(*opened), std::nullopt};
   std::optional<ConversionSummary> kept =
-      unchanged_summary(project, set_name, *sources, origin, card->card, card->preset_place);
-  if (!kept) return std::nullopt;
+      unchanged_summary(project, set_name, sources, origin, card.card, card.preset_place);
+  if (!kept) return ConvertedProject{std::move(*opened), std::nullopt};
   if (Result<void> left = advance(project, ProjectStep::leave); !left) return fail(std::move(left.error()));
-  return kept;
+  return ConvertedProject{std::nullopt, std::move(kept)};
+}
+
+// Returns the preset read from `folder`, when it has pads within the limits; `name` is its project's.
+Result<Preset> read_convertible_preset(const fs::path& folder, const std::string& name) {
+  Result<Preset> preset = read_preset(folder);
+  if (!preset) return fail(std::move(preset.error()));
+  if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
+  if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
+  return preset;
 }
 
 // Returns the summary of the set `build` made of `preset` with the copies `samples`.
@@ -197,21 +228,26 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   if (options.drum_rack) build_options.kit_name = name_override.value_or(folder_name(*folder));
   const std::optional<PresetCard> card = open_preset_card(*folder);
   std::optional<SetSources> sources = sources_before_reading(card, build_options);
-  Result<Preset> preset = read_preset(*folder);
-  if (!preset) return fail(std::move(preset.error()));
-
   const std::string name = safe_project_name(name_override ? *name_override : folder_name(*folder));
-  if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
-  if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
   const std::string set_name = name + ".als";
-  Result<Project> project = open_project(
-      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project"), set_name);
-  if (!project) return fail(std::move(project.error()));
+  const fs::path requested = output_folder ? *output_folder : folder->parent_path() / path_from_utf8(name + " Project");
   const SetOrigin origin = origin_of(*folder);
+
+  // A project converted before is opened first, under its lock, and left as it is when its set
+  // is the one converting now would write: then preset.xml is not even read.
+  ConvertedProject converted;
+  if (sources) {
+    Result<ConvertedProject> checked = check_converted_project(requested, set_name, *sources, *card, origin);
+    if (!checked) return fail(std::move(checked.error()));
+    if (checked->unchanged) return std::move(*checked->unchanged);
+    converted = std::move(*checked);
+  }
+  Result<Preset> preset = read_convertible_preset(*folder, name);
+  if (!preset) return fail(converted.open ? discard_conversion(*converted.open, preset.error()) : preset.error());
+  Result<Project> project =
+      converted.open ? Result<Project>(std::move(*converted.open)) : open_project(requested, set_name);
+  if (!project) return fail(std::move(project.error()));
   if (sources) sources->project = path_text(project->path);
-  Result<std::optional<ConversionSummary>> unchanged = leave_unchanged(*project, set_name, sources, origin, card);
-  if (!unchanged) return fail(std::move(unchanged.error()));
-  if (*unchanged) return std::move(**unchanged);
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(discard_conversion(*project, existing.error()));
   // A set an interrupted run put in place, which the record expected: it is now the set written.

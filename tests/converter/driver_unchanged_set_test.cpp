@@ -128,6 +128,7 @@ TEST(UnchangedSet, OnlyAPresetWhoseSourcesAndProjectAreAsRecordedIsLeftAsItIs) {
       {"a sample gone", [](Card& c) { fs::remove(c.kit / "Snare.wav"); }, Outcome::converted},
       {"preset.xml edited", [](Card& c) { c.write_preset("133"); }, Outcome::converted},
       {"preset.xml touched", [](Card& c) { touch(c.kit / "preset.xml"); }, Outcome::converted},
+      {"preset.xml broken", [](Card& c) { write_file(c.kit / "preset.xml", "<document>"); }, Outcome::refused},
       {"another option", [](Card& c) { c.options.drum_rack = true; }, Outcome::converted},
       {"another converter", built_by_another_converter, Outcome::converted},
       {"the set gone from the project", [](Card& c) { fs::remove(c.project / "Kit.als"); }, Outcome::converted},
@@ -157,6 +158,7 @@ TEST(UnchangedSet, OnlyAPresetWhoseSourcesAndProjectAreAsRecordedIsLeftAsItIs) {
     const Result<ConversionSummary> again = card.convert();
     if (c.outcome == Outcome::refused) {
       EXPECT_FALSE(again) << "refused as before";
+      EXPECT_EQ(snapshot(card.project), changed) << "and nothing written";
       continue;
     }
     ASSERT_TRUE(again) << again.error();
