@@ -77,7 +77,8 @@ std::string_view reserved_destination(const std::vector<std::string>& components
   return {};
 }
 
-// What a sample name leads to on the card: the file opened, or why there is none.
+// What a sample name leads to on the card, as the record keeps it, with the file's status and the
+// place of its copy in the project.
 struct FoundSample {
   SampleRead read;                      // as the record keeps it
   FileStatus status;                    // the file's status, when read.file

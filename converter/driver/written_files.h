@@ -152,9 +152,10 @@ class WrittenFiles {
 
   // Returns what the record keeps of how the set `set_name` was built, when it does.
   const SetBuild* build(const std::string& set_name) const;
-  // Records how the set `set_name` was built and what its conversion reported. What the record
-  // keeps describes the set until a conversion puts another in place and records it so: one that
-  // fails leaves the set, and how it was built, as they were.
+  // Records how the set `set_name` was built and what its conversion reported. It describes the
+  // set until a conversion puts another in place and records that one: a conversion that fails
+  // leaves the set, and how it was built, as they were (a copy it replaced then comes from another
+  // source than the set was built from, which tells the set apart as changed).
   void set_build(const std::string& set_name, SetSources sources, ConversionSummary summary);
 
   // Returns where the set `set_name` was converted from, when the record keeps it.
