@@ -18,7 +18,9 @@ struct ConvertOptions {
 };
 
 // Returns the summary of converting `preset_folder` into `output_folder` (or "<name> Project"
-// beside the preset folder), or the first error text.
+// beside the preset folder), or the first error text. A project whose set is already the one this
+// conversion would write (see unchanged_summary) is left as it is, without a byte written, and the
+// summary is the one its record keeps, marked unchanged.
 Result<ConversionSummary> convert_preset(const std::filesystem::path& preset_folder,
                                          const std::optional<std::filesystem::path>& output_folder,
                                          const std::optional<std::string>& name_override,
