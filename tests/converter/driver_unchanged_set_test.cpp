@@ -56,7 +56,8 @@ void touch(const fs::path& path) { fs::last_write_time(path, fs::last_write_time
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
   std::map<std::string, std::string> entries;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string time = std::to_string(entry.last_write_time().time_since_epoch().count());
+    const std::chrono::nanoseconds since = entry.last_write_time().time_since_epoch();
+    const std::string time = std::to_string(since.count());
     entries[entry.path().lexically_relative(folder).generic_string()] =
         time + (entry.is_regular_file() ? " " + testing::read_file(entry.path()) : "/");
   }
