@@ -63,6 +63,7 @@ std::string joined(const std::vector<std::string>& texts) {
 
 std::string summary_text(const ConversionSummary& summary) {
   std::string text = path_text(summary.set_path) + "\n";
+  if (summary.unchanged) text += std::string(kUnchangedLine) + "\n";
   text += "  pads: " + std::to_string(summary.pad_count) + "  scenes: " + std::to_string(summary.scenes) +
           "  tempo: " + summary.tempo + "\n";
   if (summary.dropped_notes != 0)

@@ -5,10 +5,13 @@
 #include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/gzip.h"
+#include "driver/preset_card.h"
 #include "driver/project_folder.h"
 #include "driver/project_name.h"
 #include "driver/set_origin.h"
+#include "driver/unchanged_set.h"
 #include "driver/written_files.h"
+#include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -20,6 +23,7 @@
 #include "preset/reader.h"
 #include "preset/setting_rows.h"
 #include "samples/measured_samples.h"
+#include "tessel_version.h"
 
 namespace tessel {
 
@@ -85,7 +89,9 @@ Result<void> place_set_file(Project& project, const std::string& name, std::stri
                             const std::optional<ExistingSet>& existing, const std::set<std::string>& copies) {
   const std::uint32_t checksum = content_checksum(bytes);
   if (existing && existing->checksum == checksum && existing->status.size == bytes.size()) {
-    if (!existing->as_written) project.written.add(name, existing->status, checksum);
+    // The set in place is the one written now: any other the record expected there never came.
+    if (!existing->as_written || project.written.find_expected(name) != nullptr)
+      project.written.add(name, existing->status, checksum);
     return advance(project, ProjectStep::place_set);
   }
   project.written.expect(name, bytes.size(), checksum);
@@ -113,6 +119,98 @@ std::optional<ConversionNote> record_origin(Project& project, const std::string&
   return note;
 }
 
+// Returns the options that shape the set as the record keeps them: the kit track's name when the
+// pads go into a Drum Rack, or nothing.
+std::string options_text(const BuildOptions& options) {
+  return options.kit_name ? "drum-rack " + *options.kit_name : std::string();
+}
+
+// The card a preset lies on, open, and the preset folder's place below its root.
+struct PresetCard {
+  CardRoot card;
+  std::string preset_place;
+};
+
+// Returns the card of the preset folder `folder`, or nothing when it cannot be opened (converting
+// then says why, or goes on without telling an unchanged set).
+std::optional<PresetCard> open_preset_card(const fs::path& folder) {
+  const fs::path root = card_root_of(folder);
+  Result<CardRoot> card = CardRoot::open(root);
+  if (!card) return std::nullopt;
+  return PresetCard{std::move(*card), place_below(folder, root)};
+}
+
+// Returns what the set of the preset `folder` converted into `project_path` with `options` is built
+// from, as far as it is known before the samples are looked at: nothing when its preset.xml
+// cannot be looked at on `card`. Taken before preset.xml is read, so an edit made while it is
+// read shows as a change next time.
+std::optional<SetSources> sources_before_reading(const std::optional<PresetCard>& card, const BuildOptions& options) {
+  if (!card) return std::nullopt;
+  const Result<SampleRead> preset = sample_read(card->card, card->preset_place, "preset.xml");
+  if (!preset || !preset->file) return std::nullopt;
+  return SetSources{kVersion, options_text(options), {}, *preset->file, {}};
+}
+
+// Returns the project `requested` opened, when a conversion made one there before (its record is
+// there), or nothing: a project is made only once its preset has been read.
+Result<std::optional<Project>> open_converted_project(const fs::path& requested, const std::string& set_name) {
+  const Result<std::optional<FileStatus>> record =
+      entry_status(requested / path_from_utf8(kProjectInfoName) / path_from_utf8(kWrittenFilesName));
+  if (!record || !*record) return std::nullopt;
+  Result<Project> project = open_project(requested, set_name);
+  if (!project) return fail(std::move(project.error()));
+  return std::move(*project);
+}
+
+// A project converted before, opened before its preset is read: left as it is, with the summary
+// the record keeps, or still to be converted into.
+struct ConvertedProject {
+  std::optional<Project> open;                 // to convert into
+  std::optional<ConversionSummary> unchanged;  // when it was left as it is
+};
+
+// Opens the project `requested` when a conversion made one there before, and leaves it as it is,
+// having moved it on so, when it was complete and its set is the one converting the preset of
+// `card` and `origin` now would write from `sources` (whose project it fills in).
+Result<ConvertedProject> check_converted_project(const fs::path& requested, const std::string& set_name,
+                                                 SetSources& sources, const PresetCard& card, const SetOrigin& origin) {
+  Result<std::optional<Project>> opened = open_converted_project(requested, set_name);
+  if (!opened) return fail(std::move(opened.error()));
+  if (!*opened) return ConvertedProject{};
+  Project& project = **opened;
+  sources.project = path_text(project.path);
+  if (project.state != ProjectState::checking) return ConvertedProject{std::move(*opened), std::nullopt};
+  std::optional<ConversionSummary> kept =
+      unchanged_summary(project, set_name, sources, origin, card.card, card.preset_place);
+  if (!kept) return ConvertedProject{std::move(*opened), std::nullopt};
+  if (Result<void> left = advance(project, ProjectStep::leave); !left) return fail(std::move(left.error()));
+  return ConvertedProject{std::nullopt, std::move(kept)};
+}
+
+// Returns the preset read from `folder`, when it has pads within the limits; `name` is its project's.
+Result<Preset> read_convertible_preset(const fs::path& folder, const std::string& name) {
+  Result<Preset> preset = read_preset(folder);
+  if (!preset) return fail(std::move(preset.error()));
+  if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
+  if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
+  return preset;
+}
+
+// Returns the summary of the set `build` made of `preset` with the copies `samples`.
+ConversionSummary summary_of(const Preset& preset, SampleCopies& samples, LiveSetBuild& build) {
+  ConversionSummary summary;
+  summary.tempo = param_text(preset.globals, kTempo.name);  // as stored
+  summary.missing_samples = std::move(samples.missing_samples);
+  summary.silent_tracks = std::move(build.silent_tracks);
+  summary.scenes = build.scene_count;
+  summary.dropped_notes = build.dropped_notes;
+  summary.notes = std::move(build.notes);
+  summary.notes.insert(summary.notes.end(), samples.notes.begin(), samples.notes.end());
+  summary.kit = std::move(build.pads);
+  summary.pad_count = preset.pads.size();
+  return summary;
+}
+
 // Returns the document compressed into the bytes of an .als file.
 Result<std::string> set_file_bytes(const LiveSetBuild& build) {
   return gzip_compress(write_document(build.document.document_element()));
@@ -125,16 +223,32 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
                                          const ConvertOptions& options) {
   const Result<fs::path> folder = real_path(preset_folder);
   if (!folder) return fail(folder.error());
-  Result<Preset> preset = read_preset(*folder);
-  if (!preset) return fail(std::move(preset.error()));
-
+  BuildOptions build_options;
+  // The kit track is named after the preset as the user knows it, not after its folder's safe name.
+  if (options.drum_rack) build_options.kit_name = name_override.value_or(folder_name(*folder));
+  const std::optional<PresetCard> card = open_preset_card(*folder);
+  std::optional<SetSources> sources = sources_before_reading(card, build_options);
   const std::string name = safe_project_name(name_override ? *name_override : folder_name(*folder));
-  if (preset->pads.empty()) return fail(name + ": empty preset (no pads), nothing to convert");
-  if (Result<void> within = check_preset_limits(*preset); !within) return fail(std::move(within.error()));
   const std::string set_name = name + ".als";
-  Result<Project> project = open_project(
-      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(project_folder_name(name)), set_name);
+  const fs::path requested =
+      output_folder ? *output_folder : folder->parent_path() / path_from_utf8(project_folder_name(name));
+  const SetOrigin origin = origin_of(*folder);
+
+  // A project converted before is opened first, under its lock, and left as it is when its set
+  // is the one converting now would write: then preset.xml is not even read.
+  ConvertedProject converted;
+  if (sources) {
+    Result<ConvertedProject> checked = check_converted_project(requested, set_name, *sources, *card, origin);
+    if (!checked) return fail(std::move(checked.error()));
+    if (checked->unchanged) return std::move(*checked->unchanged);
+    converted = std::move(*checked);
+  }
+  Result<Preset> preset = read_convertible_preset(*folder, name);
+  if (!preset) return fail(converted.open ? discard_conversion(*converted.open, preset.error()) : preset.error());
+  Result<Project> project =
+      converted.open ? Result<Project>(std::move(*converted.open)) : open_project(requested, set_name);
   if (!project) return fail(std::move(project.error()));
+  if (sources) sources->project = path_text(project->path);
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(discard_conversion(*project, existing.error()));
   // A set an interrupted run put in place, which the record expected: it is now the set written.
@@ -147,35 +261,26 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
       *preset, *folder, project->path, set_name, project->written, [&] { return project->written.save(project->info); },
       options.copy_progress);
   if (!samples) return fail(discard_conversion(*project, std::move(samples.error())));
-  BuildOptions build_options;
-  // The kit track is named after the preset as the user knows it, not after its folder's safe name.
-  if (options.drum_rack) build_options.kit_name = name_override.value_or(folder_name(*folder));
   Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied), build_options);
   if (!build) return fail(discard_conversion(*project, std::move(build.error())));
 
-  ConversionSummary summary;
-  summary.set_path = project->path / path_from_utf8(set_name);
   const Result<std::string> compressed = set_file_bytes(*build);
   if (!compressed) return fail(discard_conversion(*project, compressed.error()));
   if (Result<void> placed = place_set_file(*project, set_name, *compressed, *existing, samples->used); !placed)
     return fail(discard_conversion(*project, std::move(placed.error())));
-  const std::optional<ConversionNote> replaced =
-      record_origin(*project, set_name, existing->has_value(), origin_of(*folder));
+  const std::optional<ConversionNote> replaced = record_origin(*project, set_name, existing->has_value(), origin);
   project->written.refer(set_name, samples->used, true);
+
+  ConversionSummary summary = summary_of(*preset, *samples, *build);
+  summary.set_path = project->path / path_from_utf8(set_name);
+  if (sources) {
+    sources->samples = std::move(samples->reads);
+    project->written.set_build(set_name, std::move(*sources), summary);  // the note of a replaced set told once
+  }
+  if (replaced) summary.notes.push_back(*replaced);
   Result<void> saved = advance(*project, ProjectStep::confirm);
   if (saved) saved = project->written.save(project->info);
   if (!saved) return fail(saved.error() + "; the new set " + path_text(summary.set_path) + " is complete and in place");
-
-  summary.tempo = param_text(preset->globals, kTempo.name);  // as stored
-  summary.missing_samples = std::move(samples->missing_samples);
-  summary.silent_tracks = std::move(build->silent_tracks);
-  summary.scenes = build->scene_count;
-  summary.dropped_notes = build->dropped_notes;
-  summary.notes = std::move(build->notes);
-  summary.notes.insert(summary.notes.end(), samples->notes.begin(), samples->notes.end());
-  if (replaced) summary.notes.push_back(*replaced);
-  summary.kit = std::move(build->pads);
-  summary.pad_count = preset->pads.size();
   return summary;
 }
 

@@ -76,49 +76,71 @@ std::string_view reserved_destination(const std::vector<std::string>& components
   return {};
 }
 
+// What a sample name leads to on the card, as the record keeps it, with the file's status and the
+// place of its copy in the project.
+struct FoundSample {
+  SampleRead read;                      // as the record keeps it
+  FileStatus status;                    // the file's status, when read.file
+  std::vector<std::string> components;  // its place below the project folder
+};
+
+// Returns what the sample `name` of the preset whose folder is `preset_place` below the root of
+// `card` leads to now. A name without a regular file there, or without a place in the project
+// (a bare "/"), has none.
+Result<FoundSample> find_sample(const CardRoot& card, std::string_view preset_place, const std::string& name) {
+  const std::string on_card = name_on_card(name, preset_place);
+  const Result<FileOnCard> found = card.open_file(on_card);
+  if (!found) return fail("copying " + name + ": " + found.error());
+  FoundSample sample;
+  sample.read.outside = found->reach == CardReach::outside;
+  if (found->reach != CardReach::opened) return sample;
+  const Result<FileStatus> status = found->file->status();
+  sample.components = sample_place(name);
+  if (!status || status->kind != FileKind::regular || sample.components.empty()) return sample;
+  if (!status->pseudo_file_system.empty())
+    return fail("copying " + name + ": " +
+                file_error(found->file->path(), "on the " + std::string(status->pseudo_file_system) +
+                                                    " file system, whose files are not samples"));
+  sample.read.file = SourceStamp{found->place, status->size, status->modified_nanoseconds};
+  sample.status = *status;
+  return sample;
+}
+
 // Returns the destination of every sample name that has a regular file on `card`, keyed by its
 // path below the project folder; the names without one go to `missing` (those leading off the
-// card with a note in `notes`). Relative names start at `preset_place`, the preset folder's path
-// below the card root. Names of one file share its destination; names of two different files
-// that would land on one destination are an error, since one of them would play the other's
-// sound, and so is a destination that is one of the converter's own files.
+// card with a note in `notes`), and what every name leads to goes to `reads`. Relative names start
+// at `preset_place`, the preset folder's path below the card root. Names of one file share its
+// destination; names of two different files that would land on one destination are an error,
+// since one of them would play the other's sound, and so is a destination that is one of the
+// converter's own files.
 Result<std::map<std::string, PlannedCopy>> plan_copies(const Preset& preset, const CardRoot& card,
                                                        std::string_view preset_place, const fs::path& project_folder,
                                                        std::string_view set_name, std::vector<std::string>& missing,
-                                                       ConversionNotes& notes) {
+                                                       ConversionNotes& notes,
+                                                       std::map<std::string, SampleRead>& reads) {
   std::map<std::string, PlannedCopy> plan;
   for (const std::string& name : used_sample_names(preset)) {
-    std::string on_card = name_on_card(name, preset_place);
-    const Result<FileOnCard> found = card.open_file(on_card);
-    if (!found) return fail("copying " + name + ": " + found.error());
-    if (found->reach == CardReach::outside) notes.push_back(outside_note(name));
-    if (found->reach != CardReach::opened) {
+    Result<FoundSample> found = find_sample(card, preset_place, name);
+    if (!found) return fail(std::move(found.error()));
+    reads.emplace(name, found->read);
+    if (found->read.outside) notes.push_back(outside_note(name));
+    if (!found->read.file) {
       missing.push_back(name);
       continue;
     }
-    const Result<FileStatus> status = found->file->status();
-    std::vector<std::string> components = sample_place(name);
-    if (!status || status->kind != FileKind::regular || components.empty()) {
-      missing.push_back(name);
-      continue;
-    }
-    if (!status->pseudo_file_system.empty())
-      return fail("copying " + name + ": " +
-                  file_error(found->file->path(), "on the " + std::string(status->pseudo_file_system) +
-                                                      " file system, whose files are not samples"));
-    const std::string relative = place_text(components);
-    if (const std::string_view reserved = reserved_destination(components, set_name); !reserved.empty())
+    const std::string relative = place_text(found->components);
+    if (const std::string_view reserved = reserved_destination(found->components, set_name); !reserved.empty())
       return fail("copying " + name + ": " + file_error(project_folder / path_from_utf8(relative), reserved));
     PlannedCopy& copy = plan[relative];
-    if (!copy.names.empty() && copy.source_status.id != status->id)
+    if (!copy.names.empty() && copy.source_status.id != found->status.id)
       return fail(
           "copying " + name + ": " +
           file_error(path_from_utf8(relative), "is also the copy of " + copy.names.front() + ", a different file"));
-    copy.components = std::move(components);
+    copy.components = std::move(found->components);
     copy.names.push_back(name);
-    copy.source = {&card, std::move(on_card)};
-    copy.source_status = *status;
-    copy.stamp = {found->place, status->size, status->modified_nanoseconds};
+    copy.source = {&card, name_on_card(name, preset_place)};
+    copy.source_status = found->status;
+    copy.stamp = *found->read.file;
   }
   return plan;
 }
@@ -346,6 +368,12 @@ Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders
 
 }  // namespace
 
+Result<SampleRead> sample_read(const CardRoot& card, std::string_view preset_place, const std::string& name) {
+  Result<FoundSample> found = find_sample(card, preset_place, name);
+  if (!found) return fail(std::move(found.error()));
+  return found->read;
+}
+
 std::string not_written_by_us(const fs::path& path) {
   return file_error(path, "exists and was not written by tesselconv; move it away or choose another output folder");
 }
@@ -359,7 +387,7 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
   if (!card) return fail(card.error());
   Result<std::map<std::string, PlannedCopy>> plan =
       plan_copies(preset, *card, place_below(preset_folder, card_root), project_folder, set_name,
-                  copies.missing_samples, copies.notes);
+                  copies.missing_samples, copies.notes, copies.reads);
   if (!plan) return fail(std::move(plan.error()));
 
   std::set<FileId> protected_files;

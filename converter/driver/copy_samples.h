@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
 #include "driver/written_files.h"
+#include "files/card_root.h"
 #include "preset/conversion_notes.h"
 #include "preset/model.h"
 #include "samples/copied_samples.h"
@@ -23,7 +25,8 @@ struct SampleCopies {
   // Why a missing sample was not read, and each copy put beside a file another set uses.
   ConversionNotes notes;
   CopiedSamples copied;
-  std::set<std::string> used;  // the copies' paths below the project folder, "/"-separated
+  std::set<std::string> used;               // the copies' paths below the project folder, "/"-separated
+  std::map<std::string, SampleRead> reads;  // what each sample name led to, by name
 };
 
 // Why a sample whose name leads off the card is missing: it is never read.
@@ -54,6 +57,11 @@ Result<SampleCopies> copy_samples(const Preset& preset, const std::filesystem::p
                                   const std::filesystem::path& project_folder, std::string_view set_name,
                                   WrittenFiles& written, const std::function<Result<void>()>& before_copying = {},
                                   const CopyProgress& progress = {});
+
+// Returns what the sample `name` of the preset whose folder is `preset_place` below the root of
+// `card` leads to now, as copy_samples finds it. Fails as copy_samples does for a name it cannot
+// look up, or whose file is on a pseudo file system.
+Result<SampleRead> sample_read(const CardRoot& card, std::string_view preset_place, const std::string& name);
 
 // Returns the error for `path`, an existing file that no conversion wrote.
 std::string not_written_by_us(const std::filesystem::path& path);

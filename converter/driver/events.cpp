@@ -103,7 +103,7 @@ std::string result_line(std::size_t index, std::string_view name, const Conversi
          R"(,"no_sound":)" + json_list(summary.silent_tracks) + R"(,"notes":)" + json_notes(summary.notes) +
          R"(,"ok":true,"out":)" + json_string(path_text(summary.set_path)) + R"(,"pads":)" +
          std::to_string(summary.pad_count) + R"(,"scenes":)" + std::to_string(summary.scenes) + R"(,"tempo":)" +
-         json_string(summary.tempo) + "}\n";
+         json_string(summary.tempo) + (summary.unchanged ? R"(,"unchanged":true})" : "}") + "\n";
 }
 
 std::string nothing_found_line() { return R"({"error":)" + json_string(kNothingFound) + "}\n"; }

@@ -16,7 +16,8 @@ inline constexpr std::string_view kNothingFound = "No Blackbox preset found (dro
 std::string json_string(std::string_view text);
 
 // Each returns one line including its final line feed; `index` is the position, among the
-// locations given, of the location the preset was found in.
+// locations given, of the location the preset was found in. The result line of a preset whose
+// set was left as it was ends in "unchanged" (true); other result lines have no such key.
 std::string converting_line(std::size_t index, std::string_view name);
 std::string failure_line(std::size_t index, std::string_view name, std::string_view error);
 std::string result_line(std::size_t index, std::string_view name, const ConversionSummary& summary);

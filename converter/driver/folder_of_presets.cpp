@@ -24,9 +24,11 @@ struct FailedPreset {
 
 std::string presets_counted(std::size_t count) { return std::to_string(count) + (count == 1 ? " preset" : " presets"); }
 
-// Returns the closing lines of a run of `count` presets of which `failed` failed.
-std::string closing_lines(std::size_t count, const std::vector<FailedPreset>& failed) {
+// Returns the closing lines of a run of `count` presets of which `failed` failed and `unchanged`
+// were left as they were.
+std::string closing_lines(std::size_t count, const std::vector<FailedPreset>& failed, std::size_t unchanged) {
   std::string text = std::to_string(count - failed.size()) + " of " + presets_counted(count) + " converted";
+  if (unchanged > 0) text += " (" + std::to_string(unchanged) + " unchanged)";
   if (failed.empty()) return text + "\n";
   text += "; failed:\n";
   for (const FailedPreset& preset : failed) text += "  " + preset.name + ": " + preset.error + "\n";
@@ -58,6 +60,7 @@ int convert_folder_of_presets(std::span<const fs::path> presets, const std::opti
     entries.push_back({std::move(preset), project});
   }
   std::vector<FailedPreset> failed;
+  std::size_t unchanged = 0;
   const RunReports reports{[&](std::size_t i) {
                              if (progress != nullptr)
                                progress->start(i + 1, entries.size(), folder_name(entries[i].preset.path));
@@ -65,14 +68,17 @@ int convert_folder_of_presets(std::span<const fs::path> presets, const std::opti
                            },
                            [&](std::size_t i, const Result<ConversionSummary>& summary) {
                              if (progress != nullptr) progress->clear();
-                             if (summary) return emit_lines(out, summary_text(*summary));
+                             if (summary) {
+                               unchanged += summary->unchanged ? 1 : 0;
+                               return emit_lines(out, summary_text(*summary));
+                             }
                              failed.push_back({folder_name(entries[i].preset.path), summary.error()});
                              emit(err, failed.back().name + ": " + failed.back().error + "\n");
                              return true;
                            }};
   if (!convert_each(entries, options, reports)) return output_failed(err);
   if (stop_requested() != 0) return 1;  // the run ends as one that was stopped, without closing lines
-  const std::string closing = closing_lines(entries.size(), failed);
+  const std::string closing = closing_lines(entries.size(), failed, unchanged);
   if (!failed.empty()) {
     emit(err, closing);
     return 1;

@@ -31,8 +31,8 @@ Result<SingleModeInput> single_mode_input(const std::filesystem::path& given);
 // Converts every preset of `presets` into "<name> Project" inside `output`, or beside the preset
 // without one; a failed preset does not stop the others. Writes each preset's summary to `out` and
 // each failure to `err`, taking the place of `progress` (when there is one), then the closing
-// lines: how many converted and, on `err`, which failed and why. Returns the exit status: 0 when
-// every preset converted, 1 otherwise.
+// lines: how many converted (and of them how many were left unchanged) and, on `err`, which failed
+// and why. Returns the exit status: 0 when every preset converted, 1 otherwise.
 int convert_folder_of_presets(std::span<const std::filesystem::path> presets,
                               const std::optional<std::filesystem::path>& output, const ConvertOptions& options,
                               ProgressLine* progress, std::FILE* out, std::FILE* err);

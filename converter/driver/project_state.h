@@ -16,7 +16,8 @@ enum class ProjectState {
   first_copying,  // it copies the samples
   first_placed,   // its set is in place
   complete,       // every file in place is one the record holds
-  again_started,  // a re-conversion holds the lock on a project a run before left
+  checking,       // a re-conversion holds the lock on a complete project and compares it with the record
+  again_started,  // a re-conversion holds the lock on a project a run before left unfinished
   again_copying,  // it copies the samples
   again_placed,   // its new set is in place
   interrupted,    // a run ended before it finished; every file in place is one the record vouches for
@@ -31,6 +32,7 @@ enum class ProjectStep {
   stop,       // the process was asked to stop
   crash,      // the process ended at once (killed, power cut): nothing more is written
   wait,       // a second run waits for the lock, changing nothing until it holds it
+  leave,      // the set is what the record says it was built from: the run lets go, writing nothing
 };
 
 struct ProjectStateInfo {
@@ -50,6 +52,8 @@ inline constexpr std::array kProjectStates = {
                      "the copies made, the set expected (fresh)"},
     ProjectStateInfo{ProjectState::complete, "complete", false, true,
                      "every file written, the sets referring to each, each set's origin; nothing expected"},
+    ProjectStateInfo{ProjectState::checking, "re-conversion checking", true, true,
+                     "as complete; a set in place as written but moved or copied since is now written"},
     ProjectStateInfo{ProjectState::again_started, "re-conversion started", true, true,
                      "as the run before left it; a set in place that it expected is now written"},
     ProjectStateInfo{ProjectState::again_copying, "re-conversion copying", true, true,
@@ -87,7 +91,16 @@ inline constexpr std::array kProjectTransitions = {
     ProjectTransition{ProjectState::first_placed, ProjectStep::stop, ProjectState::first_placed},
     ProjectTransition{ProjectState::first_placed, ProjectStep::crash, ProjectState::interrupted},
     ProjectTransition{ProjectState::first_placed, ProjectStep::wait, ProjectState::first_placed},
-    ProjectTransition{ProjectState::complete, ProjectStep::start, ProjectState::again_started},
+    // A run on a complete project first checks whether its set is still what the record says it
+    // was built from; then it lets go, and the project stays as it is, record and all. Nothing is
+    // written before it goes on, so whatever ends it leaves the project complete.
+    ProjectTransition{ProjectState::complete, ProjectStep::start, ProjectState::checking},
+    ProjectTransition{ProjectState::checking, ProjectStep::leave, ProjectState::complete},
+    ProjectTransition{ProjectState::checking, ProjectStep::copy, ProjectState::again_copying},
+    ProjectTransition{ProjectState::checking, ProjectStep::fail, ProjectState::complete},
+    ProjectTransition{ProjectState::checking, ProjectStep::stop, ProjectState::complete},
+    ProjectTransition{ProjectState::checking, ProjectStep::crash, ProjectState::complete},
+    ProjectTransition{ProjectState::checking, ProjectStep::wait, ProjectState::checking},
     ProjectTransition{ProjectState::again_started, ProjectStep::copy, ProjectState::again_copying},
     ProjectTransition{ProjectState::again_started, ProjectStep::fail, ProjectState::interrupted},
     ProjectTransition{ProjectState::again_started, ProjectStep::stop, ProjectState::interrupted},

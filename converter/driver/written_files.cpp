@@ -5,13 +5,20 @@
 // "origin <set length> <set> <converted ns> <folder length> <folder> <volume length> <volume>",
 // then the files expected, "expected " and a file line, then which sets refer to which file,
 // "uses <set length> <set> <path length> <path>", and last the places of the origins on their
-// volumes, "place <set length> <set> <place length> <place>"; a reader that knows none of these
-// stops there, keeping the lines before. Version 1 records (inode, size and
-// whole seconds) are still read, so projects written before keep being recognised.
+// volumes, "place <set length> <set> <place length> <place>"; then what each set was built from,
+// "built <converter> <options> <project> <preset.xml> <count> <sample>... <set>", each sample a
+// name and "-" (no file), "outside" or the source, sources written as in a file line; and last
+// the summaries of the sets' conversions, "summary <pads> <scenes> <dropped> <tempo>", the counted
+// missing samples, silent tracks, notes ("<pad or -> <text>") and pads ("<pad> <missing> <rack>
+// <name> <plays>"), and the set. Texts are written as "<length> <text>"; the set comes last on
+// both lines. A reader that knows none of these stops there, keeping the lines before. Version 1
+// records (inode, size and whole seconds) are still read, so projects written before keep being
+// recognised.
 #include "driver/written_files.h"
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include <libdeflate.h>
 
@@ -70,6 +77,74 @@ class Fields {
   std::string_view rest_;
 };
 
+// Reads a source, "<size> <modified ns> <place length> <place> "; returns false at damage.
+bool read_stamp(Fields& line, SourceStamp& stamp) {
+  return line.number(stamp.size) && line.number(stamp.modified_nanoseconds) && line.text(stamp.place, ' ');
+}
+
+// Reads a count of items followed by the items, each read by `item`; returns false at damage.
+template <typename Item>
+bool read_list(Fields& line, std::vector<Item>& items, bool (*item)(Fields&, Item&)) {
+  std::size_t count = 0;
+  if (!line.number(count)) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!item(line, items.emplace_back())) return false;
+  return true;
+}
+
+bool read_text(Fields& line, std::string& text) { return line.text(text, ' '); }
+
+// Reads a flag written as 0 or 1.
+bool read_flag(Fields& line, bool& flag) {
+  unsigned value = 0;
+  if (!line.number(value) || value > 1) return false;
+  flag = value == 1;
+  return true;
+}
+
+bool read_note(Fields& line, ConversionNote& note) {
+  if (!line.dash()) {
+    PadIndex pad = 0;
+    if (!line.number(pad)) return false;
+    note.pad = pad;
+  }
+  return line.text(note.text, ' ');
+}
+
+bool read_pad(Fields& line, PadReport& pad) {
+  return line.number(pad.pad) && read_flag(line, pad.missing) && read_flag(line, pad.in_rack) &&
+         line.text(pad.name, ' ') && line.text(pad.plays, ' ');
+}
+
+// Reads the rest of a built line into `set_name` and `sources`; returns false at damage.
+bool read_built(Fields& line, std::string& set_name, SetSources& sources) {
+  if (!line.text(sources.converter, ' ') || !line.text(sources.options, ' ') || !line.text(sources.project, ' ') ||
+      !read_stamp(line, sources.preset))
+    return false;
+  std::size_t count = 0;
+  if (!line.number(count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name;
+    SampleRead read;
+    if (!line.text(name, ' ')) return false;
+    if (line.word("outside")) {
+      read.outside = true;
+    } else if (!line.dash() && !read_stamp(line, read.file.emplace())) {
+      return false;
+    }
+    sources.samples.insert_or_assign(std::move(name), std::move(read));
+  }
+  return line.text(set_name, '\n');
+}
+
+// Reads the rest of a summary line into `set_name` and `summary`; returns false at damage.
+bool read_summary(Fields& line, std::string& set_name, ConversionSummary& summary) {
+  return line.number(summary.pad_count) && line.number(summary.scenes) && line.number(summary.dropped_notes) &&
+         line.text(summary.tempo, ' ') && read_list(line, summary.missing_samples, read_text) &&
+         read_list(line, summary.silent_tracks, read_text) && read_list(line, summary.notes, read_note) &&
+         read_list(line, summary.kit, read_pad) && line.text(set_name, '\n');
+}
+
 // Reads one version 2 line into `relative` and `file`; returns false at damage.
 bool read_line(Fields& line, std::string& relative, WrittenFile& file) {
   if (!line.number(file.size) || !line.number(file.modified_nanoseconds)) return false;
@@ -78,12 +153,7 @@ bool read_line(Fields& line, std::string& relative, WrittenFile& file) {
     if (!line.number(checksum, ' ', 16)) return false;
     file.checksum = checksum;
   }
-  if (!line.dash()) {
-    SourceStamp source;
-    if (!line.number(source.size) || !line.number(source.modified_nanoseconds) || !line.text(source.place, ' '))
-      return false;
-    file.source = std::move(source);
-  }
+  if (!line.dash() && !read_stamp(line, file.source.emplace())) return false;
   return line.text(relative, '\n');
 }
 
@@ -105,6 +175,12 @@ bool read_place(Fields& line, std::map<std::string, SetOrigin>& origins) {
 // Returns `text` as a record field: its length in bytes, a space and the text (see Fields::text).
 std::string length_and_text(std::string_view text) { return std::to_string(text.size()) + ' ' + std::string(text); }
 
+// Returns `stamp` as a record field: "<size> <modified ns> <place length> <place> ".
+std::string stamp_text(const SourceStamp& stamp) {
+  return std::to_string(stamp.size) + ' ' + std::to_string(stamp.modified_nanoseconds) + ' ' +
+         length_and_text(stamp.place) + ' ';
+}
+
 // Returns the record line of `file` at `relative`.
 std::string file_line(const std::string& relative, const WrittenFile& file) {
   std::string text = std::to_string(file.size) + ' ' + std::to_string(file.modified_nanoseconds) + ' ';
@@ -115,12 +191,7 @@ std::string file_line(const std::string& relative, const WrittenFile& file) {
   } else {
     text += "- ";
   }
-  if (file.source) {
-    text += std::to_string(file.source->size) + ' ' + std::to_string(file.source->modified_nanoseconds) + ' ' +
-            length_and_text(file.source->place) + ' ';
-  } else {
-    text += "- ";
-  }
+  text += file.source ? stamp_text(*file.source) : "- ";
   return text + length_and_text(relative) + '\n';
 }
 
@@ -133,6 +204,40 @@ std::string origin_line(const std::string& set_name, const SetOrigin& origin) {
 // Returns the record line of the place of the set `set_name`'s origin on its volume.
 std::string place_line(const std::string& set_name, const std::string& place) {
   return "place " + length_and_text(set_name) + ' ' + length_and_text(place) + '\n';
+}
+
+// Returns the count of `items` and each as `item` gives it, every field followed by a space.
+template <typename Item, typename Text>
+std::string list_text(const std::vector<Item>& items, Text item) {
+  std::string text = std::to_string(items.size()) + ' ';
+  for (const Item& each : items) text += item(each);
+  return text;
+}
+
+// Returns the record line of what the set `set_name` was built from.
+std::string built_line(const std::string& set_name, const SetSources& sources) {
+  std::string text = "built " + length_and_text(sources.converter) + ' ' + length_and_text(sources.options) + ' ' +
+                     length_and_text(sources.project) + ' ' + stamp_text(sources.preset) +
+                     std::to_string(sources.samples.size()) + ' ';
+  for (const auto& [name, read] : sources.samples)
+    text += length_and_text(name) + ' ' + (read.file ? stamp_text(*read.file) : read.outside ? "outside " : "- ");
+  return text + length_and_text(set_name) + '\n';
+}
+
+// Returns the record line of the summary of the set `set_name`'s conversion.
+std::string summary_line(const std::string& set_name, const ConversionSummary& summary) {
+  const auto text = [](const std::string& each) { return length_and_text(each) + ' '; };
+  const auto note = [](const ConversionNote& each) {
+    return (each.pad ? std::to_string(*each.pad) : std::string("-")) + ' ' + length_and_text(each.text) + ' ';
+  };
+  const auto pad = [](const PadReport& each) {
+    return std::to_string(each.pad) + (each.missing ? " 1 " : " 0 ") + (each.in_rack ? "1 " : "0 ") +
+           length_and_text(each.name) + ' ' + length_and_text(each.plays) + ' ';
+  };
+  return "summary " + std::to_string(summary.pad_count) + ' ' + std::to_string(summary.scenes) + ' ' +
+         std::to_string(summary.dropped_notes) + ' ' + length_and_text(summary.tempo) + ' ' +
+         list_text(summary.missing_samples, text) + list_text(summary.silent_tracks, text) +
+         list_text(summary.notes, note) + list_text(summary.kit, pad) + length_and_text(set_name) + '\n';
 }
 
 // Reads one version 1 line ("<inode> <size> <seconds> <path length> <path>"); false at damage.
@@ -185,6 +290,20 @@ WrittenFiles WrittenFiles::load(const Folder& info) {
     }
     if (!version1 && lines.word("place")) {
       if (!read_place(lines, record.origins_)) break;
+      continue;
+    }
+    if (!version1 && lines.word("built")) {
+      SetSources sources;
+      if (!read_built(lines, relative, sources)) break;
+      record.builds_.insert_or_assign(std::move(relative), SetBuild{std::move(sources), std::nullopt});
+      continue;
+    }
+    if (!version1 && lines.word("summary")) {
+      ConversionSummary summary;
+      if (!read_summary(lines, relative, summary)) break;
+      // A summary belongs to the build line before it; one without is of no use.
+      if (const auto build = record.builds_.find(relative); build != record.builds_.end())
+        build->second.summary = std::move(summary);
       continue;
     }
     const bool expected = !version1 && lines.word("expected");
@@ -263,6 +382,25 @@ void WrittenFiles::refer(const std::string& set_name, const std::set<std::string
   for (const std::string& relative : relatives) changed_ |= users_[relative].insert(set_name).second;
 }
 
+std::set<std::string> WrittenFiles::used_by(const std::string& set_name) const {
+  std::set<std::string> used;
+  for (const auto& [relative, sets] : users_)
+    if (sets.contains(set_name)) used.insert(relative);
+  return used;
+}
+
+const SetBuild* WrittenFiles::build(const std::string& set_name) const {
+  const auto it = builds_.find(set_name);
+  return it == builds_.end() ? nullptr : &it->second;
+}
+
+void WrittenFiles::set_build(const std::string& set_name, SetSources sources, ConversionSummary summary) {
+  summary.set_path.clear();
+  summary.unchanged = false;
+  builds_.insert_or_assign(set_name, SetBuild{std::move(sources), std::move(summary)});
+  changed_ = true;
+}
+
 const SetOrigin* WrittenFiles::origin(const std::string& set_name) const {
   const auto it = origins_.find(set_name);
   return it == origins_.end() ? nullptr : &it->second;
@@ -286,6 +424,9 @@ Result<void> WrittenFiles::save(const Folder& info) {
       text += "uses " + length_and_text(set_name) + ' ' + length_and_text(relative) + '\n';
   for (const auto& [set_name, origin] : origins_)
     if (origin.place) text += place_line(set_name, *origin.place);
+  for (const auto& [set_name, build] : builds_) text += built_line(set_name, build.sources);
+  for (const auto& [set_name, build] : builds_)
+    if (build.summary) text += summary_line(set_name, *build.summary);
   Result<FileStatus> saved = info.write_atomically(kWrittenFilesName, text, loaded_);
   if (!saved) return fail(std::move(saved.error()));
   loaded_ = *saved;

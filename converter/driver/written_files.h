@@ -5,6 +5,8 @@
 // sit: their size and modification time (to the nanosecond the file system keeps), and for the
 // set also a checksum of its content, so a project that was copied, restored from a backup or
 // read from a card mounted again is still recognised; inode numbers survive none of these.
+// For each set it also keeps what the set was built from and what its conversion reported, so a
+// run over a preset that changed in none of these leaves the set as it is.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "driver/conversion_summary.h"
 #include "files/file_status.h"
 #include "files/folder.h"
 
@@ -47,6 +50,33 @@ struct SetOrigin {
   // Records written before places were kept have none.
   std::optional<std::string> place;
   friend bool operator==(const SetOrigin&, const SetOrigin&) = default;
+};
+
+// What a sample name of a preset led to on the card when its set was built: a file, or none (on
+// the card, or off it: a name that leads outside the card is never read).
+struct SampleRead {
+  std::optional<SourceStamp> file;
+  bool outside = false;
+  friend bool operator==(const SampleRead&, const SampleRead&) = default;
+};
+
+// What a set was built from: the converter and the options that shaped it, the project folder it
+// refers to its copies in, its preset.xml, and what each sample name led to. A set whose sources
+// are all still so is the set converting its preset now would write.
+struct SetSources {
+  std::string converter;                      // the converter's version
+  std::string options;                        // the options that shape the set, as text
+  std::string project;                        // the project folder's path, as text
+  SourceStamp preset;                         // preset.xml, as the record keeps a sample's source
+  std::map<std::string, SampleRead> samples;  // by sample name
+  friend bool operator==(const SetSources&, const SetSources&) = default;
+};
+
+// What the record keeps of how a set was built, and the summary its conversion gave (without the
+// set's path), when the record holds it.
+struct SetBuild {
+  SetSources sources;
+  std::optional<ConversionSummary> summary;
 };
 
 // What the record knows of one file a conversion wrote.
@@ -123,6 +153,17 @@ class WrittenFiles {
   // no other file any more.
   void refer(const std::string& set_name, const std::set<std::string>& relatives, bool only);
 
+  // Returns the files below the project that the set `set_name` refers to.
+  std::set<std::string> used_by(const std::string& set_name) const;
+
+  // Returns what the record keeps of how the set `set_name` was built, when it does.
+  const SetBuild* build(const std::string& set_name) const;
+  // Records how the set `set_name` was built and what its conversion reported. It describes the
+  // set until a conversion puts another in place and records that one: a conversion that fails
+  // leaves the set, and how it was built, as they were (a copy it replaced then comes from another
+  // source than the set was built from, which tells the set apart as changed).
+  void set_build(const std::string& set_name, SetSources sources, ConversionSummary summary);
+
   // Returns where the set `set_name` was converted from, when the record keeps it.
   const SetOrigin* origin(const std::string& set_name) const;
   void set_origin(const std::string& set_name, SetOrigin origin);
@@ -137,6 +178,7 @@ class WrittenFiles {
   std::map<std::string, WrittenFile> loaded_expected_;  // expected_ as loaded
   std::map<std::string, std::set<std::string>> users_;  // a file's path → the sets referring to it
   std::map<std::string, SetOrigin> origins_;
+  std::map<std::string, SetBuild> builds_;
   std::set<std::string> fresh_;
   std::optional<FileStatus> loaded_;  // the record file as it was when loaded
   bool changed_ = false;

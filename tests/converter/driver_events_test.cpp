@@ -69,6 +69,11 @@ TEST(EventLines, ResultLineCarriesTheSummary) {
       "\"out\":\"" +
           std::string(testing::kWindows ? R"(\\out\\)" : "/out/") +
           "\uFFFD.als\",\"pads\":0,\"scenes\":4,\"tempo\":\"120.5\"}\n");
+
+  // A set left as it was: the same line, and "unchanged" last.
+  const std::string converted = result_line(3, "Kit", summary);
+  summary.unchanged = true;
+  EXPECT_EQ(result_line(3, "Kit", summary), converted.substr(0, converted.size() - 2) + R"(,"unchanged":true})" + "\n");
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 namespace tessel {
 namespace {
 
-constexpr ProjectStep kSteps[] = {ProjectStep::start, ProjectStep::copy, ProjectStep::place_set, ProjectStep::confirm,
-                                  ProjectStep::fail,  ProjectStep::stop, ProjectStep::crash,     ProjectStep::wait};
+constexpr ProjectStep kSteps[] = {ProjectStep::start,   ProjectStep::copy, ProjectStep::place_set,
+                                  ProjectStep::confirm, ProjectStep::fail, ProjectStep::stop,
+                                  ProjectStep::crash,   ProjectStep::wait, ProjectStep::leave};
 
 std::string name(ProjectState state) { return std::string(state_info(state).name); }
 
@@ -93,7 +94,9 @@ TEST(ProjectStates, EverySequenceOfStepsLeavesAStateTheNextRunFinishes) {
 }
 
 // The outcomes the conversion relies on: a first conversion that fails or is stopped leaves
-// nothing; a re-conversion leaves the project it found; a run past placing its set finishes.
+// nothing; a re-conversion leaves the project it found; a run past placing its set finishes; a
+// run that finds a complete project's set unchanged leaves it complete, and so does whatever ends
+// it before it writes.
 TEST(ProjectStates, FailuresAndStopsLeaveWhatTheRunFound) {
   struct Case {
     ProjectState from;
@@ -109,6 +112,10 @@ TEST(ProjectStates, FailuresAndStopsLeaveWhatTheRunFound) {
       {ProjectState::again_placed, ProjectStep::stop, ProjectState::again_placed},
       {ProjectState::first_placed, ProjectStep::confirm, ProjectState::complete},
       {ProjectState::interrupted, ProjectStep::start, ProjectState::again_started},
+      {ProjectState::complete, ProjectStep::start, ProjectState::checking},
+      {ProjectState::checking, ProjectStep::leave, ProjectState::complete},
+      {ProjectState::checking, ProjectStep::crash, ProjectState::complete},
+      {ProjectState::checking, ProjectStep::copy, ProjectState::again_copying},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(name(c.from) + " by step " + std::to_string(int(c.step)));

@@ -128,5 +128,74 @@ TEST(WrittenFiles, OriginsKeepTheirPlaceAndOlderOnesReadWithout) {
   EXPECT_NE(again.find_expected("Kick.wav"), nullptr) << "the lines before the places read as before";
 }
 
+// What a set was built from and the summary of its conversion survive saving and loading, texts
+// of any bytes included; a damaged summary leaves the build without one (so the set is converted
+// again), and a record cut at the first line an older converter does not know keeps every line
+// before it.
+TEST(WrittenFiles, KeepsWhatEachSetWasBuiltFromAndItsSummary) {
+  testing::TempDir dir;
+  const Result<Folder> info = Folder::open(dir.path());
+  ASSERT_TRUE(info) << info.error();
+  SetSources sources{"0.1.0", "drum-rack Kit \"1\"", "/out/Kit Project", {"Presets/Kit/preset.xml", 812, 17}, {}};
+  sources.samples["./Kick.wav"] = {SourceStamp{"Presets/Kit/Kick.wav", 44, 1'700'000'000'123'456'789}, false};
+  sources.samples["/Gone\n.wav"] = {std::nullopt, false};
+  sources.samples["/../Away.wav"] = {std::nullopt, true};
+  ConversionSummary summary;
+  summary.set_path = "/out/Kit Project/Kit.als";
+  summary.tempo = "120 5";
+  summary.missing_samples = {"/../Away.wav", "/Gone\n.wav"};
+  summary.silent_tracks = {"B1 Gone"};
+  summary.scenes = 3;
+  summary.dropped_notes = 2;
+  summary.pad_count = 4;
+  summary.notes = {{std::nullopt, "missing sample /../Away.wav: leads outside the card"}, {5, "swing - 2"}};
+  summary.kit = {{0, "Kick", "one-shot", false, true}, {5, "Gone\n", "", true, false}};
+
+  WrittenFiles record = WrittenFiles::load(*info);
+  record.expect("Kick.wav", 44);
+  record.set_build("Kit.als", sources, summary);
+  record.set_build("Other.als", sources, ConversionSummary{});
+  ASSERT_TRUE(record.save(*info));
+  const WrittenFiles loaded = WrittenFiles::load(*info);
+  const SetBuild* build = loaded.build("Kit.als");
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->sources, sources);
+  ASSERT_TRUE(build->summary);
+  const ConversionSummary& kept = *build->summary;
+  EXPECT_EQ(kept.set_path, fs::path()) << "the set's path is the project's, not the record's";
+  EXPECT_EQ(kept.tempo, summary.tempo);
+  EXPECT_EQ(kept.missing_samples, summary.missing_samples);
+  EXPECT_EQ(kept.silent_tracks, summary.silent_tracks);
+  EXPECT_EQ(kept.scenes, 3u);
+  EXPECT_EQ(kept.dropped_notes, 2u);
+  EXPECT_EQ(kept.pad_count, 4u);
+  EXPECT_EQ(kept.notes, summary.notes);
+  ASSERT_EQ(kept.kit.size(), 2u);
+  EXPECT_EQ(kept.kit[1].pad, 5);
+  EXPECT_EQ(kept.kit[1].name, "Gone\n");
+  EXPECT_TRUE(kept.kit[1].missing);
+  EXPECT_TRUE(kept.kit[0].in_rack);
+  EXPECT_EQ(kept.kit[0].plays, "one-shot");
+
+  const std::string text = testing::read_file(dir / std::string(kWrittenFilesName));
+  const std::size_t built = text.find("\nbuilt ");
+  const std::size_t summaries = text.find("\nsummary ");
+  ASSERT_NE(built, std::string::npos);
+  ASSERT_NE(summaries, std::string::npos);
+  EXPECT_LT(text.find("\nexpected "), built) << "the lines an older converter reads come first";
+
+  // A summary cut short: the build it belongs to is kept without one.
+  write_file(dir / std::string(kWrittenFilesName), text.substr(0, summaries + 20) + "\n");
+  const WrittenFiles damaged = WrittenFiles::load(*info);
+  ASSERT_NE(damaged.build("Kit.als"), nullptr);
+  EXPECT_FALSE(damaged.build("Kit.als")->summary);
+
+  // An older converter's reading: the lines before the first it does not know.
+  write_file(dir / std::string(kWrittenFilesName), text.substr(0, built + 1) + "later 3 abc\n");
+  const WrittenFiles older = WrittenFiles::load(*info);
+  EXPECT_EQ(older.build("Kit.als"), nullptr);
+  EXPECT_NE(older.find_expected("Kick.wav"), nullptr);
+}
+
 }  // namespace
 }  // namespace tessel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/cli.h"
 #include "driver/events.h"
 #include "driver/preset_argument.h"
 #include "files/path_text.h"
@@ -240,6 +241,35 @@ TEST(Cli, SingleModeConvertsEveryPresetOfAFolder) {
   EXPECT_TRUE(again.out.ends_with("C.als\n  pads: 2  scenes: 0  tempo: 120\n2 of 2 presets converted\n")) << again.out;
   EXPECT_TRUE(fs::exists(dir / "Card/Presets/A Project/A.als"));
   EXPECT_TRUE(fs::exists(dir / "Card/Presets/C Project/C.als"));
+}
+
+// A card converted again: a preset unchanged since its conversion is left as it is and said to be,
+// in single mode and in app mode; one whose sample changed is converted.
+TEST(Cli, ConvertingACardAgainLeavesUnchangedPresetsAsTheyAre) {
+  testing::TempDir dir;
+  make_kit(dir / "Card/Presets/A");
+  make_kit(dir / "Card/Presets/B");
+  ASSERT_EQ(run_tesselconv(dir.path(), {"Card", "out"}).status, 0);
+  const fs::path out = fs::absolute(dir / "out");
+  const auto summary = [&](const std::string& name, bool unchanged) {
+    return path_text(out / (name + " Project") / (name + ".als")) + "\n" +
+           (unchanged ? std::string(kUnchangedLine) + "\n" : "") + "  pads: 2  scenes: 0  tempo: 120\n";
+  };
+  const testing::ProcessRun again = run_tesselconv(dir.path(), {"Card", "out"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, summary("A", true) + summary("B", true) + "2 of 2 presets converted (2 unchanged)\n");
+
+  fs::last_write_time(dir / "Card/Presets/B/Kick.wav",
+                      fs::last_write_time(dir / "Card/Presets/B/Kick.wav") + std::chrono::seconds(2));
+  const testing::ProcessRun touched = run_tesselconv(dir.path(), {"Card", "out"});
+  EXPECT_EQ(touched.status, 0) << touched.err;
+  EXPECT_EQ(touched.out, summary("A", true) + summary("B", false) + "2 of 2 presets converted (1 unchanged)\n");
+
+  const testing::ProcessRun app = run_tesselconv(dir.path(), {"--app", "out", "Card"});
+  EXPECT_EQ(app.status, 0) << app.err;
+  std::size_t unchanged = 0;
+  for (std::size_t at = 0; (at = app.out.find(",\"unchanged\":true}\n", at)) != std::string::npos; ++at) ++unchanged;
+  EXPECT_EQ(unchanged, 2u) << app.out;
 }
 
 TEST(Cli, RejectsArgumentsThatAreNotUtf8) {
