@@ -178,8 +178,11 @@ TEST_F(OneProject, ACopyAnotherSetUsesIsLeftAsTheUserLeftIt) {
   }
 }
 
+#ifndef _WIN32
+
 // The numbered name of a copy beside another whose name is as long as file systems allow is
-// shortened to fit, never inside a character.
+// shortened to fit, never inside a character. (Not under Wine: it finds no file's final path past
+// 260 characters, and such a name in a temporary folder passes them.)
 TEST_F(OneProject, ACopyBesideOneWithTheLongestNameFitsTheFileSystem) {
   const std::string name = std::string(249, 'K') + "\xC3\xA9.wav";  // 255 bytes, ending in "é"
   const auto utf8 = [](const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); };
@@ -193,8 +196,6 @@ TEST_F(OneProject, ACopyBesideOneWithTheLongestNameFitsTheFileSystem) {
   EXPECT_EQ(read_file(project() / utf8(name)), testing::tiny_wav(8));
   EXPECT_EQ(read_file(project() / (std::string(249, 'K') + " 2.wav")), testing::tiny_wav(12));
 }
-
-#ifndef _WIN32
 
 // A converter test build whose writes each take a tenth of a second from the first on, as a copy
 // from a slow card does, piece by piece.
