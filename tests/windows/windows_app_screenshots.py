@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Starts the real Tessel.exe under Wine on an Xvfb display (Qt's windows platform plugin) and
 saves the screen in the app's states: empty (no preset), ready (the example preset given as its
-argument), output-dialog (Return asks where to save), converting (the first screen after a fresh
+argument), output-dialog (Ctrl+Return asks where to save), converting (the first screen after a fresh
 folder inside the prefix is typed in and accepted) and done.
 
 Usage: windows_app_screenshots.py TESSEL_EXE PRESET_FOLDER OUT_FOLDER
@@ -57,7 +57,7 @@ def main() -> int:
             display.settle(blank)
             display.save(out / "ready.png")
             ready = display.screen()
-            display.press("Tessel", "Return")
+            display.press("Tessel", "ctrl+Return")
             display.settle(ready)
             display.save(out / "output-dialog.png")
             # Ending with "\\" opens the folder in the dialog, with no completion list over it.
