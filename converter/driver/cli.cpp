@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "common/terminal_text.h"
 #include "common/utf8.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
@@ -62,15 +64,18 @@ std::string joined(const std::vector<std::string>& texts) {
 }  // namespace
 
 std::string summary_text(const ConversionSummary& summary) {
-  std::string text = path_text(summary.set_path) + "\n";
-  if (summary.unchanged) text += std::string(kUnchangedLine) + "\n";
-  text += "  pads: " + std::to_string(summary.pad_count) + "  scenes: " + std::to_string(summary.scenes) +
-          "  tempo: " + summary.tempo + "\n";
+  std::vector<std::string> lines{path_text(summary.set_path)};
+  if (summary.unchanged) lines.emplace_back(kUnchangedLine);
+  lines.push_back("  pads: " + std::to_string(summary.pad_count) + "  scenes: " + std::to_string(summary.scenes) +
+                  "  tempo: " + summary.tempo);
   if (summary.dropped_notes != 0)
-    text += "  " + std::to_string(summary.dropped_notes) + " notes target an empty pad (ignored)\n";
-  if (!summary.missing_samples.empty()) text += "  missing samples: " + joined(summary.missing_samples) + "\n";
-  if (!summary.silent_tracks.empty()) text += "  silent tracks: " + joined(summary.silent_tracks) + "\n";
-  for (const ConversionNote& note : summary.notes) text += "  " + note_line(note) + "\n";
+    lines.push_back("  " + std::to_string(summary.dropped_notes) + " notes target an empty pad (ignored)");
+  if (!summary.missing_samples.empty()) lines.push_back("  missing samples: " + joined(summary.missing_samples));
+  if (!summary.silent_tracks.empty()) lines.push_back("  silent tracks: " + joined(summary.silent_tracks));
+  for (const ConversionNote& note : summary.notes) lines.push_back("  " + note_line(note));
+  // Names come from the card: none of them may steer the terminal or break a line.
+  std::string text;
+  for (const std::string& line : lines) text += visible_line(line) + "\n";
   return text;
 }
 
@@ -86,7 +91,7 @@ int run_single(const std::vector<std::string>& args, const ConvertOptions& optio
   if (args.size() >= 2) output = path_from_utf8(args[1]);
   const Result<SingleModeInput> input = single_mode_input(given);
   if (!input) {
-    emit(err, input.error() + "\n");
+    emit(err, visible_line(input.error()) + "\n");
     return 1;
   }
   if (!input->presets.empty()) return convert_folder_of_presets(input->presets, output, options, progress, out, err);
@@ -94,7 +99,7 @@ int run_single(const std::vector<std::string>& args, const ConvertOptions& optio
   const Result<ConversionSummary> summary = convert_preset(given, output, std::nullopt, options);
   if (progress != nullptr) progress->clear();
   if (!summary) {
-    emit(err, summary.error() + "\n" + (input->hint ? *input->hint + "\n" : ""));
+    emit(err, visible_line(summary.error()) + "\n" + (input->hint ? visible_line(*input->hint) + "\n" : ""));
     return 1;
   }
   return emit_lines(out, summary_text(*summary)) ? 0 : output_failed(err);
@@ -231,7 +236,7 @@ int run_cli(const std::vector<std::string>& all_args, std::FILE* out, std::FILE*
   // A person watching a terminal sees how the conversion goes; a file or a pipe gets only results.
   std::optional<ProgressLine> progress;
   if (!flags.quiet && is_terminal(err)) {
-    progress.emplace(err, terminal_columns(err).value_or(80));
+    progress.emplace(err, [err] { return terminal_columns(err).value_or(80); });
     options.copy_progress = [&](std::uint64_t copied, std::uint64_t total) { progress->copied(copied, total); };
   }
   return run_single(args, options, progress ? &*progress : nullptr, out, err);

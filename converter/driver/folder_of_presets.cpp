@@ -1,7 +1,9 @@
 // A folder of presets in single mode: finding them, converting each, and the closing lines.
 #include "driver/folder_of_presets.h"
 
+#include "common/terminal_text.h"
 #include "driver/cli.h"
+#include "driver/copy_samples.h"
 #include "driver/discovery.h"
 #include "driver/output_lines.h"
 #include "driver/preset_run.h"
@@ -22,6 +24,9 @@ struct FailedPreset {
   std::string error;
 };
 
+// Returns the line that says why `preset` failed; names from the card cannot steer the terminal.
+std::string failure_text(const FailedPreset& preset) { return visible_line(preset.name + ": " + preset.error); }
+
 std::string presets_counted(std::size_t count) { return std::to_string(count) + (count == 1 ? " preset" : " presets"); }
 
 // Returns the closing lines of a run of `count` presets of which `failed` failed and `unchanged`
@@ -31,7 +36,7 @@ std::string closing_lines(std::size_t count, const std::vector<FailedPreset>& fa
   if (unchanged > 0) text += " (" + std::to_string(unchanged) + " unchanged)";
   if (failed.empty()) return text + "\n";
   text += "; failed:\n";
-  for (const FailedPreset& preset : failed) text += "  " + preset.name + ": " + preset.error + "\n";
+  for (const FailedPreset& preset : failed) text += "  " + failure_text(preset) + "\n";
   return text;
 }
 
@@ -61,6 +66,7 @@ int convert_folder_of_presets(std::span<const fs::path> presets, const std::opti
   }
   std::vector<FailedPreset> failed;
   std::size_t unchanged = 0;
+  std::size_t finished = 0;  // presets that converted or failed
   const RunReports reports{[&](std::size_t i) {
                              if (progress != nullptr)
                                progress->start(i + 1, entries.size(), folder_name(entries[i].preset.path));
@@ -68,16 +74,24 @@ int convert_folder_of_presets(std::span<const fs::path> presets, const std::opti
                            },
                            [&](std::size_t i, const Result<ConversionSummary>& summary) {
                              if (progress != nullptr) progress->clear();
+                             ++finished;
                              if (summary) {
                                unchanged += summary->unchanged ? 1 : 0;
                                return emit_lines(out, summary_text(*summary));
                              }
                              failed.push_back({folder_name(entries[i].preset.path), summary.error()});
-                             emit(err, failed.back().name + ": " + failed.back().error + "\n");
+                             emit(err, failure_text(failed.back()) + "\n");
                              return true;
                            }};
-  if (!convert_each(entries, options, reports)) return output_failed(err);
-  if (stop_requested() != 0) return 1;  // the run ends as one that was stopped, without closing lines
+  const bool reported = convert_each(entries, options, reports);
+  if (progress != nullptr) progress->clear();  // a stop leaves it drawn
+  if (!reported) return output_failed(err);
+  if (stop_requested() != 0) {
+    const std::size_t converted = finished - failed.size();
+    emit(err, std::string(kStopped) + ": " + std::to_string(converted) + " of " + presets_counted(entries.size()) +
+                  " converted\n");
+    return 1;
+  }
   const std::string closing = closing_lines(entries.size(), failed, unchanged);
   if (!failed.empty()) {
     emit(err, closing);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/terminal_text.h"
+
 namespace tessel {
 
 namespace {
@@ -15,18 +17,9 @@ constexpr auto kRedrawInterval = 100ms;
 // Copying must have run this long before its speed says anything of the time left.
 constexpr auto kEstimateAfter = 1s;
 
-// Returns the number of characters (code points) of the UTF-8 text `text`.
-std::size_t width_of(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// Returns `text` cut to its first `width` characters, never inside one.
-std::string cut_to_width(std::string_view text, std::size_t width) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((text[i] & 0xC0) != 0x80 && characters++ == width) return std::string(text.substr(0, i));
-  return std::string(text);
-}
+// Returns the columns a line may take on a terminal `columns` wide: one fewer, so that it never
+// wraps.
+std::size_t room_on(std::size_t columns) { return columns == 0 ? 0 : columns - 1; }
 
 std::string time_left_text(std::chrono::seconds left) {
   const auto seconds = left.count();
@@ -57,15 +50,15 @@ std::string progress_text(const ProgressView& view, std::size_t columns) {
   std::string tail;
   if (view.total != 0) tail = "  " + byte_count_text(view.copied) + " of " + byte_count_text(view.total);
   if (view.total != 0 && view.left) tail += "  " + time_left_text(*view.left);
-  const std::size_t room = columns == 0 ? 0 : columns - 1;
-  const std::size_t fixed = width_of(head) + width_of(tail);
-  std::string name = view.name;
-  if (fixed + width_of(name) > room && fixed + 1 < room) name = cut_to_width(name, room - fixed - 1) + "\u2026";
-  return cut_to_width(head + name + tail, room);
+  const std::size_t room = room_on(columns);
+  const std::size_t fixed = columns_of(head) + columns_of(tail);
+  std::string name = visible_line(view.name);
+  if (fixed + columns_of(name) > room && fixed + 1 < room) name = cut_to_columns(name, room - fixed - 1) + "\u2026";
+  return cut_to_columns(head + name + tail, room);
 }
 
-ProgressLine::ProgressLine(std::FILE* stream, std::size_t columns, Clock now)
-    : stream_(stream), columns_(columns), now_(std::move(now)) {}
+ProgressLine::ProgressLine(std::FILE* stream, Columns columns, Clock now)
+    : stream_(stream), columns_(std::move(columns)), now_(std::move(now)) {}
 
 void ProgressLine::start(std::size_t position, std::size_t count, std::string name) {
   view_ = {position, count, std::move(name), 0, 0, std::nullopt};
@@ -90,7 +83,8 @@ void ProgressLine::copied(std::uint64_t copied, std::uint64_t total) {
 
 void ProgressLine::clear() {
   if (shown_ == 0) return;
-  const std::string blank = "\r" + std::string(shown_, ' ') + "\r";
+  // Blanks beyond the terminal's width would wrap onto a new line, when it was made narrower.
+  const std::string blank = "\r" + std::string(std::min(shown_, room_on(columns_())), ' ') + "\r";
   std::fwrite(blank.data(), 1, blank.size(), stream_);
   std::fflush(stream_);
   shown_ = 0;
@@ -100,9 +94,11 @@ void ProgressLine::draw() {
   const auto now = now_();
   if (last_draw_ && now - *last_draw_ < kRedrawInterval) return;
   last_draw_ = now;
-  std::string line = "\r" + progress_text(view_, columns_);
-  const std::size_t width = width_of(line) - 1;
-  if (width < shown_) line += std::string(shown_ - width, ' ');
+  const std::size_t columns = columns_();
+  std::string line = "\r" + progress_text(view_, columns);
+  const std::size_t width = columns_of(line);
+  if (const std::size_t blanks = std::min(shown_, room_on(columns)); width < blanks)
+    line += std::string(blanks - width, ' ');
   std::fwrite(line.data(), 1, line.size(), stream_);
   std::fflush(stream_);
   shown_ = width;

@@ -22,20 +22,22 @@ struct ProgressView {
   std::optional<std::chrono::seconds> left;  // the time the copying still takes, once estimable
 };
 
-// Returns the line for `view`, at most `columns` - 1 characters wide, so that it never wraps.
+// Returns the line for `view`, at most `columns` - 1 terminal columns wide, so that it never wraps;
+// control characters in the name are shown as "?".
 std::string progress_text(const ProgressView& view, std::size_t columns);
 
 // Returns `bytes` as people read it: "512 B", "3.4 KB", "12 MB", "1.2 GB" (powers of 1000, one
 // decimal below ten).
 std::string byte_count_text(std::uint64_t bytes);
 
-// The line itself, drawn on `stream` (a terminal `columns` wide) with "\r" and blanks, which every
-// terminal and console understands.
+// The line itself, drawn on `stream` with "\r" and blanks, which every terminal and console
+// understands, as wide as the terminal is at each draw (it may be resized during a run).
 class ProgressLine {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Columns = std::function<std::size_t()>;
 
-  ProgressLine(std::FILE* stream, std::size_t columns, Clock now = std::chrono::steady_clock::now);
+  ProgressLine(std::FILE* stream, Columns columns, Clock now = std::chrono::steady_clock::now);
 
   // The preset at `position` (from 1) of `count`, named `name`, begins.
   void start(std::size_t position, std::size_t count, std::string name);
@@ -49,12 +51,12 @@ class ProgressLine {
   void draw();
 
   std::FILE* stream_;
-  std::size_t columns_;
+  Columns columns_;
   Clock now_;
   ProgressView view_;
   std::optional<std::chrono::steady_clock::time_point> copy_started_;  // of the current preset
   std::optional<std::chrono::steady_clock::time_point> last_draw_;
-  std::size_t shown_ = 0;  // characters on the line now
+  std::size_t shown_ = 0;  // columns of the line now
 };
 
 }  // namespace tessel

@@ -59,6 +59,15 @@ TEST(ProgressText, SaysWhatIsKnownAndNeverWraps) {
       // Too narrow for the counts: the line is cut.
       {{3, 20, "Kit", 12'000'000, 480'000'000, std::nullopt}, 10, "Convertin"},
       {{1, 1, "Kit", 0, 0, std::nullopt}, 0, ""},
+      // A name from a card cannot steer the terminal: control characters show as "?".
+      {{1, 1, "New\nLine\x1b]0;title\x07\x1b[2J", 0, 0, std::nullopt}, 80, "Converting 1 of 1: New?Line?]0;title??[2J"},
+      {{1, 1, "C1\u009b31m", 0, 0, std::nullopt}, 80, "Converting 1 of 1: C1?31m"},
+      // Wide characters take two columns each, combining marks none.
+      {{1, 1, "\u30c9\u30e9\u30e0\u30ad\u30c3\u30c8", 0, 0, std::nullopt},
+       28,
+       "Converting 1 of 1: \u30c9\u30e9\u30e0\u2026"},
+      {{1, 1, "\u30c9\u30e9\u30e0", 0, 0, std::nullopt}, 24, "Converting 1 of 1: \u30c9\u2026"},
+      {{1, 1, "Cafe\u0301 Kit", 0, 0, std::nullopt}, 28, "Converting 1 of 1: Cafe\u0301 Kit"},
   };
   for (const Case& c : cases) EXPECT_EQ(progress_text(c.view, c.columns), c.text) << c.text;
 }
@@ -112,7 +121,8 @@ TEST(ProgressLine, RedrawsInPlaceAtMostTenTimesASecondAndClearsForTheSummary) {
   };
   Screen screen;
   std::chrono::steady_clock::time_point now;
-  ProgressLine line(screen.stream(), 80, [&] { return now; });
+  ProgressLine line(
+      screen.stream(), [] { return std::size_t{80}; }, [&] { return now; });
   for (const Event& event : events) {
     now = std::chrono::steady_clock::time_point(event.at);
     SCOPED_TRACE(event.at.count());
@@ -134,12 +144,30 @@ TEST(ProgressLine, RedrawsInPlaceAtMostTenTimesASecondAndClearsForTheSummary) {
 TEST(ProgressLine, AShorterLineIsPaddedOverTheLongerOne) {
   Screen screen;
   std::chrono::steady_clock::time_point now;
-  ProgressLine line(screen.stream(), 80, [&] { return now; });
+  ProgressLine line(
+      screen.stream(), [] { return std::size_t{80}; }, [&] { return now; });
   line.start(1, 1, "A long name for a kit");
   screen.written();
   now += 1s;
   line.start(1, 1, "Kit");
   EXPECT_EQ(screen.written(), "\rConverting 1 of 1: Kit" + std::string(18, ' '));
+}
+
+TEST(ProgressLine, FollowsTheTerminalWhenItIsMadeNarrower) {
+  Screen screen;
+  std::chrono::steady_clock::time_point now;
+  std::size_t columns = 80;
+  ProgressLine line(
+      screen.stream(), [&] { return columns; }, [&] { return now; });
+  line.start(1, 1, "A long name for a kit");
+  screen.written();
+  columns = 20;
+  now += 1s;
+  line.copied(1'000, 2'000);
+  // Never wider than the terminal now is: neither the line nor the blanks over the old one.
+  EXPECT_EQ(screen.written(), "\rConverting 1 of 1: ");
+  line.clear();
+  EXPECT_EQ(screen.written(), "\r" + std::string(19, ' ') + "\r");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The progress line as a person sees it: tesselconv run with its standard error on a
 pseudo-terminal draws one line in place while it converts and leaves only the summaries on the
-screen; redirected, with --quiet or in app mode it draws nothing.
+screen; redirected, with --quiet or in app mode it draws nothing. Names from the card never reach
+the terminal as control characters, and a stopped run leaves a clean line saying how far it got.
 
-Usage: progress_line_terminal_test.py TESSELCONV EXAMPLE_PRESET_DIR
+Usage: progress_line_terminal_test.py TESSELCONV EXAMPLE_PRESET_DIR [TESSELCONV_FAULTS]
 """
 
 import fcntl
@@ -20,18 +21,20 @@ from pathlib import Path
 
 TESSELCONV = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build/bin/tesselconv").resolve()
 EXAMPLE = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else Path("examples/Demo Kit").resolve()
+FAULTS = Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else Path("build/bin/tesselconv_faults").resolve()
 COLUMNS = 50
 
 
-def run_on_terminal(args, cwd, stdout_too):
-    """Runs tesselconv with standard error (and standard output when `stdout_too`) on a
+def run_on_terminal(args, cwd, stdout_too, program=TESSELCONV, environment=None):
+    """Runs `program` with standard error (and standard output when `stdout_too`) on a
     pseudo-terminal COLUMNS wide; returns (status, what the terminal got, standard output)."""
     main, secondary = pty.openpty()
     fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, COLUMNS, 0, 0))
     attributes = termios.tcgetattr(secondary)
     attributes[1] &= ~termios.ONLCR  # bytes as written, no "\r" added before "\n"
     termios.tcsetattr(secondary, termios.TCSANOW, attributes)
-    process = subprocess.Popen([TESSELCONV, *args], cwd=cwd, stdin=subprocess.DEVNULL, stderr=secondary,
+    process = subprocess.Popen([program, *args], cwd=cwd, stdin=subprocess.DEVNULL, stderr=secondary,
+                               env={**os.environ, **(environment or {})},
                                stdout=secondary if stdout_too else subprocess.PIPE)
     os.close(secondary)
     seen = b""
@@ -118,6 +121,32 @@ class ProgressLine(unittest.TestCase):
                     status, err = done.returncode, done.stderr
                 self.assertEqual(status, 0, err)
                 self.assertEqual(err, "")
+
+    def test_names_from_the_card_cannot_steer_the_terminal(self):
+        # A title change, a bell and a screen clear in folder names, one preset broken.
+        (self.dir / "Card" / "Presets" / "B").rename(self.dir / "Card" / "Presets" / "Kit\x1b]0;owned\x07")
+        broken = self.dir / "Card" / "Presets" / "Bad\x1b[2J\nName"
+        broken.mkdir()
+        (broken / "preset.xml").write_bytes(b"")
+        status, terminal, _ = run_on_terminal(["Card", "out"], self.dir, stdout_too=True)
+        self.assertEqual(status, 1, terminal)
+        for control in ("\x1b", "\x07"):
+            self.assertNotIn(control, terminal)
+        self.assertIn("  Bad?[2J?Name: ", terminal, "a failure stays on its one line")
+
+    def test_a_stopped_run_clears_the_line_and_says_how_far_it_got(self):
+        # The stop arrives while the second preset's samples are copied.
+        log = self.dir / "steps"
+        subprocess.run([FAULTS, "Card", "probe"], cwd=self.dir, capture_output=True,
+                       env={**os.environ, "TESSEL_FAULT_LOG": str(log)}, check=True)
+        steps = log.read_text().splitlines()
+        second = next(int(line.split()[0]) for line in steps if "B Project" in line and "Kick" in line)
+        status, terminal, _ = run_on_terminal(["Card", "out"], self.dir, stdout_too=False, program=FAULTS,
+                                              environment={"TESSEL_FAULT_STEP": str(second),
+                                                           "TESSEL_FAULT_KIND": "stop"})
+        self.assertNotEqual(status, 0, terminal)
+        self.assertIn("\rConverting 1 of 2: A", terminal)
+        self.assertEqual(screen(terminal), ["stopped before the conversion finished: 1 of 2 presets converted"])
 
 
 if __name__ == "__main__":
