@@ -1026,12 +1026,10 @@ class WindowTest : public QObject {
              (QStringList{"Glass Keys", "Velvet Loops", "Dusty Breaks", "Velvet Loops", "Dusty Breaks"}));
     const QList<AccessibleEvents::Heard> focused = events.about(w.table(), QAccessible::Focus);
     QCOMPARE(focused.size(), 5);
-    QVERIFY2(focused[0].description.startsWith(
-                 QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
-             qPrintable(focused[0].description));
-    QVERIFY2(focused[2].description.startsWith(
-                 QStringLiteral("Converted \u00b7 2 things not carried over\nA3: gain +40 dB")),
-             qPrintable(focused[2].description));
+    // Each row is told with one short line, what to do or why it failed; its notes are not read at every move.
+    QCOMPARE(focused[0].description,
+             QStringLiteral("2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again."));
+    QCOMPARE(focused[2].description, QString());
     // A click on the status cell makes the preset's name current, too.
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
                       w.table()->visualRect(w.table()->model()->index(2, PresetList::statusColumn)).center());
@@ -1190,14 +1188,29 @@ class WindowTest : public QObject {
                             "reverb settings are not carried over; the Reverb return keeps Live's defaults"));
     QCOMPARE(cells->cellAt(2, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("preset.xml: no element document"));
-    QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Name), QStringLiteral("Open in Live"));
+    // A row reads as its cells in order: the name first, then the status and the figures; the
+    // "Open in Live" cell is silent (its button is named, and Enter on the row opens the set).
+    QStringList row;
+    for (int c = 0; c < cells->columnCount(); ++c)
+      if (const QString said = cells->cellAt(0, c)->text(QAccessible::Name); !said.isEmpty()) row.append(said);
+    QCOMPARE(row, (QStringList{"Dusty Breaks", "Converted \u00b7 2 things not carried over", "16 pads", "4 scenes",
+                               "92 BPM"}));
+    // On screen the status comes first, as the column list places it.
+    QCOMPARE(w.table()->horizontalHeader()->logicalIndex(0), int(PresetList::statusColumn));
+    QCOMPARE(w.table()->horizontalHeader()->logicalIndex(1), int(PresetList::presetColumn));
+    // The notes and where the preset is from are its row header's, for "where am I".
+    const QList<QAccessibleInterface*> rowHeader =
+        cells->cellAt(0, PresetList::presetColumn)->tableCellInterface()->rowHeaderCells();
+    QCOMPARE(rowHeader.size(), 1);
+    QVERIFY2(rowHeader.first()->text(QAccessible::Name).startsWith(QStringLiteral("A3: gain +40 dB")),
+             qPrintable(rowHeader.first()->text(QAccessible::Name)));
     QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Description),
              QStringLiteral("Opens \u201cDusty Breaks\u201d in Ableton Live"));
     QStringList headers;
     for (int i = 0; i < table->childCount(); ++i)
       if (QAccessibleInterface* child = table->child(i); child->role() == QAccessible::ColumnHeader)
         headers.append(child->text(QAccessible::Name));
-    QCOMPARE(headers, (QStringList{"Status", "Preset", "Pads", "Scenes", "BPM", "Missing", "Open in Live"}));
+    QCOMPARE(headers, (QStringList{"Preset", "Status", "Pads", "Scenes", "BPM", "Missing", "Open in Live"}));
 
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 2);
