@@ -300,8 +300,16 @@ class WindowTest : public QObject {
   }
 
   // Screen readers find the drum pads' choice as the combo box's value and as its text, which
-  // follows the choice, and follow the focus into its list.
+  // follows the choice, all of it selected, and follow the focus into its list.
+  void drumPadsChoiceIsReadWithItsValue_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("one Drum Rack") << 0 << "one Drum Rack";
+    QTest::newRow("a track each") << 1 << "a track each";
+  }
   void drumPadsChoiceIsReadWithItsValue() {
+    QFETCH(int, index);
+    QFETCH(QString, value);
     Window w;
     auto* choice = w.child<QComboBox>("drumPadsChoice");
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(choice);
@@ -309,15 +317,14 @@ class WindowTest : public QObject {
     QCOMPARE(box->role(), QAccessible::ComboBox);
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);
-    for (const int index : {0, 1}) {
-      choice->setCurrentIndex(index);
-      const QString value = choice->itemText(index);
-      QCOMPARE(box->text(QAccessible::Value), value);
-      QCOMPARE(text->text(0, text->characterCount()), value);
-      int start = -1, end = -1;
-      text->selection(0, &start, &end);
-      QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
-    }
+    // From the other choice, so that the box's text has to follow.
+    choice->setCurrentIndex(1 - index);
+    choice->setCurrentIndex(index);
+    QCOMPARE(box->text(QAccessible::Value), value);
+    QCOMPARE(text->text(0, text->characterCount()), value);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
     QVERIFY(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     // The list the choices pop up in and the box agree that it is the box's child: screen readers
     // take an object its parent does not list for one that is gone.
