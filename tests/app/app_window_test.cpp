@@ -527,9 +527,14 @@ class WindowTest : public QObject {
   void sortArrowNeverCoversATitle_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
-    for (int c = PresetList::statusColumn; c <= PresetList::missingColumn; ++c)
+    // Every column that sorts, as the column list has them.
+    for (int c = 0; c < PresetList::columnCount_; ++c) {
+      if (!tableColumn(c)->sort) continue;
+      const QByteArray title = tableColumn(c)->titleText().toUtf8();
       for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
-        QTest::addRow("column %d, %s", c, order == Qt::AscendingOrder ? "ascending" : "descending") << c << int(order);
+        QTest::addRow("%s, %s", title.constData(), order == Qt::AscendingOrder ? "ascending" : "descending")
+            << c << int(order);
+    }
   }
   void sortArrowNeverCoversATitle() {
     QFETCH(int, column);
@@ -549,7 +554,7 @@ class WindowTest : public QObject {
     QVERIFY(!arrow.isEmpty());
     QVERIFY(!arrow.intersects(title));
     QVERIFY(section.contains(arrow) && section.contains(title));
-    const bool right = column >= PresetList::padsColumn;
+    const bool right = tableColumn(column)->isFigure();
     QCOMPARE(arrow.right() < title.left(), right);  // beside the title, away from its alignment
   }
 
