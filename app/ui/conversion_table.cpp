@@ -185,8 +185,9 @@ void ConversionTable::syncSpinner() {
 }
 
 void ConversionTable::fitStatusColumn() {
-  // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
-  int width = 140;
+  // Wide enough for the longest status, such as "Converted · 2 things not carried over", never
+  // below its usual width.
+  int width = tableColumn(PresetList::statusColumn)->width;
   for (int r = 0; r < list_.rowCount(); ++r)
     width = std::max(width, sizeHintForIndex(list_.index(r, PresetList::statusColumn)).width());
   if (horizontalHeader()->sectionSize(PresetList::statusColumn) != width)
