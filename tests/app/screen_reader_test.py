@@ -46,7 +46,7 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
     return _open(file, mode, *args, **kwargs)
 builtins.open = open_line_buffered
 orca = runpy.run_path(orca_program, run_name="orca_program")
-orca["otherOrcas"] = lambda: []
+orca["main"].__globals__["otherOrcas"] = lambda: []  # run_path returns a copy of the program's globals
 sys.argv = ["orca"] + sys.argv[3:]
 sys.exit(orca["main"]())
 """
