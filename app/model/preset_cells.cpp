@@ -1,5 +1,7 @@
 // The conversion list's cells: what each column shows of a row, in every role views and screen
-// readers ask for, and the column titles.
+// readers ask for, and the column titles. Screen readers read a row cell by cell in model order:
+// its name, its status and its figures; the row's header, which no one sees, holds its notes and
+// where it is from, for a screen reader's "where am I".
 #include <QDir>
 
 #include "model/preset_list.h"
@@ -8,7 +10,15 @@
 namespace tessel::app {
 namespace {
 
-bool isNumberColumn(int column) { return column >= PresetList::padsColumn && column <= PresetList::missingColumn; }
+bool isFigureColumn(int column) {
+  const TableColumn* listed = tableColumn(column);
+  return listed && listed->isFigure();
+}
+
+Qt::Alignment alignmentOf(int column) {
+  const TableColumn* listed = tableColumn(column);
+  return listed ? listed->alignment() : Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 // Returns `count` with the word for what it counts, e.g. "1 pad", "16 pads".
 QString counted(qint64 count, const QString& one, const QString& many) {
@@ -16,7 +26,7 @@ QString counted(qint64 count, const QString& one, const QString& many) {
 }
 
 // Returns a figure as screen readers say it, with what it counts: a row is read out cell by cell,
-// "Converted. Demo Kit. 16 pads. 4 scenes. 120 BPM.", where bare figures would mean nothing.
+// "Demo Kit. Converted. 16 pads. 4 scenes. 120 BPM.", where bare figures would mean nothing.
 QVariant spokenFigure(const Row& row, int column) {
   switch (column) {
     case PresetList::padsColumn:
@@ -46,12 +56,12 @@ QVariant PresetList::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return toolTip(row, column);
     case Qt::AccessibleTextRole:
-      if (isNumberColumn(column)) return spokenFigure(row, column);
-      return column == openColumn && row.out ? QVariant(QStringLiteral("Open in Live")) : display(row, column);
+      // The "Open in Live" cell says nothing: its button has its own name, and Enter on the row opens the set.
+      return isFigureColumn(column) ? spokenFigure(row, column) : display(row, column);
     case Qt::AccessibleDescriptionRole:
       return description(row, column);
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue((isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      return QVariant::fromValue(alignmentOf(column));
     case statusRole:
       return int(row.status);
     case idRole:
@@ -118,14 +128,10 @@ QVariant PresetList::description(const Row& row, int column) const {
   switch (column) {
     case statusColumn:
       return toolTip(row, column).toString();
-    case presetColumn: {
-      // The focused cell as the user moves through the list: what became of the preset, then where it is from.
-      QStringList lines{row.statusText()};
-      if (const QString help = row.helpText(); !help.isEmpty()) lines.append(help);
-      lines += row.noteLines();
-      if (const QString from = toolTip(row, column).toString().section(u'\n', 1); !from.isEmpty()) lines.append(from);
-      return lines.join(u'\n');
-    }
+    case presetColumn:
+      // Read after the row at every move: one short line, the reason a row failed or what to do
+      // about missing samples. The notes and the path are the row header's, read on request.
+      return row.helpText();
     case openColumn:
       return row.out ? QStringLiteral("Opens %1 in Ableton Live").arg(quoted(row.title())) : QString();
     default:
@@ -133,28 +139,24 @@ QVariant PresetList::description(const Row& row, int column) const {
   }
 }
 
+QString PresetList::rowDetails(const Row& row) const {
+  QStringList lines = row.noteLines();
+  if (const QString from = toolTip(row, presetColumn).toString().section(u'\n', 1); !from.isEmpty()) lines.append(from);
+  return lines.join(u'\n');
+}
+
 QVariant PresetList::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue((isNumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (orientation == Qt::Vertical) {
+    // The hidden row header: what a screen reader's "where am I" adds to the row, not read at every move.
+    if (role != Qt::AccessibleTextRole || section < 0 || section >= rows_.size()) return {};
+    return rowDetails(rows_[section]);
+  }
+  const TableColumn* listed = tableColumn(section);
+  if (!listed) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(listed->alignment());
   if (role == Qt::AccessibleTextRole && section == openColumn) return QStringLiteral("Open in Live");
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-  switch (section) {
-    case statusColumn:
-      return QStringLiteral("Status");
-    case presetColumn:
-      return QStringLiteral("Preset");
-    case padsColumn:
-      return QStringLiteral("Pads");
-    case scenesColumn:
-      return QStringLiteral("Scenes");
-    case bpmColumn:
-      return QStringLiteral("BPM");
-    case missingColumn:
-      return QStringLiteral("Missing");
-    default:
-      return QString();
-  }
+  return listed->titleText();
 }
 
 }  // namespace tessel::app

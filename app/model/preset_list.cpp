@@ -53,22 +53,8 @@ PresetList::PresetList(RunState& run, QObject* parent) : QAbstractTableModel(par
 }
 
 std::optional<SortField> PresetList::sortField(int column) {
-  switch (column) {
-    case statusColumn:
-      return SortField::status;
-    case presetColumn:
-      return SortField::title;
-    case padsColumn:
-      return SortField::pads;
-    case scenesColumn:
-      return SortField::scenes;
-    case bpmColumn:
-      return SortField::bpm;
-    case missingColumn:
-      return SortField::missing;
-    default:
-      return std::nullopt;
-  }
+  const TableColumn* listed = tableColumn(column);
+  return listed ? listed->sort : std::nullopt;
 }
 
 int PresetList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }

@@ -1,5 +1,5 @@
 // The conversion list as a table model: the one owner of the rows. Views show it with the
-// columns Status, Preset, Pads, Scenes, BPM, Missing and the "Open in Live" column, and read
+// columns of table_columns.def (Preset, Status, Pads, Scenes, BPM, Missing and "Open in Live"), and read
 // everything else of a row through its roles; the list operations keep the model's contract, so
 // selections and current rows survive changes and sorting. A conversion run works on it through
 // RunList; while one runs (RunState) the list refuses every other change.
@@ -17,6 +17,7 @@
 #include "model/row_sort.h"
 #include "model/run_list.h"
 #include "model/run_state.h"
+#include "model/table_columns.h"
 
 namespace tessel::app {
 
@@ -24,14 +25,11 @@ class PresetList : public QAbstractTableModel, public RunList {
   Q_OBJECT
 
  public:
+  // The columns in model order, one per line of table_columns.def: presetColumn, statusColumn, …
   enum Column {
-    statusColumn,
-    presetColumn,
-    padsColumn,
-    scenesColumn,
-    bpmColumn,
-    missingColumn,
-    openColumn,
+#define TABLE_COLUMN(name, ...) name##Column,
+#include "model/table_columns.def"
+#undef TABLE_COLUMN
     columnCount_
   };
   enum Role {
@@ -113,6 +111,7 @@ class PresetList : public QAbstractTableModel, public RunList {
   QVariant display(const Row& row, int column) const;
   QVariant toolTip(const Row& row, int column) const;
   QVariant description(const Row& row, int column) const;
+  QString rowDetails(const Row& row) const;
 
   RunState& run_;
   QList<Row> rows_;

@@ -4,6 +4,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+
+#include "ui/palette.h"
 
 namespace tessel::app {
 namespace {
@@ -99,6 +103,21 @@ void ChoiceBox::tellChoice() {
   // selected text that goes, before the new choice.
   QAccessibleTextInsertEvent inserted(this, 0, choice);
   QAccessible::updateAccessibility(&inserted);
+}
+
+void ChoiceBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  // The style sheet draws the button part flat, without the platform's arrow: a small triangle
+  // in the text's colour takes its place.
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRectF button = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+  const QPointF c = button.center();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(isEnabled() ? white(0.85) : disabledText());
+  painter.drawPolygon(QPolygonF{{c.x() - 4, c.y() - 2}, {c.x() + 4, c.y() - 2}, {c.x(), c.y() + 3}});
 }
 
 }  // namespace tessel::app

@@ -1,5 +1,6 @@
 // A combo box that screen readers read with its value: "Drum pads combo box, one Drum Rack" as the
-// focus reaches it, and the new choice as the arrow keys change it.
+// focus reaches it, and the new choice as the arrow keys change it. It draws its own arrow, as
+// flat as the window's buttons.
 #pragma once
 
 #include <QComboBox>
@@ -14,6 +15,9 @@ class ChoiceBox : public QComboBox {
 
  public:
   explicit ChoiceBox(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void tellChoice();

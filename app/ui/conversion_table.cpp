@@ -15,6 +15,7 @@
 #include "live/open_set.h"
 #include "model/preset_list.h"
 #include "model/run_state.h"
+#include "model/table_columns.h"
 #include "ui/cell_delegate.h"
 #include "ui/current_cell.h"
 #include "ui/focus_ring.h"
@@ -71,8 +72,8 @@ ConversionTable::ConversionTable(PresetList& list, const RunState& run, LiveAppC
 
 void ConversionTable::setUpLook() {
   setItemDelegate(new CellDelegate(CellDelegate::Digits::asTheFontHasThem, this));
-  for (int c = PresetList::padsColumn; c <= PresetList::missingColumn; ++c)
-    setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, this));
+  for (int c = 0; c < PresetList::columnCount_; ++c)
+    if (tableColumn(c)->isFigure()) setItemDelegateForColumn(c, new CellDelegate(CellDelegate::Digits::tabular, this));
   setItemDelegateForColumn(PresetList::statusColumn, new StatusDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -105,22 +106,23 @@ void ConversionTable::setUpColumns() {
   QFont headerFont = columns->font();
   headerFont.setPixelSize(12);
   columns->setFont(headerFont);
-  // The narrow number columns grow just enough for their title with the sort arrow, and for a
-  // tempo such as 120.5, at this platform's font.
+  // Each column takes its listed width, or more for its title with the sort arrow and for its
+  // widest value, at this platform's font.
   const QFontMetrics titleMetrics(headerFont);
-  const int tempoWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("888.88")) + 2 * 8 + 8;
-  // The "Open in Live" column takes its minimum, so Preset keeps 160 at the smallest window size.
-  const QList<int> widths{140, 220, 44, 54, 44, 58, 110};
-  for (int c = 0; c < widths.size(); ++c) {
-    const QString title = list_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    int width = std::max(widths[c], titleMetrics.horizontalAdvance(title) + 2 * 11 + 14);
-    if (c == PresetList::bpmColumn) width = std::max(width, tempoWidth);
+  const QFontMetrics valueMetrics(font());
+  for (int c = 0; c < PresetList::columnCount_; ++c) {
+    const TableColumn& column = *tableColumn(c);
+    int width = std::max(column.width, titleMetrics.horizontalAdvance(column.titleText()) + 2 * 11 + 14);
+    if (const QString widest = column.widestText(); !widest.isEmpty())
+      width = std::max(width, valueMetrics.horizontalAdvance(widest) + 2 * 8 + 8);
     columns->resizeSection(c, width);
+    if (column.look == ColumnLook::name) columns->setSectionResizeMode(c, QHeaderView::Stretch);
+    if (column.isFigure()) columns->setSectionResizeMode(c, QHeaderView::Fixed);
   }
-  columns->setSectionResizeMode(PresetList::presetColumn, QHeaderView::Stretch);
-  for (int c : {int(PresetList::padsColumn), int(PresetList::scenesColumn), int(PresetList::bpmColumn),
-                int(PresetList::missingColumn)})
-    columns->setSectionResizeMode(c, QHeaderView::Fixed);
+  // Shown in the listed places; screen readers read a row in model order, the name first.
+  for (int place = 0; place < PresetList::columnCount_; ++place)
+    for (int c = 0; c < PresetList::columnCount_; ++c)
+      if (tableColumn(c)->place == place) columns->moveSection(columns->visualIndex(c), place);
   connect(columns, &QHeaderView::sectionClicked, this, &ConversionTable::sortByColumn);
 }
 
@@ -183,9 +185,11 @@ void ConversionTable::syncSpinner() {
 }
 
 void ConversionTable::fitStatusColumn() {
-  // Wide enough for the longest status, such as "Converted · 2 notes", never below its usual 140.
-  int width = 140;
-  for (int r = 0; r < list_.rowCount(); ++r) width = std::max(width, sizeHintForIndex(list_.index(r, 0)).width());
+  // Wide enough for the longest status, such as "Converted · 2 things not carried over", never
+  // below its usual width.
+  int width = tableColumn(PresetList::statusColumn)->width;
+  for (int r = 0; r < list_.rowCount(); ++r)
+    width = std::max(width, sizeHintForIndex(list_.index(r, PresetList::statusColumn)).width());
   if (horizontalHeader()->sectionSize(PresetList::statusColumn) != width)
     horizontalHeader()->resizeSection(PresetList::statusColumn, width);
 }

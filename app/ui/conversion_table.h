@@ -2,7 +2,8 @@
 // buttons of converted rows, sorting by the column titles, the row context menu, and the keys
 // (Delete, the Menu key or Shift+F10, Ctrl+O, Enter) that reach every row action without a mouse.
 // It reads as a list of presets: the current cell is always the preset's name, so moving through
-// the rows a screen reader says each name, with the status and notes as its description.
+// the rows a screen reader says each name, then the status and the figures (the model's column
+// order; the header shows the columns in the places table_columns.def gives them).
 #pragma once
 
 #include <QList>

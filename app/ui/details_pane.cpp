@@ -13,7 +13,7 @@ DetailsPane::DetailsPane(QWidget* parent) : QPlainTextEdit(parent) {
   setAccessibleName(QStringLiteral("Details"));
   setReadOnly(true);
   setTabChangesFocus(true);
-  // No Tab stop of its own: the current row says all of this to screen readers as its description;
+  // No Tab stop of its own: the current row says all of this to screen readers, with the row and on request;
   // a click still gives it the focus, to select and copy, and the ring shows it.
   setFocusPolicy(Qt::ClickFocus);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -95,6 +95,7 @@ QString buttonStyle() {
              "QLineEdit:focus { border: 2px solid %1; padding: 1px 3px; }"
              "QComboBox { background: %2; color: %5; border: 1px solid rgba(255,255,255,0.12); border-radius: 5px;"
              "  padding: 2px 8px; min-height: 16px; }"
+             "QComboBox::drop-down { border: none; border-left: 1px solid rgba(255,255,255,0.3); width: 16px; }"
              "QComboBox:hover { background: %3; }"
              "QComboBox:focus { border: 2px solid %1; padding: 1px 7px; }"
              "QComboBox:disabled { background: transparent; color: %7; border: 1px solid %6; }")

@@ -13,6 +13,7 @@
 #include "model/row_sort.h"
 #include "model/run_state.h"
 #include "model/summary.h"
+#include "model/table_columns.h"
 #include "model/text_compare.h"
 #include "preset_tree.h"
 #include "runner/conversion_runner.h"
@@ -391,8 +392,8 @@ class ModelTest : public QObject {
     QCOMPARE(list.rowCount(), 0);
   }
 
-  // What each column shows of a row: the status with its notes, the help text for screen readers,
-  // and the tooltip that gives the whole name and the source folder when the column cuts it short.
+  // What each column shows of a row: the status with its notes, what screen readers read with the
+  // row and on request, and the tooltip that gives the whole name and the source folder when the column cuts it short.
   void cellsTellTheRowInFull_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("name");
@@ -401,25 +402,27 @@ class ModelTest : public QObject {
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<QString>("description");  // of the status cell
     QTest::addColumn<QString>("presetTip");
+    QTest::addColumn<QString>("line");  // the description of the preset's cell, read with the row
     const QString kitPath = QDir::toNativeSeparators(QStringLiteral("/cards/Kit"));
     QTest::newRow("ready") << int(Status::ready) << "" << 0 << ""
                            << "Ready"
                            << ""
-                           << "Kit\n" + kitPath;
+                           << "Kit\n" + kitPath << "";
     QTest::newRow("converted with one note") << int(Status::done) << "" << 1 << ""
                                              << "Converted \u00b7 1 thing not carried over"
                                              << "A3: gain capped"
-                                             << "Kit\n" + kitPath;
+                                             << "Kit\n" + kitPath << "";
     QTest::newRow("missing samples with two notes, renamed")
         << int(Status::missing) << "Night" << 2 << ""
         << "Missing samples \u00b7 2 things not carried over"
         << "2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again.\n"
            "A3: gain capped\nreverb dropped"
-        << "Night\nBlackbox preset: Kit\n" + kitPath;
+        << "Night\nBlackbox preset: Kit\n" + kitPath
+        << "2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again.";
     QTest::newRow("failed") << int(Status::failed) << "" << 0 << "preset.xml not found"
                             << "Failed"
                             << "preset.xml not found"
-                            << "Kit\n" + kitPath;
+                            << "Kit\n" + kitPath << "preset.xml not found";
   }
   void cellsTellTheRowInFull() {
     QFETCH(int, status);
@@ -429,6 +432,7 @@ class ModelTest : public QObject {
     QFETCH(QString, statusText);
     QFETCH(QString, description);
     QFETCH(QString, presetTip);
+    QFETCH(QString, line);
     Row row = rowWith(QStringLiteral("Kit"), Status(status));
     row.name = name;
     if (Status(status) == Status::missing) {
@@ -447,11 +451,45 @@ class ModelTest : public QObject {
     QCOMPARE(cell(PresetList::statusColumn, Qt::AccessibleDescriptionRole), description);
     QCOMPARE(cell(PresetList::statusColumn, Qt::ToolTipRole), description);
     QCOMPARE(cell(PresetList::presetColumn, Qt::ToolTipRole), presetTip);
-    // The preset's name is the cell a screen reader lands on: its description tells the rest.
-    QStringList told{statusText};
-    if (!description.isEmpty()) told.append(description);
-    told.append(presetTip.section(u'\n', 1));
-    QCOMPARE(cell(PresetList::presetColumn, Qt::AccessibleDescriptionRole), told.join(u'\n'));
+    // The preset's name is the cell a screen reader lands on, read with the row at every move: its
+    // description is one short line, the reason or what to do, never the notes or the path.
+    QCOMPARE(cell(PresetList::presetColumn, Qt::AccessibleDescriptionRole), line);
+    // The notes and where the preset is from are the hidden row header's, which a screen reader
+    // reads when asked where it is.
+    QStringList details = QStringList{"A3: gain capped", "reverb dropped"}.mid(0, notes);
+    details.append(presetTip.section(u'\n', 1));
+    QCOMPARE(list.headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), details.join(u'\n'));
+    QVERIFY(!list.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());  // no one sees it
+  }
+
+  // The column list drives the model: each column shows in a place of its own, sorts by a field
+  // no other column sorts by, and gives its title and alignment to the header and its cells.
+  void columnListDrivesTheModel() {
+    QList<int> places;
+    QList<SortField> fields;
+    for (const TableColumn& column : kTableColumns) {
+      places.append(column.place);
+      if (column.sort) fields.append(*column.sort);
+    }
+    std::ranges::sort(places);
+    for (int place = 0; place < int(places.size()); ++place) QCOMPARE(places[place], place);
+    QCOMPARE(QSet<SortField>(fields.begin(), fields.end()).size(), fields.size());
+
+    RunState run;
+    PresetList list(run);
+    list.storeRow(rowWith(QStringLiteral("Kit"), Status::ready));
+    QCOMPARE(list.columnCount(), int(kTableColumns.size()));
+    QStringList titles;
+    for (int c = 0; c < list.columnCount(); ++c) {
+      titles.append(list.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+      QCOMPARE(PresetList::sortField(c), kTableColumns[c].sort);
+      const auto align = list.index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+      QCOMPARE(bool(align & Qt::AlignRight), kTableColumns[c].look == ColumnLook::figure);
+      QCOMPARE(list.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), align);
+    }
+    // The name first, as screen readers read a row; the status shows first on screen.
+    QCOMPARE(titles, (QStringList{"Preset", "Status", "Pads", "Scenes", "BPM", "Missing", ""}));
+    QCOMPARE(kTableColumns[PresetList::statusColumn].place, 0);
   }
 
   // A screen reader reads a row cell by cell: each figure comes with what it counts, and a figure

@@ -300,8 +300,16 @@ class WindowTest : public QObject {
   }
 
   // Screen readers find the drum pads' choice as the combo box's value and as its text, which
-  // follows the choice, and follow the focus into its list.
+  // follows the choice, all of it selected, and follow the focus into its list.
+  void drumPadsChoiceIsReadWithItsValue_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("one Drum Rack") << 0 << "one Drum Rack";
+    QTest::newRow("a track each") << 1 << "a track each";
+  }
   void drumPadsChoiceIsReadWithItsValue() {
+    QFETCH(int, index);
+    QFETCH(QString, value);
     Window w;
     auto* choice = w.child<QComboBox>("drumPadsChoice");
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(choice);
@@ -309,15 +317,14 @@ class WindowTest : public QObject {
     QCOMPARE(box->role(), QAccessible::ComboBox);
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);
-    for (const int index : {0, 1}) {
-      choice->setCurrentIndex(index);
-      const QString value = choice->itemText(index);
-      QCOMPARE(box->text(QAccessible::Value), value);
-      QCOMPARE(text->text(0, text->characterCount()), value);
-      int start = -1, end = -1;
-      text->selection(0, &start, &end);
-      QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
-    }
+    // From the other choice, so that the box's text has to follow.
+    choice->setCurrentIndex(1 - index);
+    choice->setCurrentIndex(index);
+    QCOMPARE(box->text(QAccessible::Value), value);
+    QCOMPARE(text->text(0, text->characterCount()), value);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, int(value.size())));
     QVERIFY(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     // The list the choices pop up in and the box agree that it is the box's child: screen readers
     // take an object its parent does not list for one that is gone.
@@ -520,9 +527,14 @@ class WindowTest : public QObject {
   void sortArrowNeverCoversATitle_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
-    for (int c = PresetList::statusColumn; c <= PresetList::missingColumn; ++c)
+    // Every column that sorts, as the column list has them.
+    for (int c = 0; c < PresetList::columnCount_; ++c) {
+      if (!tableColumn(c)->sort) continue;
+      const QByteArray title = tableColumn(c)->titleText().toUtf8();
       for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
-        QTest::addRow("column %d, %s", c, order == Qt::AscendingOrder ? "ascending" : "descending") << c << int(order);
+        QTest::addRow("%s, %s", title.constData(), order == Qt::AscendingOrder ? "ascending" : "descending")
+            << c << int(order);
+    }
   }
   void sortArrowNeverCoversATitle() {
     QFETCH(int, column);
@@ -542,7 +554,7 @@ class WindowTest : public QObject {
     QVERIFY(!arrow.isEmpty());
     QVERIFY(!arrow.intersects(title));
     QVERIFY(section.contains(arrow) && section.contains(title));
-    const bool right = column >= PresetList::padsColumn;
+    const bool right = tableColumn(column)->isFigure();
     QCOMPARE(arrow.right() < title.left(), right);  // beside the title, away from its alignment
   }
 
@@ -1026,12 +1038,10 @@ class WindowTest : public QObject {
              (QStringList{"Glass Keys", "Velvet Loops", "Dusty Breaks", "Velvet Loops", "Dusty Breaks"}));
     const QList<AccessibleEvents::Heard> focused = events.about(w.table(), QAccessible::Focus);
     QCOMPARE(focused.size(), 5);
-    QVERIFY2(focused[0].description.startsWith(
-                 QStringLiteral("Missing samples\n2 missing samples, 1 silent track. Use Pack")),
-             qPrintable(focused[0].description));
-    QVERIFY2(focused[2].description.startsWith(
-                 QStringLiteral("Converted \u00b7 2 things not carried over\nA3: gain +40 dB")),
-             qPrintable(focused[2].description));
+    // Each row is told with one short line, what to do or why it failed; its notes are not read at every move.
+    QCOMPARE(focused[0].description,
+             QStringLiteral("2 missing samples, 1 silent track. Use Pack on the Blackbox, then convert again."));
+    QCOMPARE(focused[2].description, QString());
     // A click on the status cell makes the preset's name current, too.
     QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
                       w.table()->visualRect(w.table()->model()->index(2, PresetList::statusColumn)).center());
@@ -1190,14 +1200,29 @@ class WindowTest : public QObject {
                             "reverb settings are not carried over; the Reverb return keeps Live's defaults"));
     QCOMPARE(cells->cellAt(2, PresetList::statusColumn)->text(QAccessible::Description),
              QStringLiteral("preset.xml: no element document"));
-    QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Name), QStringLiteral("Open in Live"));
+    // A row reads as its cells in order: the name first, then the status and the figures; the
+    // "Open in Live" cell is silent (its button is named, and Enter on the row opens the set).
+    QStringList row;
+    for (int c = 0; c < cells->columnCount(); ++c)
+      if (const QString said = cells->cellAt(0, c)->text(QAccessible::Name); !said.isEmpty()) row.append(said);
+    QCOMPARE(row, (QStringList{"Dusty Breaks", "Converted \u00b7 2 things not carried over", "16 pads", "4 scenes",
+                               "92 BPM"}));
+    // On screen the status comes first, as the column list places it.
+    QCOMPARE(w.table()->horizontalHeader()->logicalIndex(0), int(PresetList::statusColumn));
+    QCOMPARE(w.table()->horizontalHeader()->logicalIndex(1), int(PresetList::presetColumn));
+    // The notes and where the preset is from are its row header's, for "where am I".
+    const QList<QAccessibleInterface*> rowHeader =
+        cells->cellAt(0, PresetList::presetColumn)->tableCellInterface()->rowHeaderCells();
+    QCOMPARE(rowHeader.size(), 1);
+    QVERIFY2(rowHeader.first()->text(QAccessible::Name).startsWith(QStringLiteral("A3: gain +40 dB")),
+             qPrintable(rowHeader.first()->text(QAccessible::Name)));
     QCOMPARE(cells->cellAt(0, PresetList::openColumn)->text(QAccessible::Description),
              QStringLiteral("Opens \u201cDusty Breaks\u201d in Ableton Live"));
     QStringList headers;
     for (int i = 0; i < table->childCount(); ++i)
       if (QAccessibleInterface* child = table->child(i); child->role() == QAccessible::ColumnHeader)
         headers.append(child->text(QAccessible::Name));
-    QCOMPARE(headers, (QStringList{"Status", "Preset", "Pads", "Scenes", "BPM", "Missing", "Open in Live"}));
+    QCOMPARE(headers, (QStringList{"Preset", "Status", "Pads", "Scenes", "BPM", "Missing", "Open in Live"}));
 
     const auto buttons = w.table()->findChildren<OpenInLiveButton*>();
     QCOMPARE(buttons.size(), 2);

@@ -46,7 +46,7 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
     return _open(file, mode, *args, **kwargs)
 builtins.open = open_line_buffered
 orca = runpy.run_path(orca_program, run_name="orca_program")
-orca["otherOrcas"] = lambda: []
+orca["main"].__globals__["otherOrcas"] = lambda: []  # run_path returns a copy of the program's globals
 sys.argv = ["orca"] + sys.argv[3:]
 sys.exit(orca["main"]())
 """
@@ -393,15 +393,41 @@ def scenario(session, orca):
     # Orca names the button as it was when the focus reached it.
     if not re.fullmatch(r"push button \| (Stop|Convert.*)", focus_of(orca)):
         raise Failure(f"the focus left the convert button at the run's end, for {focus_of(orca)}")
-    # In the list, a converted row is read with its figures and what they count.
+    # In the list, a row is read as its name, its status and its figures with what they count; where
+    # it is from and its notes are read on request ("where am I"), not at every move.
     tab_to(session, orca, "table cell")
     orca.mark()
     key(session, "ctrl+Home")
     orca.settle()
     orca.mark()
     key(session, "Down")
-    orca.wait_for_utterances("the second row with its figures", [r"Old Kit 2\b", r"\d+ pads?\b", r"\d+ scenes?\b",
-                                                                  r"[\d.]+ BPM\b"])
+    orca.wait_for_utterances("the second row: its name, status and figures",
+                             [r"Old Kit 2\b", r"Converted\b", r"\d+ pads?\b", r"\d+ scenes?\b", r"[\d.]+ BPM\b"])
+    orca.settle()
+    row = orca.spoken()
+    log(f"the row was read as {row!r}")
+    first_name = next(i for i, u in enumerate(row) if re.match(r"Old Kit 2\b", u))
+    if any(re.match(r"Converted\b", u) for u in row[:first_name]):
+        raise Failure(f"the row's status was read before its name: {row!r}")
+    told_too_much = [u for u in row if "Presets Old" in u or "Open in Live" in u or "not carried over;" in u]
+    if told_too_much:
+        raise Failure(f"moving to a row read its path, notes or button too: {told_too_much!r}")
+    orca.mark()
+    key(session, "KP_Enter")
+    orca.wait_for("where the row's preset is from, on request",
+                  r"SPEECH OUTPUT: '[^\n]*(?:\n[ \t]+[^\n]*)*?Presets Old/Old Kit 2\.'")
+    orca.settle()
+
+    # Tab leaves the list for the pads, the details being no stop of their own (all they hold is read
+    # with the row), so no splitter stands between: the pad the arrows start from is read.
+    orca.mark()
+    key(session, "Tab")
+    orca.wait_for_speech("the current pad as the focus enters the pads", r"\b[A-D][1-4](?: [^,']+)?, ")
+    orca.settle()
+    if not re.match(r"table cell \| [A-D][1-4]\b", focus_of(orca)):
+        raise Failure(f"Tab from the list went to {focus_of(orca)}, not to a pad")
+    if re.search(r"Changing locusOfFocus from .* to \[[^]\n]*(?:Details|splitter)", orca.since_mark(), re.I):
+        raise Failure("Tab from the list stopped at the details or the splitter")
 
     empty = re.findall(r"SPEECH OUTPUT: 'notification[.\s]*'", orca.text())
     if empty:
