@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "common/disk_name.h"
-#include "driver/preset_card.h"
 #include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
@@ -378,21 +377,18 @@ std::string not_written_by_us(const fs::path& path) {
   return file_error(path, "exists and was not written by tesselconv; move it away or choose another output folder");
 }
 
-Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
+Result<SampleCopies> copy_samples(const Preset& preset, const PresetCard& card, const fs::path& project_folder,
                                   std::string_view set_name, WrittenFiles& written,
                                   const std::function<Result<void>()>& before_copying, const CopyProgress& progress) {
   SampleCopies copies;
-  const fs::path card_root = card_root_of(preset_folder);
-  const Result<CardRoot> card = CardRoot::open(card_root);
-  if (!card) return fail(card.error());
   Result<std::map<std::string, PlannedCopy>> plan =
-      plan_copies(preset, *card, place_below(preset_folder, card_root), project_folder, set_name,
-                  copies.missing_samples, copies.notes, copies.reads);
+      plan_copies(preset, card.card, card.preset_place, project_folder, set_name, copies.missing_samples, copies.notes,
+                  copies.reads);
   if (!plan) return fail(std::move(plan.error()));
 
   std::set<FileId> protected_files;
   for (const auto& [relative, copy] : *plan) protected_files.insert(copy.source_status.id);
-  if (const Result<FileStatus> preset_file = file_status(preset_folder / path_from_utf8("preset.xml")))
+  if (const Result<FileStatus> preset_file = file_status(card.folder / path_from_utf8("preset.xml")))
     protected_files.insert(preset_file->id);
   std::map<std::string, PlannedCopy> placed;  // by where each copy goes
   const auto taken = [&](const std::string& relative) { return plan->contains(relative) || placed.contains(relative); };
