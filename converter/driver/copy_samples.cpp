@@ -347,8 +347,9 @@ class DestinationFolders {
   std::set<std::string> cleaned_;
 };
 
-// Copies one planned file into its folder; returns the copy's status.
-Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders) {
+// Copies one planned file into its folder, `piece_copied` hearing of it as it goes; returns the
+// copy's status.
+Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders, const PieceCopied& piece_copied) {
   const Result<const Folder*> folder = folders.open({copy.components.begin(), copy.components.end() - 1});
   if (!folder) return fail(folder.error());
   const Result<FileOnCard> source = copy.source.card->open_file(copy.source.name);
@@ -362,7 +363,7 @@ Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders
     return fail(file_error(source->file->path(), "is no longer a regular file"));
   if (!same_unchanged_file(*status, copy.source_status))
     return fail(file_error(source->file->path(), "changed while the conversion was reading the card"));
-  return (*folder)->copy_in(copy.components.back(), *source->file, *status, copy.replaces);
+  return (*folder)->copy_in(copy.components.back(), *source->file, *status, copy.replaces, piece_copied);
 }
 
 }  // namespace
@@ -417,7 +418,11 @@ Result<SampleCopies> copy_samples(const Preset& preset, const PresetCard& card, 
       if (stop_requested() != 0) return fail(std::string(kStopped));
       if (Result<void> fresh = check_not_made_here(copy, relative, project_folder, made_by); !fresh)
         return fail(std::move(fresh.error()));
-      const Result<FileStatus> made = copy_one(copy, folders);
+      // A large sample is told of as it is copied, each copy once more when it is complete.
+      const auto piece_copied = [&](std::uint64_t in_file) {
+        if (in_file < copy.source_status.size) progress(copied + in_file, to_copy);
+      };
+      const Result<FileStatus> made = copy_one(copy, folders, progress ? PieceCopied(piece_copied) : PieceCopied());
       if (!made && stop_requested() != 0) return fail(std::string(kStopped));
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
       written.add(relative, *made, std::nullopt, copy.stamp);

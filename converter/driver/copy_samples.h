@@ -33,8 +33,8 @@ struct SampleCopies {
 // Why a sample whose name leads off the card is missing: it is never read.
 inline constexpr std::string_view kLeadsOutside = "leads outside the card";
 
-// Told, before the first copy and after each, the bytes copied so far and the bytes of all the
-// copies to make (the samples already in place not counted).
+// Told, before the first copy, while each is made (after each mebibyte) and after each, the bytes
+// copied so far and the bytes of all the copies to make (the samples already in place not counted).
 using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 
 // The error of a conversion that stopped because the process was asked to.
