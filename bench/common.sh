@@ -31,15 +31,19 @@ require_tools() {
 }
 
 # Prints the medians of the commands in hyperfine's JSON export $1 and the ratio of each but the
-# last over the last, against the goal $2.
+# last over the last, against the goals $2 ...: one for each command in order, the last one for
+# the commands after it, "-" for none.
 report_medians() {
-  python3 - "$1" "$2" <<'PY'
+  python3 - "$@" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
+goals = sys.argv[2:]
 for r in results:
     print(f"  median {r['median'] * 1000:9.1f} ms  {r['command']}")
-for r in results[:-1]:
-    print(f"  ratio {r['median'] / results[-1]['median']:.2f} (goal <= {sys.argv[2]})  {r['command']}")
+for i, r in enumerate(results[:-1]):
+    goal = goals[min(i, len(goals) - 1)]
+    shown = "" if goal == "-" else f" (goal <= {goal})"
+    print(f"  ratio {r['median'] / results[-1]['median']:.2f}{shown}  {r['command']}")
 PY
 }
 

@@ -31,9 +31,10 @@ struct Project {
   tessel::Preset preset = tessel::read_preset(preset_folder()).value();
   tessel::SampleCopies samples;
   tessel::WrittenFiles written;  // what the copies replace on each run: the copies of the run before
+  tessel::PresetCard card = tessel::open_preset_card(preset_folder()).value();
   Project() {
     fs::create_directories(folder);
-    samples = tessel::copy_samples(preset, preset_folder(), folder, "Bench.als", written).value();
+    samples = tessel::copy_samples(preset, card, folder, "Bench.als", written).value();
   }
   ~Project() { fs::remove_all(folder); }
 };
@@ -51,7 +52,7 @@ void BM_ReadPreset(benchmark::State& state) {
 void BM_CopySamples(benchmark::State& state) {
   Project& p = project();
   for (auto _ : state)
-    benchmark::DoNotOptimize(tessel::copy_samples(p.preset, preset_folder(), p.folder, "Bench.als", p.written));
+    benchmark::DoNotOptimize(tessel::copy_samples(p.preset, p.card, p.folder, "Bench.als", p.written));
 }
 
 void BM_BuildLiveSet(benchmark::State& state) {

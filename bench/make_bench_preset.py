@@ -111,6 +111,12 @@ def preset_xml(variations):
     return '<?xml version="1.0" encoding="UTF-8"?>\n' + ET.tostring(root, encoding="unicode") + "\n"
 
 
+def card_preset_name(number, count):
+    """The folder name of preset `number` (from 1) of a card of `count`: numbered with as many
+    digits as the largest, at least two, so that the folders sort in their order."""
+    return f"Bench {number:0{max(2, len(str(count)))}}"
+
+
 def write_preset(folder, samples, xml_text):
     for pad, data in enumerate(samples):
         path = folder / sample_name(pad)
@@ -125,8 +131,8 @@ def main(argv):
     parser.add_argument("--card", type=int, metavar="N", help="write N presets under FOLDER/Presets/")
     parser.add_argument("--variations", type=int, default=3, help="variations per sequence (default 3)")
     args = parser.parse_args(argv)
-    if args.variations < 0 or (args.card is not None and not 1 <= args.card <= 99):
-        parser.error("--variations must be 0 or more and --card 1 to 99")
+    if args.variations < 0 or (args.card is not None and args.card < 1):
+        parser.error("--variations must be 0 or more and --card 1 or more")
 
     samples = [tone(pad) for pad in range(PADS)]
     xml_text = preset_xml(args.variations)
@@ -134,7 +140,7 @@ def main(argv):
         write_preset(args.folder, samples, xml_text)
     else:
         for n in range(1, args.card + 1):
-            write_preset(args.folder / "Presets" / f"Bench {n:02}", samples, xml_text)
+            write_preset(args.folder / "Presets" / card_preset_name(n, args.card), samples, xml_text)
 
 
 if __name__ == "__main__":

@@ -98,8 +98,19 @@ class BenchCardTest(unittest.TestCase):
                 self.assertEqual({int(s.get("seqsublayer")) for s in cells(folder, "noteseq")}, {0})
                 self.assertEqual(len(list((folder / "Samples").glob("*.wav"))), 16)
 
+    def test_names_sort_in_order_at_any_count(self):
+        sys.path.insert(0, str(SCRIPT.parent))
+        from make_bench_preset import card_preset_name
+        for count in (3, 99, 100, 1000):
+            with self.subTest(count=count):
+                names = [card_preset_name(n, count) for n in range(1, count + 1)]
+                self.assertEqual(names, sorted(names))
+                self.assertEqual(len(set(names)), count)
+        self.assertEqual(card_preset_name(7, 20), "Bench 07")
+        self.assertEqual(card_preset_name(7, 100), "Bench 007")
+
     def test_rejects_bad_counts(self):
-        for args in (["--card", 0], ["--card", 100], ["--variations", -1], []):
+        for args in (["--card", 0], ["--card", -1], ["--variations", -1], []):
             with self.subTest(args=args), tempfile.TemporaryDirectory() as tmp:
                 result = make(*args, *([Path(tmp) / "x"] if args else []))
                 self.assertEqual(result.returncode, 2)

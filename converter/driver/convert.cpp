@@ -11,7 +11,6 @@
 #include "driver/set_origin.h"
 #include "driver/unchanged_set.h"
 #include "driver/written_files.h"
-#include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -125,26 +124,11 @@ std::string options_text(const BuildOptions& options) {
   return options.kit_name ? "drum-rack " + *options.kit_name : std::string();
 }
 
-// The card a preset lies on, open, and the preset folder's place below its root.
-struct PresetCard {
-  CardRoot card;
-  std::string preset_place;
-};
-
-// Returns the card of the preset folder `folder`, or nothing when it cannot be opened (converting
-// then says why, or goes on without telling an unchanged set).
-std::optional<PresetCard> open_preset_card(const fs::path& folder) {
-  const fs::path root = card_root_of(folder);
-  Result<CardRoot> card = CardRoot::open(root);
-  if (!card) return std::nullopt;
-  return PresetCard{std::move(*card), place_below(folder, root)};
-}
-
-// Returns what the set of the preset `folder` converted into `project_path` with `options` is built
-// from, as far as it is known before the samples are looked at: nothing when its preset.xml
-// cannot be looked at on `card`. Taken before preset.xml is read, so an edit made while it is
-// read shows as a change next time.
-std::optional<SetSources> sources_before_reading(const std::optional<PresetCard>& card, const BuildOptions& options) {
+// Returns what the set of the preset on `card` converted with `options` is built from, as far as
+// it is known before the project is opened and the samples are looked at: nothing when the card
+// could not be opened or its preset.xml cannot be looked at. Taken before preset.xml is read, so
+// an edit made while it is read shows as a change next time.
+std::optional<SetSources> sources_before_reading(const Result<PresetCard>& card, const BuildOptions& options) {
   if (!card) return std::nullopt;
   const Result<SampleRead> preset = sample_read(card->card, card->preset_place, "preset.xml");
   if (!preset || !preset->file) return std::nullopt;
@@ -171,14 +155,14 @@ struct ConvertedProject {
 
 // Opens the project `requested` when a conversion made one there before, and leaves it as it is,
 // having moved it on so, when it was complete and its set is the one converting the preset of
-// `card` and `origin` now would write from `sources` (whose project it fills in).
+// `card` and `origin` now would write from `sources`.
 Result<ConvertedProject> check_converted_project(const fs::path& requested, const std::string& set_name,
-                                                 SetSources& sources, const PresetCard& card, const SetOrigin& origin) {
+                                                 const SetSources& sources, const PresetCard& card,
+                                                 const SetOrigin& origin) {
   Result<std::optional<Project>> opened = open_converted_project(requested, set_name);
   if (!opened) return fail(std::move(opened.error()));
   if (!*opened) return ConvertedProject{};
   Project& project = **opened;
-  sources.project = path_text(project.path);
   if (project.state != ProjectState::checking) return ConvertedProject{std::move(*opened), std::nullopt};
   std::optional<ConversionSummary> kept =
       unchanged_summary(project, set_name, sources, origin, card.card, card.preset_place);
@@ -226,7 +210,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   BuildOptions build_options;
   // The kit track is named after the preset as the user knows it, not after its folder's safe name.
   if (options.drum_rack) build_options.kit_name = name_override.value_or(folder_name(*folder));
-  const std::optional<PresetCard> card = open_preset_card(*folder);
+  const Result<PresetCard> card = open_preset_card(*folder);
   std::optional<SetSources> sources = sources_before_reading(card, build_options);
   const std::string name = safe_project_name(name_override ? *name_override : folder_name(*folder));
   const std::string set_name = name + ".als";
@@ -248,7 +232,6 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   Result<Project> project =
       converted.open ? Result<Project>(std::move(*converted.open)) : open_project(requested, set_name);
   if (!project) return fail(std::move(project.error()));
-  if (sources) sources->project = path_text(project->path);
   const Result<std::optional<ExistingSet>> existing = existing_set_file(*project, set_name);
   if (!existing) return fail(discard_conversion(*project, existing.error()));
   // A set an interrupted run put in place, which the record expected: it is now the set written.
@@ -257,8 +240,9 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
 
   if (Result<void> copying = advance(*project, ProjectStep::copy); !copying)
     return fail(discard_conversion(*project, std::move(copying.error())));
+  if (!card) return fail(discard_conversion(*project, card.error()));
   Result<SampleCopies> samples = copy_samples(
-      *preset, *folder, project->path, set_name, project->written, [&] { return project->written.save(project->info); },
+      *preset, *card, project->path, set_name, project->written, [&] { return project->written.save(project->info); },
       options.copy_progress);
   if (!samples) return fail(discard_conversion(*project, std::move(samples.error())));
   Result<LiveSetBuild> build = build_live_set(*preset, project->path, measure_samples(samples->copied), build_options);
@@ -274,6 +258,7 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   ConversionSummary summary = summary_of(*preset, *samples, *build);
   summary.set_path = project->path / path_from_utf8(set_name);
   if (sources) {
+    sources->project = path_text(project->path);
     sources->samples = std::move(samples->reads);
     project->written.set_build(set_name, std::move(*sources), summary);  // the note of a replaced set told once
   }

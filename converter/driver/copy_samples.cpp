@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "common/disk_name.h"
-#include "driver/preset_card.h"
 #include "files/card_root.h"
 #include "files/file_error.h"
 #include "files/file_status.h"
@@ -348,8 +347,9 @@ class DestinationFolders {
   std::set<std::string> cleaned_;
 };
 
-// Copies one planned file into its folder; returns the copy's status.
-Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders) {
+// Copies one planned file into its folder, `piece_copied` hearing of it as it goes; returns the
+// copy's status.
+Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders, const PieceCopied& piece_copied) {
   const Result<const Folder*> folder = folders.open({copy.components.begin(), copy.components.end() - 1});
   if (!folder) return fail(folder.error());
   const Result<FileOnCard> source = copy.source.card->open_file(copy.source.name);
@@ -363,7 +363,7 @@ Result<FileStatus> copy_one(const PlannedCopy& copy, DestinationFolders& folders
     return fail(file_error(source->file->path(), "is no longer a regular file"));
   if (!same_unchanged_file(*status, copy.source_status))
     return fail(file_error(source->file->path(), "changed while the conversion was reading the card"));
-  return (*folder)->copy_in(copy.components.back(), *source->file, *status, copy.replaces);
+  return (*folder)->copy_in(copy.components.back(), *source->file, *status, copy.replaces, piece_copied);
 }
 
 }  // namespace
@@ -378,21 +378,18 @@ std::string not_written_by_us(const fs::path& path) {
   return file_error(path, "exists and was not written by tesselconv; move it away or choose another output folder");
 }
 
-Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_folder, const fs::path& project_folder,
+Result<SampleCopies> copy_samples(const Preset& preset, const PresetCard& card, const fs::path& project_folder,
                                   std::string_view set_name, WrittenFiles& written,
                                   const std::function<Result<void>()>& before_copying, const CopyProgress& progress) {
   SampleCopies copies;
-  const fs::path card_root = card_root_of(preset_folder);
-  const Result<CardRoot> card = CardRoot::open(card_root);
-  if (!card) return fail(card.error());
   Result<std::map<std::string, PlannedCopy>> plan =
-      plan_copies(preset, *card, place_below(preset_folder, card_root), project_folder, set_name,
-                  copies.missing_samples, copies.notes, copies.reads);
+      plan_copies(preset, card.card, card.preset_place, project_folder, set_name, copies.missing_samples, copies.notes,
+                  copies.reads);
   if (!plan) return fail(std::move(plan.error()));
 
   std::set<FileId> protected_files;
   for (const auto& [relative, copy] : *plan) protected_files.insert(copy.source_status.id);
-  if (const Result<FileStatus> preset_file = file_status(preset_folder / path_from_utf8("preset.xml")))
+  if (const Result<FileStatus> preset_file = file_status(card.folder / path_from_utf8("preset.xml")))
     protected_files.insert(preset_file->id);
   std::map<std::string, PlannedCopy> placed;  // by where each copy goes
   const auto taken = [&](const std::string& relative) { return plan->contains(relative) || placed.contains(relative); };
@@ -421,7 +418,11 @@ Result<SampleCopies> copy_samples(const Preset& preset, const fs::path& preset_f
       if (stop_requested() != 0) return fail(std::string(kStopped));
       if (Result<void> fresh = check_not_made_here(copy, relative, project_folder, made_by); !fresh)
         return fail(std::move(fresh.error()));
-      const Result<FileStatus> made = copy_one(copy, folders);
+      // A large sample is told of as it is copied, each copy once more when it is complete.
+      const auto piece_copied = [&](std::uint64_t in_file) {
+        if (in_file < copy.source_status.size) progress(copied + in_file, to_copy);
+      };
+      const Result<FileStatus> made = copy_one(copy, folders, progress ? PieceCopied(piece_copied) : PieceCopied());
       if (!made && stop_requested() != 0) return fail(std::string(kStopped));
       if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
       written.add(relative, *made, std::nullopt, copy.stamp);

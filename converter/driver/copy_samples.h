@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "driver/preset_card.h"
 #include "driver/written_files.h"
 #include "files/card_root.h"
 #include "preset/conversion_notes.h"
@@ -32,15 +33,15 @@ struct SampleCopies {
 // Why a sample whose name leads off the card is missing: it is never read.
 inline constexpr std::string_view kLeadsOutside = "leads outside the card";
 
-// Told, before the first copy and after each, the bytes copied so far and the bytes of all the
-// copies to make (the samples already in place not counted).
+// Told, before the first copy, while each is made (after each mebibyte) and after each, the bytes
+// copied so far and the bytes of all the copies to make (the samples already in place not counted).
 using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 
 // The error of a conversion that stopped because the process was asked to.
 inline constexpr std::string_view kStopped = "stopped before the conversion finished";
 
-// Returns the copies made and the names without a file on the card. The card is the preset
-// folder's card root (see card_root_of), and every sample is opened from it: a name that leads off
+// Returns the copies made and the names without a file on the card. Every sample of the preset
+// folder is opened from `card` (see open_preset_card): a name that leads off
 // it, through ".." or a symbolic link, counts as without a file, with a note saying so, and its
 // file is never read. Each destination file is copied once however many names lead to it; a
 // destination may hold only nothing, a byte-identical file, the source itself, or a file
@@ -49,11 +50,11 @@ inline constexpr std::string_view kStopped = "stopped before the conversion fini
 // a copy with the same content shares it, one with other content goes to a free name beside it
 // ("Kick 2.wav"), with a note. A destination that is the set `set_name`, inside Ableton Project Info or a
 // temporary name fails before anything is copied. Fails with "copying {name}: {path}: {what}"
-// or a file error naming the folder. Both folders are absolute and free of symbolic links.
+// or a file error naming the folder. The project folder is absolute and free of symbolic links.
 // Before the first copy is put in place, every copy to be made is expected in `written` and
 // `before_copying` is called (to save the record); its error ends the copying. `progress` hears
 // of the bytes copied. Fails with kStopped when the process is asked to stop.
-Result<SampleCopies> copy_samples(const Preset& preset, const std::filesystem::path& preset_folder,
+Result<SampleCopies> copy_samples(const Preset& preset, const PresetCard& card,
                                   const std::filesystem::path& project_folder, std::string_view set_name,
                                   WrittenFiles& written, const std::function<Result<void>()>& before_copying = {},
                                   const CopyProgress& progress = {});

@@ -15,9 +15,10 @@ namespace tessel {
 
 namespace {
 
-// Returns true when the build was made by the converter, options, project and preset.xml of `now`.
-bool same_sources(const SetSources& recorded, const SetSources& now) {
-  return recorded.converter == now.converter && recorded.options == now.options && recorded.project == now.project &&
+// Returns true when the build was made by the converter, options and preset.xml of `now` into the
+// project folder `project`.
+bool same_sources(const SetSources& recorded, const SetSources& now, const std::string& project) {
+  return recorded.converter == now.converter && recorded.options == now.options && recorded.project == project &&
          recorded.preset == now.preset;
 }
 
@@ -64,7 +65,9 @@ std::optional<ConversionSummary> unchanged_summary(const Project& project, const
                                                    std::string_view preset_place) {
   const WrittenFiles& record = project.written;
   const SetBuild* build = record.build(set_name);
-  if (record.expects_any() || build == nullptr || !build->summary || !same_sources(build->sources, now)) return {};
+  if (record.expects_any() || build == nullptr || !build->summary ||
+      !same_sources(build->sources, now, path_text(project.path)))
+    return {};
   const SetOrigin* recorded_origin = record.origin(set_name);
   if (recorded_origin == nullptr || !same_origin(*recorded_origin, origin)) return {};
   if (!as_written(project, set_name)) return {};

@@ -16,7 +16,7 @@ namespace tessel {
 // Returns the summary the record keeps of the conversion that wrote the set `set_name` of
 // `project`, marked unchanged, when that set is what converting its preset now would give: the
 // project's record expects nothing; the set was converted from `origin`'s preset, by the same
-// converter with the same options into this project folder (as `now` has them) from a preset.xml
+// converter with the same options (as `now` has them) into this project folder from a preset.xml
 // of the same place, size and time; every sample name it read leads to what it led to then (the
 // same file, by place, size and time, or still none), looked up on `card` from `preset_place`;
 // the copies the set refers to are the copies of exactly the sample files it read; and the set and

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 #include "files/read_file.h"
 
 namespace tessel {
+
+// Told, after each piece of a copy (a mebibyte at most), the bytes of the file copied so far.
+using PieceCopied = std::function<void(std::uint64_t copied)>;
 
 // An exclusive hold on a lock file, which other processes asking for it wait for; released when
 // dropped. The file itself stays, so a process that opened it earlier locks the same file.
@@ -62,10 +66,10 @@ class Folder {
 
   // Returns the status of the new file `name` holding a copy of `source`, whose status is
   // `source_status`: at most its size is copied, with its permission bits where the file system
-  // keeps them, put in place as in write_atomically. Fails with file_error naming the file that
-  // failed.
+  // keeps them, put in place as in write_atomically; `piece_copied`, when set, hears of each piece
+  // copied. Fails with file_error naming the file that failed.
   Result<FileStatus> copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
-                             const std::optional<FileStatus>& replaces) const;
+                             const std::optional<FileStatus>& replaces, const PieceCopied& piece_copied = {}) const;
 
   // Returns a hold on the lock file `name` in this folder (created when missing, a link refused),
   // waiting up to `patience` while another process holds it; nothing when it is still held then,

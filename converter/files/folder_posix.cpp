@@ -69,9 +69,10 @@ int before_piece(std::uint64_t offset, const fs::path& path) {
   return offset == 0 ? 0 : before_change(Change::write, path);
 }
 
-// Copies at most `size` bytes from the start of `from` to `to` by reading and writing; returns
-// 0 or an error number. A file that shrank meanwhile gives a shorter copy.
-int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size, const fs::path& path) {
+// Copies at most `size` bytes from the start of `from` to `to` by reading and writing, going on
+// from `offset`; returns 0 or an error number. A file that shrank meanwhile gives a shorter copy.
+int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size, const fs::path& path,
+                    const PieceCopied& piece_copied) {
   std::vector<char> buffer(std::size_t(std::min<std::uint64_t>(size, kCopyPiece)));
   while (offset < size) {
     if (const int error = before_piece(offset, path)) return error;
@@ -82,14 +83,16 @@ int copy_by_reading(int from, int to, std::uint64_t offset, std::uint64_t size, 
     if (n == 0) return 0;
     if (const int error = write_all(to, buffer.data(), std::size_t(n))) return error;
     offset += std::uint64_t(n);
+    if (piece_copied) piece_copied(offset);
   }
   return 0;
 }
 
 // Copies at most `size` bytes from the start of `from` to `to`, the copy into `path`, piece by
 // piece, with the kernel's in-place copy where it applies; returns 0 or an error number,
-// `source_failed` telling whose it is.
-int copy_bounded(int from, int to, std::uint64_t size, const fs::path& path, bool& source_failed) {
+// `source_failed` telling whose it is. `piece_copied` hears of each piece.
+int copy_bounded(int from, int to, std::uint64_t size, const fs::path& path, const PieceCopied& piece_copied,
+                 bool& source_failed) {
   std::uint64_t done = 0;
 #if defined(__linux__)
   while (done < size) {
@@ -99,6 +102,7 @@ int copy_bounded(int from, int to, std::uint64_t size, const fs::path& path, boo
     const ssize_t n = ::copy_file_range(from, &in, to, nullptr, want, 0);
     if (n > 0) {
       done += std::uint64_t(n);
+      if (piece_copied) piece_copied(done);
       continue;
     }
     if (n == 0) return 0;
@@ -113,7 +117,7 @@ int copy_bounded(int from, int to, std::uint64_t size, const fs::path& path, boo
     break;
   }
 #endif
-  const int error = copy_by_reading(from, to, done, size, path);
+  const int error = copy_by_reading(from, to, done, size, path, piece_copied);
   source_failed = device_gone(error);
   return error;
 }
@@ -286,7 +290,7 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
 }
 
 Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
-                                   const std::optional<FileStatus>& replaces) const {
+                                   const std::optional<FileStatus>& replaces, const PieceCopied& piece_copied) const {
   const fs::path path = path_ / name;
   const Result<std::string> leaf = entry_name(path, name);
   if (!leaf) return fail(leaf.error());
@@ -294,7 +298,8 @@ Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source
   if (temporary.error() != 0) return fail(file_error(path, temporary.error()));
   bool source_failed = false;
   if (const int injected = before_change(Change::write, path)) return fail(file_error(path, injected));
-  if (const int error = copy_bounded(int(source.handle()), temporary.fd(), source_status.size, path, source_failed))
+  if (const int error =
+          copy_bounded(int(source.handle()), temporary.fd(), source_status.size, path, piece_copied, source_failed))
     return fail(source_failed ? read_error(source.path(), error) : file_error(path, error));
   // The permission bits go with the copy where the file system keeps them; FAT and many FUSE
   // file systems keep none and refuse the change in one of several ways, which costs nothing.

@@ -54,8 +54,10 @@ DWORD write_all(HANDLE file, const char* bytes, std::size_t size) {
 // Copies at most `size` bytes from the start of `source` to `to`, the file written for `target`,
 // piece by piece; between pieces it looks whether the process was asked to stop (then it fails
 // with ERROR_CANCELLED), so a stop waits for one piece even from a slow card. A file that shrank
-// meanwhile gives a shorter copy. Errors name the file that failed.
-Result<void> copy_bounded(const ReadFile& source, HANDLE to, std::uint64_t size, const fs::path& target) {
+// meanwhile gives a shorter copy. `piece_copied` hears of each piece. Errors name the file that
+// failed.
+Result<void> copy_bounded(const ReadFile& source, HANDLE to, std::uint64_t size, const fs::path& target,
+                          const PieceCopied& piece_copied) {
   std::vector<char> buffer(std::size_t(std::min(size, kMaxPiece)));
   for (std::uint64_t offset = 0; offset < size;) {
     if (stop_requested() != 0) return fail(file_error(target, int(ERROR_CANCELLED)));
@@ -67,6 +69,7 @@ Result<void> copy_bounded(const ReadFile& source, HANDLE to, std::uint64_t size,
     if (*got == 0) break;
     if (const DWORD error = write_all(to, buffer.data(), *got)) return fail(file_error(target, int(error)));
     offset += *got;
+    if (piece_copied) piece_copied(offset);
   }
   return {};
 }
@@ -185,13 +188,13 @@ Result<FileStatus> Folder::write_atomically(std::string_view name, std::string_v
 }
 
 Result<FileStatus> Folder::copy_in(std::string_view name, const ReadFile& source, const FileStatus& source_status,
-                                   const std::optional<FileStatus>& replaces) const {
+                                   const std::optional<FileStatus>& replaces, const PieceCopied& piece_copied) const {
   const Result<fs::path> path = windows::entry_path(path_, name);
   if (!path) return fail(path.error());
   Temporary temporary(path_);
   if (const DWORD error = temporary.error()) return fail(file_error(*path, int(error)));
   if (const int injected = before_change(Change::write, *path)) return fail(file_error(*path, injected));
-  if (Result<void> copied = copy_bounded(source, temporary.file(), source_status.size, *path); !copied)
+  if (Result<void> copied = copy_bounded(source, temporary.file(), source_status.size, *path, piece_copied); !copied)
     return fail(copied.error());
   // Windows keeps no permission bits; a read-only source would make a copy the next
   // conversion cannot replace, so every copy is an ordinary writable file.

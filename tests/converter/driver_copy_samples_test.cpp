@@ -38,6 +38,9 @@ struct Card {
   }
 };
 
+// Returns the card of the preset folder `folder`, opened as a conversion opens it.
+PresetCard on_card(const fs::path& folder) { return open_preset_card(folder).value(); }
+
 Preset preset_of(std::initializer_list<std::pair<const PadIndex, Pad>> pads) {
   Preset preset;
   preset.pads = pads;
@@ -55,7 +58,7 @@ TEST(CopySamples, MirrorsSampleNamesInsideTheProjectFolder) {
                                    {2, pad_playing("/Samples/Drums/Hat.wav")},
                                    {3, pad_playing("../Shared/Clap.wav")},
                                    {4, pad_playing("//Samples//./Drums/Hat.wav")}});
-  const Result<SampleCopies> copies = copy_samples(preset, card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset, on_card(card.preset), card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   EXPECT_TRUE(copies->missing_samples.empty());
   const CopiedSamples expected{{"Kick.wav", card.project / "Kick.wav"},
@@ -87,8 +90,8 @@ TEST(CopySamples, KeepsEveryDestinationInsideTheProjectFolder) {
     fs::create_directories(card.preset / "a");
     fs::create_directories(card.root / "a");
     write_file(card.root / c.source, c.name);
-    const Result<SampleCopies> copies =
-        copy_samples(preset_of({{0, pad_playing(c.name)}}), card.preset, card.project, "Kit.als", card.written);
+    const Result<SampleCopies> copies = copy_samples(preset_of({{0, pad_playing(c.name)}}), on_card(card.preset),
+                                                     card.project, "Kit.als", card.written);
     ASSERT_TRUE(copies.has_value()) << copies.error();
     EXPECT_EQ(copies->copied, (CopiedSamples{{c.name, card.project / c.destination}}));
     EXPECT_EQ(read_file(card.project / c.destination), c.name);
@@ -108,7 +111,7 @@ TEST(CopySamples, ReportsMissingNamesOnceInByteOrder) {
                                    {6, pad_playing("dangling.wav")},
                                    {7, pad_playing("1.wav")},
                                    {8, pad_playing(std::string("nul\0.wav", 8))}});
-  const Result<SampleCopies> copies = copy_samples(preset, card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset, on_card(card.preset), card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   EXPECT_EQ(copies->missing_samples, (std::vector<std::string>{"/", "/card.wav", "1.wav", "Alpha.wav", "dangling.wav",
                                                                "folder.wav", std::string("nul\0.wav", 8), "zeta.wav"}));
@@ -134,7 +137,7 @@ TEST(CopySamples, APresetOutsideAPresetsFolderIsItsOwnCard) {
                                                                 {3, pad_playing("/../.ssh/id_ed25519")},
                                                                 {4, pad_playing("keys/id_ed25519")}};
   WrittenFiles written;
-  const Result<SampleCopies> copies = copy_samples(preset_of(pads), preset, project, "Kit.als", written);
+  const Result<SampleCopies> copies = copy_samples(preset_of(pads), on_card(preset), project, "Kit.als", written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   EXPECT_EQ(copies->copied, (CopiedSamples{{"/Samples/Kick.wav", project / "Samples/Kick.wav"}}));
   EXPECT_EQ(copies->missing_samples,
@@ -155,8 +158,8 @@ TEST(CopySamples, CopiesZonesInsteadOfTheMultisamplePadsOwnSample) {
   write_file(card.preset / "z1.wav", "z1");
   Pad multi = pad_playing("own.wav");
   multi.assets = {Asset{"z1.wav", {}}, Asset{"z2.wav", {}}, Asset{"z1.wav", {}}};
-  const Result<SampleCopies> copies = copy_samples(preset_of({{0, multi}, {1, pad_playing("z1.wav")}}), card.preset,
-                                                   card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset_of({{0, multi}, {1, pad_playing("z1.wav")}}),
+                                                   on_card(card.preset), card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   EXPECT_EQ(copies->copied, (CopiedSamples{{"z1.wav", card.project / "z1.wav"}}));
   EXPECT_EQ(copies->missing_samples, (std::vector<std::string>{"z2.wav"}));
@@ -169,8 +172,8 @@ TEST(CopySamples, CopiesTheTargetOfALinkWithItsPermissionBits) {
   write_file(card.root / "elsewhere/real.wav", "real content");
   fs::permissions(card.root / "elsewhere/real.wav", fs::perms(0640));
   fs::create_symlink(card.root / "elsewhere/real.wav", card.preset / "link.wav");
-  const Result<SampleCopies> copies =
-      copy_samples(preset_of({{0, pad_playing("link.wav")}}), card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset_of({{0, pad_playing("link.wav")}}), on_card(card.preset),
+                                                   card.project, "Kit.als", card.written);
   ASSERT_TRUE(copies.has_value()) << copies.error();
   const fs::path copy = card.project / "link.wav";
   EXPECT_FALSE(fs::is_symlink(copy));
@@ -183,10 +186,10 @@ TEST(CopySamples, ReplacesEarlierCopiesEvenReadOnlyOnes) {
   write_file(card.preset / "a.wav", "first");
   fs::permissions(card.preset / "a.wav", fs::perms(0444));
   const Preset preset = preset_of({{0, pad_playing("a.wav")}});
-  ASSERT_TRUE(copy_samples(preset, card.preset, card.project, "Kit.als", card.written).has_value());
+  ASSERT_TRUE(copy_samples(preset, on_card(card.preset), card.project, "Kit.als", card.written).has_value());
   fs::permissions(card.preset / "a.wav", fs::perms(0644));
   write_file(card.preset / "a.wav", "second, longer");
-  const Result<SampleCopies> again = copy_samples(preset, card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> again = copy_samples(preset, on_card(card.preset), card.project, "Kit.als", card.written);
   ASSERT_TRUE(again.has_value()) << again.error();
   EXPECT_EQ(read_file(card.project / "a.wav"), "second, longer");
   // Windows keeps only a read-only flag, which copies never take: they stay replaceable.
@@ -206,7 +209,7 @@ TEST(CopySamples, LeavesSamplesIntactWhenProjectIsThePresetFolderOrCardRoot) {
                                    {3, pad_playing("/Presets/Kit/Kick.wav")}});
   for (const fs::path& project : {card.preset, card.root}) {
     SCOPED_TRACE(path_text(project));
-    const Result<SampleCopies> copies = copy_samples(preset, card.preset, project, "Kit.als", card.written);
+    const Result<SampleCopies> copies = copy_samples(preset, on_card(card.preset), project, "Kit.als", card.written);
     ASSERT_TRUE(copies.has_value()) << copies.error();
     EXPECT_EQ(copies->copied.size(), 4u);
     EXPECT_EQ(read_file(card.preset / "Kick.wav"), "kick");
@@ -222,15 +225,16 @@ TEST(CopySamples, NeverReplacesAnotherSampleOfThePreset) {
   write_file(card.preset / "x.wav", "preset's own");
   write_file(card.root / "x.wav", "card's");
   const Preset preset = preset_of({{0, pad_playing("x.wav")}, {1, pad_playing("/x.wav")}});
-  const Result<SampleCopies> copies = copy_samples(preset, card.preset, card.preset, "Kit.als", card.written);
+  const Result<SampleCopies> copies = copy_samples(preset, on_card(card.preset), card.preset, "Kit.als", card.written);
   EXPECT_EQ(testing::error_of(copies), "copying x.wav: x.wav: is also the copy of /x.wav, a different file");
   EXPECT_EQ(read_file(card.preset / "x.wav"), "preset's own");
 
   const Preset over_preset_file = preset_of({{0, pad_playing("/preset.xml")}});
   write_file(card.root / "preset.xml", "card's file");
-  EXPECT_EQ(testing::error_of(copy_samples(over_preset_file, card.preset, card.preset, "Kit.als", card.written)),
-            "copying /preset.xml: " + path_text(card.preset / "preset.xml") +
-                ": is a file this preset reads; it is not replaced");
+  EXPECT_EQ(
+      testing::error_of(copy_samples(over_preset_file, on_card(card.preset), card.preset, "Kit.als", card.written)),
+      "copying /preset.xml: " + path_text(card.preset / "preset.xml") +
+          ": is a file this preset reads; it is not replaced");
   EXPECT_EQ(read_file(card.preset / "preset.xml"), "<document/>");
 }
 
@@ -244,8 +248,8 @@ TEST(CopySamples, NeverWritesThroughLinksInsideTheProjectFolder) {
   fs::create_directory_symlink(card.root / "outside/Drums", card.project / "Drums");
   fs::create_symlink(card.root / "outside/Snare.wav", card.project / "Snare.wav");
 
-  const Result<SampleCopies> into_linked_folder =
-      copy_samples(preset_of({{0, pad_playing("Drums/Kick.wav")}}), card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> into_linked_folder = copy_samples(
+      preset_of({{0, pad_playing("Drums/Kick.wav")}}), on_card(card.preset), card.project, "Kit.als", card.written);
   // Linux reports the refused link as "not a directory", macOS as a loop.
   const std::string linked = "copying Drums/Kick.wav: " + path_text(card.project / "Drums") + ": ";
   EXPECT_TRUE(testing::error_of(into_linked_folder) == linked + system_error_text(ENOTDIR) ||
@@ -254,8 +258,8 @@ TEST(CopySamples, NeverWritesThroughLinksInsideTheProjectFolder) {
   EXPECT_FALSE(fs::exists(card.root / "outside/Drums/Kick.wav"));
 
   // A link the user put there is theirs: neither followed nor replaced.
-  const Result<SampleCopies> over_link =
-      copy_samples(preset_of({{0, pad_playing("Snare.wav")}}), card.preset, card.project, "Kit.als", card.written);
+  const Result<SampleCopies> over_link = copy_samples(preset_of({{0, pad_playing("Snare.wav")}}), on_card(card.preset),
+                                                      card.project, "Kit.als", card.written);
   EXPECT_EQ(testing::error_of(over_link), "copying Snare.wav: " + not_written_by_us(card.project / "Snare.wav"));
   EXPECT_TRUE(fs::is_symlink(card.project / "Snare.wav"));
   EXPECT_EQ(read_file(card.root / "outside/Snare.wav"), "outside");
@@ -266,15 +270,15 @@ TEST(CopySamples, ReportsFailures) {
   write_file(card.preset / "sub/a.wav", "a");
   write_file(card.project / "sub", "a file where a folder is needed");
   EXPECT_EQ(
-      testing::error_of(
-          copy_samples(preset_of({{0, pad_playing("sub/a.wav")}}), card.preset, card.project, "Kit.als", card.written)),
+      testing::error_of(copy_samples(preset_of({{0, pad_playing("sub/a.wav")}}), on_card(card.preset), card.project,
+                                     "Kit.als", card.written)),
       "copying sub/a.wav: " + (testing::kWindows ? testing::os_error(card.project / "sub", 0, 267)  // ERROR_DIRECTORY
                                                  : testing::os_error(card.project / "sub/a.wav", ENOTDIR, 0)));
 
   write_file(card.preset / "b.wav", "b");
   fs::create_directories(card.project / "b.wav/inside");
-  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("b.wav")}}), card.preset, card.project, "Kit.als",
-                                           card.written)),
+  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("b.wav")}}), on_card(card.preset), card.project,
+                                           "Kit.als", card.written)),
             "copying b.wav: " + not_written_by_us(card.project / "b.wav"));
 }
 
@@ -287,8 +291,8 @@ TEST(CopySamples, ReportsAnUnreadableSampleWithItsName) {
   Card card;
   write_file(card.preset / "locked.wav", "x");
   fs::permissions(card.preset / "locked.wav", fs::perms::none);
-  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), card.preset, card.project,
-                                           "Kit.als", card.written)),
+  EXPECT_EQ(testing::error_of(copy_samples(preset_of({{0, pad_playing("locked.wav")}}), on_card(card.preset),
+                                           card.project, "Kit.als", card.written)),
             "copying locked.wav: " + path_text(card.preset / "locked.wav") + ": Permission denied (os error 13)");
 }
 
@@ -315,7 +319,7 @@ TEST(CopySamples, ReportsTheBytesCopiedAfterEachFile) {
     if (read_file(card.preset / "b.wav") != step.b_content) write_file(card.preset / "b.wav", step.b_content);
     Reports reports;
     const Result<SampleCopies> copies =
-        copy_samples(preset, card.preset, card.project, "Kit.als", card.written, {},
+        copy_samples(preset, on_card(card.preset), card.project, "Kit.als", card.written, {},
                      [&](std::uint64_t copied, std::uint64_t total) { reports.emplace_back(copied, total); });
     ASSERT_TRUE(copies.has_value()) << copies.error();
     EXPECT_EQ(reports, step.reports);

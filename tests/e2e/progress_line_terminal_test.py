@@ -4,12 +4,13 @@ pseudo-terminal draws one line in place while it converts and leaves only the su
 screen; redirected, with --quiet or in app mode it draws nothing. Names from the card never reach
 the terminal as control characters, and a stopped run leaves a clean line saying how far it got.
 
-Usage: progress_line_terminal_test.py TESSELCONV EXAMPLE_PRESET_DIR [TESSELCONV_FAULTS]
+Usage: progress_line_terminal_test.py TESSELCONV EXAMPLE_PRESET_DIR TESSELCONV_FAULTS
 """
 
 import fcntl
 import os
 import pty
+import re
 import shutil
 import struct
 import subprocess
@@ -17,25 +18,32 @@ import sys
 import tempfile
 import termios
 import unittest
+import wave
 from pathlib import Path
 
 TESSELCONV = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build/bin/tesselconv").resolve()
 EXAMPLE = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else Path("examples/Demo Kit").resolve()
+# The test build of tesselconv, which can copy as from a slow card (see files/change_step.h).
 FAULTS = Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else Path("build/bin/tesselconv_faults").resolve()
 COLUMNS = 50
+# From the first step on, every write waits a tenth of a second, as each piece of a copy from a
+# slow card does: the line is redrawn between the pieces of one sample.
+SLOW_CARD = {"TESSEL_FAULT_STEP": "1", "TESSEL_FAULT_KIND": "slow"}
+# The one sample of the preset Long: 16 pieces of a copy.
+LONG_SAMPLE_FRAMES = 8 << 20
 
 
-def run_on_terminal(args, cwd, stdout_too, program=TESSELCONV, environment=None):
-    """Runs `program` with standard error (and standard output when `stdout_too`) on a
-    pseudo-terminal COLUMNS wide; returns (status, what the terminal got, standard output)."""
+def run_on_terminal(args, cwd, stdout_too, program=TESSELCONV, env=None, columns=COLUMNS):
+    """Runs `program` (tesselconv) with standard error (and standard output when `stdout_too`) on a
+    pseudo-terminal `columns` wide, with `env` added to its environment; returns (status, what the
+    terminal got, standard output)."""
     main, secondary = pty.openpty()
-    fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, COLUMNS, 0, 0))
+    fcntl.ioctl(secondary, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     attributes = termios.tcgetattr(secondary)
     attributes[1] &= ~termios.ONLCR  # bytes as written, no "\r" added before "\n"
     termios.tcsetattr(secondary, termios.TCSANOW, attributes)
     process = subprocess.Popen([program, *args], cwd=cwd, stdin=subprocess.DEVNULL, stderr=secondary,
-                               env={**os.environ, **(environment or {})},
-                               stdout=secondary if stdout_too else subprocess.PIPE)
+                               stdout=secondary if stdout_too else subprocess.PIPE, env={**os.environ, **(env or {})})
     os.close(secondary)
     seen = b""
     while True:
@@ -72,6 +80,26 @@ def screen(text):
     return lines
 
 
+def make_long_preset(folder):
+    """Makes the preset folder `folder`, whose one pad plays a long sample."""
+    folder.mkdir(parents=True)
+    (folder / "preset.xml").write_text(
+        '<?xml version="1.0" encoding="UTF-8"?>\n<document version="2"><session>'
+        '<cell row="0" column="0" layer="0" type="sample" filename="./Long.wav"><params/></cell>'
+        "</session></document>\n", encoding="utf-8")
+    with wave.open(str(folder / "Long.wav"), "wb") as sample:
+        sample.setnchannels(1)
+        sample.setsampwidth(2)
+        sample.setframerate(44100)
+        sample.writeframes(bytes(2 * LONG_SAMPLE_FRAMES))
+
+
+def byte_figures(terminal):
+    """Returns the (copied, total) byte figures of every line drawn."""
+    return [(m.group(1), m.group(2)) for drawn in terminal.split("\r")
+            for m in [re.search(r"  (\S+ \S*B) of (\S+ \S*B)", drawn)] if m]
+
+
 class ProgressLine(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory(prefix="tessel-progress-")
@@ -83,13 +111,30 @@ class ProgressLine(unittest.TestCase):
         self.scratch.cleanup()
 
     def test_drawn_in_place_and_replaced_by_the_summaries(self):
-        status, terminal, out = run_on_terminal(["Card", "out"], self.dir, stdout_too=False)
-        self.assertEqual(status, 0, terminal)
-        self.assertIn("\rConverting 1 of 2: A", terminal)
-        for drawn in terminal.split("\r"):
-            self.assertLess(len(drawn), COLUMNS, "a line that wraps cannot be redrawn in place")
-        self.assertEqual(screen(terminal), [""], "the line is cleared when the preset ends")
-        self.assertTrue(out.endswith("2 of 2 presets converted\n"), out)
+        make_long_preset(self.dir / "Slow" / "Presets" / "Long")
+        cases = {
+            "a card": (["Card", "out"], TESSELCONV, None, COLUMNS, "\rConverting 1 of 2: A",
+                       "2 of 2 presets converted\n"),
+            # Moving while one long sample is copied, bytes and time left.
+            "one long sample from a slow card": (["Slow", "out"], FAULTS, SLOW_CARD, 80,
+                                                 "\rConverting 1 of 1: Long", "1 of 1 preset converted\n"),
+        }
+        for label, (args, program, env, columns, first_line, closing) in cases.items():
+            with self.subTest(label):
+                shutil.rmtree(self.dir / "out", ignore_errors=True)
+                status, terminal, out = run_on_terminal(args, self.dir, stdout_too=False, program=program, env=env,
+                                                        columns=columns)
+                self.assertEqual(status, 0, terminal)
+                self.assertIn(first_line, terminal)
+                for drawn in terminal.split("\r"):
+                    self.assertLess(len(drawn), columns, "a line that wraps cannot be redrawn in place")
+                self.assertEqual(screen(terminal), [""], "the line is cleared when the preset ends")
+                self.assertTrue(out.endswith(closing), out)
+                if env:
+                    figures = byte_figures(terminal)
+                    self.assertTrue(any(copied not in ("0 B", total) for copied, total in figures),
+                                    f"no figure drawn while the sample was copied: {figures}")
+                    self.assertIn(" left", terminal)
 
     def test_the_screen_holds_only_what_is_printed_without_it(self):
         status, terminal, _ = run_on_terminal(["Card", "out"], self.dir, stdout_too=True)
@@ -142,8 +187,8 @@ class ProgressLine(unittest.TestCase):
         steps = log.read_text().splitlines()
         second = next(int(line.split()[0]) for line in steps if "B Project" in line and "Kick" in line)
         status, terminal, _ = run_on_terminal(["Card", "out"], self.dir, stdout_too=False, program=FAULTS,
-                                              environment={"TESSEL_FAULT_STEP": str(second),
-                                                           "TESSEL_FAULT_KIND": "stop"})
+                                              env={"TESSEL_FAULT_STEP": str(second),
+                                                   "TESSEL_FAULT_KIND": "stop"})
         self.assertNotEqual(status, 0, terminal)
         self.assertIn("\rConverting 1 of 2: A", terminal)
         self.assertEqual(screen(terminal), ["stopped before the conversion finished: 1 of 2 presets converted"])
