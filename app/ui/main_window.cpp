@@ -329,8 +329,11 @@ void MainWindow::reveal(const QString& path) {
 void MainWindow::convertAsking() {
   // A press meant for Stop that lands just after the run ended starts no new one.
   if (run_.running() || run_.justEnded() || list_.convertibleCount() == 0) return;
+  const QPointer<QWidget> from = QApplication::focusWidget();
   if (chooseOutput_()) convertReadyAsking(this, runner_);
   showFooter();
+  // A control the run disables (Rename…, Remove) hands its focus to Stop, not to its neighbour.
+  if (run_.running() && from && !from->isEnabled()) header_->convertButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::startRename(const QString& id) {

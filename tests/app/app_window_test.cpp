@@ -1469,6 +1469,28 @@ class WindowTest : public QObject {
     QCOMPARE(w.list.rowCount(), rows);
   }
 
+  // A run started from a control the run disables (Ctrl+Return on Rename…) leaves the focus on
+  // Stop, where the run can be stopped from, not on the control beside it.
+  void aRunStartedFromADisabledControlFocusesStop() {
+    StandInConverter converter("say {\"index\":0,\"name\":\"One\",\"status\":\"converting\"}\nsleep 1500");
+    PresetTree tree;
+    Window w({}, converter.path());
+    addPresets(w.list, {tree.preset("One")});
+    w.window.show();
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.select({0});
+    QPushButton* rename = w.button("renameButton");
+    QVERIFY(rename->isEnabled());
+    rename->setFocus(Qt::TabFocusReason);
+    w.window.setOutputChooser([] { return true; });
+    QTest::keyClick(rename, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(w.run.running());
+    QVERIFY(!rename->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.button("convertButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.run.running(), 10000);  // the stand-in ends by itself
+  }
+
   // A choice made with Enter in the open Drum pads list is that choice, and nothing more.
   void enterInTheOpenDrumPadsListChoosesOnly() {
     Window w;
