@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/list_undo.h"
 #include "model/row.h"
 #include "model/row_sort.h"
 #include "model/run_list.h"
@@ -88,7 +89,7 @@ class PresetList : public QAbstractTableModel, public RunList {
   // Empties the list.
   void clear();
   // Returns true while the last removal or clearing can be undone: until the list changes otherwise.
-  bool canUndo() const { return !removed_.isEmpty(); }
+  bool canUndo() const { return undo_.canUndo(); }
   // Puts the rows of the last removal or clearing back where they were; returns their ids.
   QStringList undo();
 
@@ -118,7 +119,7 @@ class PresetList : public QAbstractTableModel, public RunList {
   QList<Row> rows_;
   QList<SortKey> sortKeys_{{SortField::status, Qt::AscendingOrder}};
   qint64 nextSerial_ = 0;
-  QList<std::pair<qsizetype, Row>> removed_;  // the rows the last removal took, each with its place, ascending
+  ListUndo undo_;  // the last removal or clearing
 };
 
 }  // namespace tessel::app
