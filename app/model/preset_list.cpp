@@ -7,14 +7,13 @@
 #include <algorithm>
 
 #include "model/clash_policy.h"
+#include "model/notices.h"
 #include "model/quoted.h"
 #include "model/summary.h"
 #include "model/text_compare.h"
 
 namespace tessel::app {
 namespace {
-
-const QString kNoPresetNotice = QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).");
 
 bool isBlankOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
@@ -84,9 +83,9 @@ int PresetList::convertibleCount() const {
 }
 
 void PresetList::add(const QStringList& presetFolders) {
-  if (run_.running()) return run_.setNotice(kAddWhileRunning);
+  if (run_.running()) return Notices(run_).addWhileRunning();
   forgetUndo();
-  run_.setNotice(presetFolders.isEmpty() ? std::optional(kNoPresetNotice) : std::nullopt);
+  presetFolders.isEmpty() ? Notices(run_).noPresetFound() : Notices(run_).clear();
   // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
   const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
@@ -136,11 +135,10 @@ bool PresetList::rename(const QString& id, const QString& newName) {
   renamed.name = textEqual(trimmed, renamed.folderName()) ? QString() : trimmed;
   renamed.savedAs.clear();
   if (const qsizetype other = otherRowSavedAs(rows_, index, renamed.projectName()); other >= 0) {
-    run_.setNotice(QStringLiteral("%1 is not renamed: another preset in the list is saved as %2.")
-                       .arg(quoted(rows_[index].title()), quoted(rows_[other].projectName())));
+    Notices(run_).renameRefused(rows_[index].title(), rows_[other].projectName());
     return false;
   }
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
   forgetUndo();
   if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
   rows_[index] = renamed;
@@ -161,17 +159,15 @@ void PresetList::clear() {
 }
 
 void PresetList::keepForUndo(QList<std::pair<qsizetype, Row>> removed) {
-  const qsizetype count = removed.size();
-  const QString what = count == 1 ? quoted(removed.first().second.title()) : QStringLiteral("%1 presets").arg(count);
+  Notices(run_).removed(removed);
   undo_.keep(std::move(removed));
-  run_.setNotice(QStringLiteral("Removed %1 from the list.").arg(what));
   emit undoChanged();
 }
 
 void PresetList::forgetNotice() {
   // Cleared before the rows change: rows that come or go show or hide what carries the notice,
   // which would appear with a notice that no longer holds and is cleared a moment later.
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
 }
 
 void PresetList::forgetUndo() {

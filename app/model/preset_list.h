@@ -47,10 +47,6 @@ class PresetList : public QAbstractTableModel, public RunList {
     noteListRole,               // Row::notes, a QList<Note>
   };
 
-  // The notice for presets brought in while a conversion runs.
-  static inline const QString kAddWhileRunning =
-      QStringLiteral("Presets can be added once the conversion has ended; drop them again then.");
-
   // A list whose notices and refusals follow `run`, which must outlive it.
   explicit PresetList(RunState& run, QObject* parent = nullptr);
 
