@@ -8,7 +8,6 @@
 
 #include "model/clash_policy.h"
 #include "model/notices.h"
-#include "model/quoted.h"
 #include "model/summary.h"
 #include "model/text_compare.h"
 
