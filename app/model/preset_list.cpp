@@ -84,7 +84,10 @@ int PresetList::convertibleCount() const {
 void PresetList::add(const QStringList& presetFolders) {
   if (run_.running()) return Notices(run_).addWhileRunning();
   forgetUndo();
-  presetFolders.isEmpty() ? Notices(run_).noPresetFound() : Notices(run_).clear();
+  if (presetFolders.isEmpty())
+    Notices(run_).noPresetFound();
+  else
+    Notices(run_).clear();
   // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
   const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
