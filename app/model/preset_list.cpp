@@ -5,20 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <numeric>
-#include <string>
-#include <unordered_set>
 
-#include "common/disk_name.h"
-#include "driver/project_name.h"
-#include "model/quoted.h"
+#include "model/clash_policy.h"
+#include "model/notices.h"
 #include "model/summary.h"
 #include "model/text_compare.h"
 
 namespace tessel::app {
 namespace {
-
-const QString kNoPresetNotice = QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).");
 
 bool isBlankOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
@@ -74,9 +68,12 @@ int PresetList::convertibleCount() const {
 }
 
 void PresetList::add(const QStringList& presetFolders) {
-  if (run_.running()) return run_.setNotice(kAddWhileRunning);
+  if (run_.running()) return Notices(run_).addWhileRunning();
   forgetUndo();
-  run_.setNotice(presetFolders.isEmpty() ? std::optional(kNoPresetNotice) : std::nullopt);
+  if (presetFolders.isEmpty())
+    Notices(run_).noPresetFound();
+  else
+    Notices(run_).clear();
   // The same folder again is skipped; another folder of the same name is a row of its own.
   QList<Row> added;
   const auto listed = [&](auto same) { return std::ranges::any_of(rows_, same) || std::ranges::any_of(added, same); };
@@ -125,13 +122,11 @@ bool PresetList::rename(const QString& id, const QString& newName) {
   const QString trimmed = trimBlanks(newName);
   renamed.name = textEqual(trimmed, renamed.folderName()) ? QString() : trimmed;
   renamed.savedAs.clear();
-  for (qsizetype other = 0; other < rows_.size(); ++other) {
-    if (other == index || !sameFolderName(rows_[other].effectiveProjectName(), renamed.projectName())) continue;
-    run_.setNotice(QStringLiteral("%1 is not renamed: another preset in the list is saved as %2.")
-                       .arg(quoted(rows_[index].title()), quoted(rows_[other].projectName())));
+  if (const qsizetype other = otherRowSavedAs(rows_, index, renamed.projectName()); other >= 0) {
+    Notices(run_).renameRefused(rows_[index].title(), rows_[other].projectName());
     return false;
   }
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
   forgetUndo();
   if (renamed.status != Status::ready) renamed = renamed.resetTo(Status::ready);
   rows_[index] = renamed;
@@ -152,43 +147,33 @@ void PresetList::clear() {
 }
 
 void PresetList::keepForUndo(QList<std::pair<qsizetype, Row>> removed) {
-  const qsizetype count = removed.size();
-  const QString what = count == 1 ? quoted(removed.first().second.title()) : QStringLiteral("%1 presets").arg(count);
-  removed_ = std::move(removed);
-  run_.setNotice(QStringLiteral("Removed %1 from the list.").arg(what));
+  Notices(run_).removed(removed);
+  undo_.keep(std::move(removed));
   emit undoChanged();
 }
 
 void PresetList::forgetNotice() {
   // Cleared before the rows change: rows that come or go show or hide what carries the notice,
   // which would appear with a notice that no longer holds and is cleared a moment later.
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
 }
 
 void PresetList::forgetUndo() {
-  if (removed_.isEmpty()) return;
-  removed_.clear();
-  emit undoChanged();
+  if (undo_.forget()) emit undoChanged();
 }
 
 QStringList PresetList::undo() {
-  if (run_.running() || removed_.isEmpty()) return {};
-  // Ascending places: each row goes back where it was among the rows before it, and rows that
-  // were side by side go back as one insertion.
-  const QList<std::pair<qsizetype, Row>> restored = std::exchange(removed_, {});
+  if (run_.running() || !undo_.canUndo()) return {};
+  const QList<ListUndo::Insertion> insertions = undo_.take(rows_.size());
   forgetNotice();
   QStringList ids;
-  for (qsizetype first = 0; first < restored.size();) {
-    qsizetype last = first;
-    while (last + 1 < restored.size() && restored[last + 1].first == restored[last].first + 1) ++last;
-    const int at = int(std::min(restored[first].first, rows_.size()));
-    beginInsertRows({}, at, at + int(last - first));
-    for (qsizetype i = first; i <= last; ++i) {
-      rows_.insert(at + (i - first), restored[i].second);
-      ids.append(restored[i].second.id);
+  for (const ListUndo::Insertion& insertion : insertions) {
+    beginInsertRows({}, insertion.at, insertion.at + int(insertion.rows.size()) - 1);
+    for (qsizetype i = 0; i < insertion.rows.size(); ++i) {
+      rows_.insert(insertion.at + i, insertion.rows[i]);
+      ids.append(insertion.rows[i].id);
     }
     endInsertRows();
-    first = last + 1;
   }
   resolveClashes();
   emit undoChanged();
@@ -259,17 +244,14 @@ QStringList PresetList::withoutProjectClashes(const QStringList& ids) {
     const qsizetype index = indexOf(id);
     if (index < 0) continue;
     const Row& row = rows_[index];
-    const auto clash = std::ranges::find_if(keptRows, [&](const Row& earlier) {
-      return sameFolderName(earlier.effectiveProjectName(), row.effectiveProjectName());
-    });
-    if (clash == keptRows.end()) {
+    const std::optional<Row> clash = clashingRow(keptRows, row);
+    if (!clash) {
       kept.append(id);
       keptRows.append(row);
       continue;
     }
     Row failed = row.resetTo(Status::failed);
-    failed.error = QStringLiteral("Another preset in the list is saved as %1 (%2). Rename one of them.")
-                       .arg(quoted(clash->effectiveProjectName()), quoted(clash->folderName()));
+    failed.error = clashReason(*clash);
     rows_[index] = failed;
     changed(index);
   }
@@ -288,23 +270,12 @@ void PresetList::append(const QList<Row>& rows) {
 }
 
 void PresetList::resolveClashes() {
-  // In the order the rows came in, each keeps its project name unless an earlier one has it, as a
-  // disk that ignores case and composition sees names; then it takes the first free "Name 2", "Name 3"….
-  QList<qsizetype> order(rows_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::ranges::stable_sort(order, {}, [&](qsizetype i) { return rows_[i].serial; });
-  // The converter's rules: its comparison of names on a disk, by their keys, and its free names.
-  std::unordered_set<std::string> taken;  // the disk_name_key of each name chosen so far
-  const auto isFree = [&](const std::string& name) { return !taken.contains(disk_name_key(name)); };
+  const QList<QString> savedAs = savedAsNames(rows_);
   // The rows whose name changes are told as one change, from the first to the last of them.
   qsizetype firstChanged = rows_.size(), lastChanged = -1;
-  for (const qsizetype i : order) {
-    const std::string base = rows_[i].projectName().toStdString();
-    const std::string chosen = isFree(base) ? base : first_free_name(base, isFree);
-    taken.insert(disk_name_key(chosen));
-    const QString savedAs = chosen == base ? QString() : QString::fromStdString(chosen);
-    if (rows_[i].savedAs == savedAs) continue;
-    rows_[i].savedAs = savedAs;
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].savedAs == savedAs[i]) continue;
+    rows_[i].savedAs = savedAs[i];
     firstChanged = std::min(firstChanged, i);
     lastChanged = std::max(lastChanged, i);
   }

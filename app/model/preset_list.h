@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/list_undo.h"
 #include "model/row.h"
 #include "model/row_sort.h"
 #include "model/run_list.h"
@@ -43,10 +44,6 @@ class PresetList : public QAbstractTableModel, public RunList {
     kitRole,                    // Row::kit, a QList<KitPad>
     noteListRole,               // Row::notes, a QList<Note>
   };
-
-  // The notice for presets brought in while a conversion runs.
-  static inline const QString kAddWhileRunning =
-      QStringLiteral("Presets can be added once the conversion has ended; drop them again then.");
 
   // A list whose notices and refusals follow `run`, which must outlive it.
   explicit PresetList(RunState& run, QObject* parent = nullptr);
@@ -86,7 +83,7 @@ class PresetList : public QAbstractTableModel, public RunList {
   // Empties the list.
   void clear();
   // Returns true while the last removal or clearing can be undone: until the list changes otherwise.
-  bool canUndo() const { return !removed_.isEmpty(); }
+  bool canUndo() const { return undo_.canUndo(); }
   // Puts the rows of the last removal or clearing back where they were; returns their ids.
   QStringList undo();
 
@@ -117,7 +114,7 @@ class PresetList : public QAbstractTableModel, public RunList {
   QList<Row> rows_;
   QList<SortKey> sortKeys_{{SortField::status, Qt::AscendingOrder}};
   qint64 nextSerial_ = 0;
-  QList<std::pair<qsizetype, Row>> removed_;  // the rows the last removal took, each with its place, ascending
+  ListUndo undo_;  // the last removal or clearing
 };
 
 }  // namespace tessel::app

@@ -35,8 +35,6 @@ class RunState : public QObject {
   void advance();
   // Ends the run, however it ended.
   void end();
-  // Sets or clears the notice; setting one signals even when its text repeats, so it is said again.
-  void setNotice(const std::optional<QString>& notice);
 
  signals:
   void runningChanged(bool running);
@@ -44,6 +42,11 @@ class RunState : public QObject {
   void noticeChanged();
 
  private:
+  // Notices is the notice's one writer.
+  friend class Notices;
+
+  // Sets or clears the notice; setting one signals even when its text repeats, so it is said again.
+  void setNotice(const std::optional<QString>& notice);
   void setProgress(int current, int total);
   void setRunning(bool running);
 

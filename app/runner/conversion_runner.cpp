@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "driver/preset_argument.h"
+#include "model/notices.h"
 #include "runner/event.h"
 #include "runner/stop_request.h"
 
@@ -55,7 +56,7 @@ QString ConversionRunner::stopText(QProcess::ExitStatus status, int code) {
 
 ConversionRunner::Run ConversionRunner::readyRun() {
   if (run_.running()) return {};
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
   Run run;
   for (const Row& row : list_.rowsToConvert()) {
     run.arguments.append(presetArgument(row));
@@ -72,11 +73,11 @@ void ConversionRunner::convertReady() {
 void ConversionRunner::convert(const QStringList& presetArguments, const QStringList& ids) {
   if (run_.running() || presetArguments.isEmpty()) return;
   if (!QFileInfo(converterPath_).isFile()) {
-    run_.setNotice(QStringLiteral("The converter is missing from the app."));
+    Notices(run_).converterMissing();
     return;
   }
   run_.start(int(presetArguments.size()));
-  run_.setNotice(std::nullopt);
+  Notices(run_).clear();
   lines_ = LineSplitter();
   runIds_ = ids;
   pending_ = QSet<QString>(ids.begin(), ids.end());
@@ -97,7 +98,7 @@ void ConversionRunner::convert(const QStringList& presetArguments, const QString
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || process != process_) return;
     run_.end();
-    run_.setNotice(QStringLiteral("Could not start the converter: ") + process->errorString());
+    Notices(run_).converterNotStarted(process->errorString());
     process_ = nullptr;
     process->deleteLater();
     emit finished();

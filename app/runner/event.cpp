@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <algorithm>
 
+#include "model/notices.h"
+
 namespace tessel::app {
 namespace {
 
@@ -92,7 +94,7 @@ std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& r
 void applyEvent(RunList& list, RunState& run, const QJsonObject& event, const QStringList& runIds) {
   const std::optional<QString> id = eventRowId(event, runIds);
   if (!id) {
-    run.setNotice(stringOf(event.value(u"error")));
+    Notices(run).converterSaid(stringOf(event.value(u"error")));
     return;
   }
   std::optional<Row> listed = list.row(*id);

@@ -21,7 +21,7 @@
 
 #include "live/open_set.h"
 #include "model/add_presets.h"
-#include "model/quoted.h"
+#include "model/notices.h"
 #include "ui/active_after_dialogs.h"
 #include "ui/choose_output.h"
 #include "ui/conversion_table.h"
@@ -174,9 +174,7 @@ void MainWindow::connectControls() {
   connect(table_, &ConversionTable::removed, this, &MainWindow::focusUndo);
   connect(footer_, &FooterBar::showFolderRequested, this, [this] {
     const QString folder = output_.outputRoot();
-    if (!openFolder(folder))
-      run_.setNotice(QStringLiteral("Could not open %1: the folder does not exist yet or cannot be shown.")
-                         .arg(quoted(QDir::toNativeSeparators(folder))));
+    if (!openFolder(folder)) Notices(run_).folderNotOpened(folder);
   });
   connect(footer_, &FooterBar::clearRequested, this, [this] {
     list_.clear();
@@ -314,16 +312,12 @@ QSet<QString> MainWindow::selectedIds() const { return table_->selectedIds(); }
 void MainWindow::openInLive(const QString& setPath, const std::optional<LiveApp>& app) {
   const std::optional<LiveApp> chosen = appToOpenWith(app, live_.apps());
   if (openSet(setPath, chosen)) return;
-  const QString set = quoted(QFileInfo(setPath).fileName());
-  run_.setNotice(!QFileInfo(setPath).isFile()
-                     ? QStringLiteral("Could not open %1: the set is no longer where it was saved.").arg(set)
-                 : chosen ? QStringLiteral("Could not open %1 in %2.").arg(set, chosen->name)
-                          : QStringLiteral("Could not open %1: no Ableton Live 11 or later was found.").arg(set));
+  Notices(run_).setNotOpened(setPath, chosen ? std::optional(chosen->name) : std::nullopt);
 }
 
 void MainWindow::reveal(const QString& path) {
   if (revealInFileManager(path)) return;
-  run_.setNotice(QStringLiteral("Could not show %1 in the file manager.").arg(quoted(QDir::toNativeSeparators(path))));
+  Notices(run_).notShown(path);
 }
 
 void MainWindow::convertAsking() {
@@ -364,7 +358,7 @@ void MainWindow::setDropTargeted(bool targeted) { highlight_->setTargeted(target
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (localPaths(event->mimeData()).isEmpty()) return;
   // During a run the pointer shows that nothing can be dropped, and the notice says why.
-  if (run_.running()) return run_.setNotice(PresetList::kAddWhileRunning);
+  if (run_.running()) return Notices(run_).addWhileRunning();
   event->acceptProposedAction();
   setDropTargeted(true);
 }

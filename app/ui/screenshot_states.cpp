@@ -1,6 +1,7 @@
 // The sample lists behind the screenshots and the window tests: ready, converting, converted, failed, with notes.
 #include "ui/screenshot_states.h"
 
+#include "model/notices.h"
 #include "runner/conversion_runner.h"
 
 namespace tessel::app {
@@ -75,7 +76,7 @@ bool stageState(const QString& name, PresetList& list, RunState& run) {
   QList<Row> rows;
   if (name == QStringLiteral("empty")) {
   } else if (name == QStringLiteral("notice")) {
-    run.setNotice(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+    Notices(run).noPresetFound();
   } else if (name == QStringLiteral("ready")) {
     rows = {ready(QStringLiteral("Dusty Breaks")), ready(QStringLiteral("Glass Keys"), QStringLiteral("Night Drive")),
             ready(QStringLiteral("Tape Choir"))};

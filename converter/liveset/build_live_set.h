@@ -12,22 +12,12 @@
 #include "common/result.h"
 #include "document/templates.h"
 #include "document/xml_tree.h"
+#include "liveset/pad_report.h"
 #include "preset/conversion_notes.h"
 #include "preset/model.h"
 #include "samples/measured_samples.h"
 
 namespace tessel {
-
-// One pad as the set plays it: its grid label, the name of its sample, how it plays ("one-shot",
-// "loop", "slices", "multisample" or "audio clips"), whether no sample of it was found, and whether
-// it plays in the kit's Drum Rack.
-struct PadReport {
-  PadIndex pad = 0;
-  std::string name;
-  std::string plays;
-  bool missing = false;
-  bool in_rack = false;
-};
 
 struct LiveSetBuild {
   pugi::xml_document document;  // root element Ableton

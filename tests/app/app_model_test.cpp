@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "model/add_presets.h"
+#include "model/notices.h"
 #include "model/output_folder.h"
 #include "model/preset_list.h"
 #include "model/row_sort.h"
@@ -251,7 +252,7 @@ class ModelTest : public QObject {
     QCOMPARE(ids(list), QStringList{"Kit"});
     QCOMPARE(list.rows()[0].name, QString());
     // Presets brought in during a run are refused in words, not dropped without one.
-    QCOMPARE(run.notice(), PresetList::kAddWhileRunning);
+    QCOMPARE(run.notice(), Notices::kAddWhileRunning);
   }
 
   void removeKeepsTheOrderOfTheRest() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "model/notices.h"
 #include "model/preset_list.h"
 #include "model/run_state.h"
 #include "preset_tree.h"
@@ -281,7 +282,7 @@ class RunnerTest : public QObject {
     Fixture f(QStringLiteral("/no/such/tesselconv"));
     f.list.rename(QStringLiteral("Kit"), QString());
     applyEvent(f.list, f.state, object(R"({"name":"Kit","status":"converting"})"));
-    f.state.setNotice(QStringLiteral("earlier"));
+    Notices(f.state).converterSaid(QStringLiteral("earlier"));
     f.runner.convertReady();
     QCOMPARE(f.state.notice(), std::nullopt);  // a missing converter would have said so
     QVERIFY(!f.state.running());

@@ -29,6 +29,7 @@
 #include "accessibility_on.h"
 #endif
 #include "model/kit_model.h"
+#include "model/notices.h"
 #include "runner/event.h"
 #include "stand_in_converter.h"
 #include "ui/choose_output.h"
@@ -698,7 +699,7 @@ class WindowTest : public QObject {
     w.select({});
     drop(&w.window, {run.tree.preset(QStringLiteral("Late"))});
     QCOMPARE(w.list.rows().size(), 1);
-    QCOMPARE(w.child<QLabel>("footerNotice")->text(), PresetList::kAddWhileRunning);
+    QCOMPARE(w.child<QLabel>("footerNotice")->text(), Notices::kAddWhileRunning);
     QTRY_COMPARE(w.cell(0, PresetList::statusColumn), QStringLiteral("Converting\u2026"));
     QCOMPARE(w.child<QLabel>("subtitle")->text(), QStringLiteral("Converting 1 of 1\u2026"));
     QVERIFY(run.finished.wait(10000));
@@ -1665,7 +1666,7 @@ class WindowTest : public QObject {
     QTest::qWait(50);
     QVERIFY(w.table()->viewport()->rect().contains(w.table()->visualRect(last)));
     const int before = w.table()->height();
-    w.run.setNotice(
+    Notices(w.run).converterSaid(
         QStringLiteral("A notice long enough to take more room than one line does at this width, so that "
                        "it wraps onto a second line and the table above it becomes lower still."));
     QTRY_VERIFY(w.table()->height() < before);
