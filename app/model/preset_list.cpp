@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "common/disk_name.h"
+#include "driver/app_protocol.h"
 #include "driver/project_name.h"
 #include "model/quoted.h"
 #include "model/summary.h"
@@ -18,7 +19,7 @@
 namespace tessel::app {
 namespace {
 
-const QString kNoPresetNotice = QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml).");
+const QString kNoPresetNotice = QString::fromUtf8(kNothingFound.data(), qsizetype(kNothingFound.size()));
 
 bool isBlankOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
