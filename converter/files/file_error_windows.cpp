@@ -46,7 +46,6 @@ ErrorKind file_error_kind(int error) {
       return ErrorKind::permission;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return ErrorKind::disk_full;
     default:
       return ErrorKind::other;
