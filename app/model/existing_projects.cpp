@@ -5,26 +5,20 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "driver/preset_argument.h"
 #include "driver/project_name.h"
 
 namespace tessel::app {
 
-namespace {
-
-QString text(const QJsonObject& line, const char* key) { return line.value(QLatin1String(key)).toString(); }
-
-}  // namespace
-
-std::optional<ExistingProject> existingProject(const QJsonObject& line, const QStringList& runIds) {
-  const qint64 index = line.value(QLatin1String("index")).toInteger(-1);
-  if (!line.value(QLatin1String("free")).isString() || !line.value(QLatin1String("project")).isString() || index < 0 ||
-      index >= runIds.size())
-    return std::nullopt;
-  ExistingProject project{runIds[index],        text(line, "project"), text(line, "from"),
-                          text(line, "volume"), std::nullopt,          text(line, "free")};
-  if (const QJsonValue converted = line.value(QLatin1String("converted")); converted.isDouble())
-    project.converted = QDateTime::fromSecsSinceEpoch(converted.toInteger(), Qt::UTC);
+std::optional<ExistingProject> existingProject(const ExistingEvent& line, const QStringList& runIds) {
+  if (line.index >= std::size_t(runIds.size())) return std::nullopt;
+  const auto text = [](const std::optional<std::string>& utf8) { return QString::fromStdString(utf8.value_or("")); };
+  ExistingProject project{runIds[qsizetype(line.index)],
+                          QString::fromStdString(line.project),
+                          text(line.from),
+                          text(line.volume),
+                          std::nullopt,
+                          QString::fromStdString(line.free)};
+  if (line.converted) project.converted = QDateTime::fromSecsSinceEpoch(*line.converted, Qt::UTC);
   return project;
 }
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "driver/app_protocol.h"
 
 namespace tessel::app {
 
@@ -24,9 +25,10 @@ struct ExistingProject {
 
 enum class ExistingChoice { replace, keepBoth, cancel };
 
-// Returns the project `line` of `tesselconv --app --existing` describes, its row found by the line's
-// "index" among `runIds` (the ids in the order given to the converter); nothing for any other line.
-std::optional<ExistingProject> existingProject(const QJsonObject& line, const QStringList& runIds);
+// Returns the project a line of `tesselconv --app --existing` describes, its row found by the
+// line's index among `runIds` (the ids in the order given to the converter); nothing when the
+// index is not among them.
+std::optional<ExistingProject> existingProject(const ExistingEvent& line, const QStringList& runIds);
 
 // Returns the name of the folder that keeping both saves the new project in: the project folder of
 // `project`'s free name, named by the converter's rule.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "driver/app_protocol.h"
 #include "model/quoted.h"
 
 namespace tessel::app {
@@ -13,7 +14,8 @@ void Notices::clear() { run_.setNotice(std::nullopt); }
 void Notices::addWhileRunning() { run_.setNotice(kAddWhileRunning); }
 
 void Notices::noPresetFound() {
-  run_.setNotice(QStringLiteral("No Blackbox preset found (drop a folder that contains preset.xml)."));
+  // The converter's words for a run that found nothing, so both programs say the same.
+  run_.setNotice(QString::fromUtf8(kNothingFound.data(), qsizetype(kNothingFound.size())));
 }
 
 void Notices::removed(const ListUndo::Taken& taken) {

@@ -83,7 +83,7 @@ QString Row::statusText() const {
 }
 
 QString Row::helpText() const {
-  if (error) return failureWords(*error);
+  if (error) return failureWords(*error, errorKind, errorOffset);
   if (!savedAs.isEmpty() && status == Status::ready)
     return QStringLiteral(
                "Another preset in the list is saved as %1, which is the same folder on most disks; this one "

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
+#include "common/result.h"
 #include "model/status.h"
 
 namespace tessel::app {
@@ -40,8 +42,10 @@ struct Row {
   QString tempo;               // tempo text exactly as reported
   std::optional<QString> out;  // the written Live set
   std::optional<QString> error;
-  QList<Note> notes;     // what did not carry over, in the converter's order
-  QList<KitPad> kit;     // the pads, as the converter reported them
+  ErrorKind errorKind = ErrorKind::other;    // the kind of failure the converter reported
+  std::optional<std::uint64_t> errorOffset;  // for an unreadable preset.xml: the byte where reading stopped
+  QList<Note> notes;                         // what did not carry over, in the converter's order
+  QList<KitPad> kit;                         // the pads, as the converter reported them
   QString savedAs;       // the project name given to avoid a folder another row's project has; empty when none
   qint64 serial = 0;     // the order rows came into the list, which decides the row that gives way in a clash
   bool stopped = false;  // failed because the user stopped the run while it was being converted
@@ -68,7 +72,7 @@ struct Row {
   // Returns the status as shown in the table: its label ("Stopped" for a row the user stopped), followed
   // by what did not carry over when anything did not: the one thing by name, or how many.
   QString statusText() const;
-  // Returns the reason of a failure (in the words failureWords gives the converter's texts), or
+  // Returns the reason of a failure (in the words failureWords gives the converter's failures), or
   // what to do about missing samples; empty otherwise.
   QString helpText() const;
   // Returns one line per note, each led by its pad's label when it has one.

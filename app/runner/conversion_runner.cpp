@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "driver/preset_argument.h"
+#include "driver/app_protocol.h"
 #include "model/notices.h"
 #include "runner/event.h"
 #include "runner/stop_request.h"
@@ -120,7 +120,7 @@ void ConversionRunner::stop() {
 void ConversionRunner::readOutput() {
   if (!process_) return;
   for (const QByteArray& line : lines_.feed(process_->readAllStandardOutput())) {
-    const std::optional<QJsonObject> event = parseEvent(line);
+    const std::optional<RunEvent> event = parseEvent(line);
     if (!event) continue;
     applyEvent(list_, run_, *event, runIds_);
     if (isConvertingEvent(*event)) {

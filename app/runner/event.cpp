@@ -2,112 +2,88 @@
 #include "runner/event.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
-#include <algorithm>
+#include <string_view>
 
 #include "model/notices.h"
 
 namespace tessel::app {
 namespace {
 
-// Returns the value as a whole number that fits 64 bits, otherwise 0.
-qint64 countOf(const QJsonValue& value) { return value.isDouble() ? value.toInteger(0) : 0; }
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-std::optional<QString> stringOf(const QJsonValue& value) {
-  if (!value.isString()) return std::nullopt;
-  return value.toString();
+std::optional<QString> text(const std::optional<std::string>& utf8) {
+  return utf8.transform([](const std::string& value) { return QString::fromStdString(value); });
 }
 
-// Returns the number of entries of an array of strings, otherwise 0.
-qint64 stringCount(const QJsonValue& value) {
-  if (!value.isArray()) return 0;
-  const QJsonArray items = value.toArray();
-  const bool allStrings = std::ranges::all_of(items, [](const QJsonValue& item) { return item.isString(); });
-  return allStrings ? items.size() : 0;
-}
+// Returns a count of the converter as the row keeps it: 0 when it does not fit.
+qint64 countOf(std::uint64_t count) { return count <= std::uint64_t(INT64_MAX) ? qint64(count) : 0; }
 
-// Returns the notes of a result: objects with a "text" and, for a pad's note, a "pad"; others are skipped.
-QList<Note> notesOf(const QJsonValue& value) {
-  QList<Note> notes;
-  for (const QJsonValue& item : value.toArray()) {
-    const QJsonObject note = item.toObject();
-    const std::optional<QString> text = stringOf(note.value(u"text"));
-    if (!text) continue;
-    notes.append({stringOf(note.value(u"pad")).value_or(QString()), *text});
-  }
-  return notes;
-}
-
-// Returns the pads of a result: objects with a string "pad"; others are skipped.
-QList<KitPad> kitOf(const QJsonValue& value) {
-  QList<KitPad> kit;
-  for (const QJsonValue& item : value.toArray()) {
-    const QJsonObject pad = item.toObject();
-    const std::optional<QString> label = stringOf(pad.value(u"pad"));
-    if (!label) continue;
-    kit.append({*label, stringOf(pad.value(u"name")).value_or(QString()),
-                stringOf(pad.value(u"plays")).value_or(QString()), pad.value(u"missing").toBool(false),
-                pad.value(u"rack").toBool(false)});
-  }
-  return kit;
-}
-
-Row withResult(Row row, const QJsonObject& event) {
-  row.pads = countOf(event.value(u"pads"));
-  row.scenes = countOf(event.value(u"scenes"));
-  row.missing = countOf(event.value(u"missing"));
-  row.tempo = stringOf(event.value(u"tempo")).value_or(QString());
-  row.silent = stringCount(event.value(u"no_sound"));
+Row withResult(Row row, const ResultEvent& event) {
+  row.pads = countOf(event.pads);
+  row.scenes = countOf(event.scenes);
+  row.missing = countOf(event.missing);
+  row.tempo = text(event.tempo);
+  row.silent = qint64(event.no_sound.size());
   // The converter writes the system's own separators; the app keeps paths in Qt's form.
-  row.out = stringOf(event.value(u"out")).transform([](const QString& out) { return QDir::fromNativeSeparators(out); });
-  row.notes = notesOf(event.value(u"notes"));
-  row.kit = kitOf(event.value(u"kit"));
+  row.out = text(event.out).transform([](const QString& out) { return QDir::fromNativeSeparators(out); });
+  row.notes.clear();
+  for (const EventNote& note : event.notes) row.notes.append({text(note.pad), text(note.text)});
+  row.kit.clear();
+  for (const EventPad& pad : event.kit)
+    row.kit.append({text(pad.pad), text(pad.name), text(pad.plays), pad.missing, pad.rack});
   row.error.reset();
+  row.errorKind = ErrorKind::other;
+  row.errorOffset.reset();
   row.status = row.missing > 0 ? Status::missing : Status::done;
+  return row;
+}
+
+Row withFailure(const Row& before, const FailureEvent& event) {
+  Row row = before.resetTo(Status::failed);
+  row.error = text(event.error);
+  row.errorKind = event.kind;
+  row.errorOffset = event.offset;
   return row;
 }
 
 }  // namespace
 
-std::optional<QJsonObject> parseEvent(const QByteArray& line) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-  return document.object();
+std::optional<RunEvent> parseEvent(const QByteArray& line) {
+  return read_run_event(std::string_view(line.constData(), std::size_t(line.size())));
 }
 
-bool isConvertingEvent(const QJsonObject& event) {
-  return event.value(u"status") == QJsonValue(QStringLiteral("converting")) &&
-         (event.value(u"name").isString() || event.value(u"index").isDouble());
+bool isConvertingEvent(const RunEvent& event) { return std::holds_alternative<ConvertingEvent>(event); }
+
+std::optional<QString> eventRowId(const RunEvent& event, const QStringList& runIds) {
+  return std::visit(
+      [&](const auto& about) -> std::optional<QString> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(about)>, RunNoticeEvent>) {
+          return std::nullopt;
+        } else {
+          if (about.index && *about.index < std::size_t(runIds.size())) return runIds[qsizetype(*about.index)];
+          return text(about.name);
+        }
+      },
+      event);
 }
 
-std::optional<QString> eventRowId(const QJsonObject& event, const QStringList& runIds) {
-  if (const QJsonValue index = event.value(u"index"); index.isDouble()) {
-    const qint64 position = index.toInteger(-1);
-    if (position >= 0 && position < runIds.size()) return runIds[position];
-  }
-  return stringOf(event.value(u"name"));
-}
-
-void applyEvent(RunList& list, RunState& run, const QJsonObject& event, const QStringList& runIds) {
+void applyEvent(RunList& list, RunState& run, const RunEvent& event, const QStringList& runIds) {
   const std::optional<QString> id = eventRowId(event, runIds);
   if (!id) {
-    Notices(run).converterSaid(stringOf(event.value(u"error")));
+    const auto* failure = std::get_if<FailureEvent>(&event);
+    const auto* notice = std::get_if<RunNoticeEvent>(&event);
+    Notices(run).converterSaid(text(failure ? failure->error : notice ? notice->error : std::nullopt));
     return;
   }
   std::optional<Row> listed = list.row(*id);
   if (!listed) return;  // about a row the list no longer has
   Row& row = *listed;
-  if (isConvertingEvent(event)) {
+  if (isConvertingEvent(event))
     row = row.resetTo(Status::converting);
-  } else if (event.value(u"ok") == QJsonValue(true)) {
-    row = withResult(row, event);
-  } else {
-    row = row.resetTo(Status::failed);
-    row.error = stringOf(event.value(u"error"));
-  }
+  else if (const auto* result = std::get_if<ResultEvent>(&event))
+    row = withResult(row, *result);
+  else if (const auto* failure = std::get_if<FailureEvent>(&event))
+    row = withFailure(row, *failure);
   list.storeRow(row);
 }
 

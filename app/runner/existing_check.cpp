@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "runner/event.h"
+#include "driver/app_protocol.h"
 #include "runner/line_splitter.h"
 
 namespace tessel::app {
@@ -26,7 +26,8 @@ QList<ExistingProject> findExistingProjects(const QString& converterPath, const 
   QList<ExistingProject> found;
   LineSplitter lines;
   for (const QByteArray& line : lines.feed(process.readAllStandardOutput()))
-    if (const std::optional<QJsonObject> event = parseEvent(line))
+    if (const std::optional<ExistingEvent> event =
+            read_existing_event(std::string_view(line.constData(), std::size_t(line.size()))))
       if (std::optional<ExistingProject> project = existingProject(*event, ids)) found.append(std::move(*project));
   return found;
 }

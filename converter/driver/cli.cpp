@@ -9,9 +9,9 @@
 
 #include "common/terminal_text.h"
 #include "common/utf8.h"
+#include "driver/app_protocol.h"
 #include "driver/convert.h"
 #include "driver/discovery.h"
-#include "driver/events.h"
 #include "driver/folder_of_presets.h"
 #include "driver/output_lines.h"
 #include "driver/preset_argument.h"
@@ -127,7 +127,7 @@ using FoundPresets = std::vector<std::pair<std::size_t, DiscoveredPreset>>;
 // Returns the presets in the locations `args[2]`, … of an app-mode run. A location that does not
 // exist or cannot be listed is reported through `unreadable` (its position, name and error).
 FoundPresets find_presets(const std::vector<std::string>& args,
-                          const std::function<void(std::size_t, const std::string&, const std::string&)>& unreadable) {
+                          const std::function<void(std::size_t, const std::string&, const Error&)>& unreadable) {
   FoundPresets presets;
   for (std::size_t i = 2; i < args.size(); ++i) {
     Result<std::vector<DiscoveredPreset>> found = discover_presets(args[i]);
@@ -144,9 +144,9 @@ FoundPresets find_presets(const std::vector<std::string>& args,
 // Lists the presets of the run `args` whose project came from elsewhere, one line each; the
 // locations that cannot be read are left to the run to report.
 int run_existing(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  const FoundPresets presets = find_presets(args, [](std::size_t, const std::string&, const std::string&) {});
+  const FoundPresets presets = find_presets(args, [](std::size_t, const std::string&, const Error&) {});
   for (const ProjectFromElsewhere& existing : projects_from_elsewhere(path_from_utf8(args[1]), presets))
-    if (!emit(out, existing_line(existing))) return output_failed(err);
+    if (!emit(out, event_line(existing_event(existing)))) return output_failed(err);
   return 0;
 }
 
@@ -154,23 +154,26 @@ int run_app(const std::vector<std::string>& args, const ConvertOptions& options,
   const fs::path output_root = path_from_utf8(args[1]);
   bool unreadable = false;  // a location that does not exist or cannot be listed was reported
   bool unwritable = false;  // standard output failed
-  const FoundPresets presets =
-      find_presets(args, [&](std::size_t index, const std::string& name, const std::string& error) {
-        unreadable = true;
-        unwritable = unwritable || !emit(out, failure_line(index, name, error));
-      });
+  const FoundPresets presets = find_presets(args, [&](std::size_t index, const std::string& name, const Error& error) {
+    unreadable = true;
+    unwritable = unwritable || !emit(out, event_line(failure_event(index, name, error)));
+  });
   if (unwritable) return output_failed(err);
-  if (presets.empty() && !unreadable) return emit(out, nothing_found_line()) ? 0 : output_failed(err);
+  if (presets.empty() && !unreadable)
+    return emit(out, event_line(RunNoticeEvent{std::string(kNothingFound)})) ? 0 : output_failed(err);
   std::vector<RunEntry> entries;
   for (const auto& [index, preset] : presets)
     entries.push_back({preset, output_root / path_from_utf8(project_folder_name(preset))});
   // Without a reader for the results, converting the rest would be work nobody sees.
   const RunReports reports{
-      [&](std::size_t i) { return emit(out, converting_line(presets[i].first, folder_name(entries[i].preset.path))); },
+      [&](std::size_t i) {
+        return emit(out, event_line(ConvertingEvent{presets[i].first, folder_name(entries[i].preset.path)}));
+      },
       [&](std::size_t i, const Result<ConversionSummary>& summary) {
         const std::size_t index = presets[i].first;
-        const std::string name = folder_name(entries[i].preset.path);
-        return emit(out, summary ? result_line(index, name, *summary) : failure_line(index, name, summary.error()));
+        std::string name = folder_name(entries[i].preset.path);
+        return emit(out, event_line(summary ? RunEvent(result_event(index, std::move(name), *summary))
+                                            : RunEvent(failure_event(index, std::move(name), summary.error()))));
       }};
   return convert_each(entries, options, reports) ? 0 : output_failed(err);
 }

@@ -265,7 +265,10 @@ Result<ConversionSummary> convert_preset(const fs::path& preset_folder, const st
   if (replaced) summary.notes.push_back(*replaced);
   Result<void> saved = advance(*project, ProjectStep::confirm);
   if (saved) saved = project->written.save(project->info);
-  if (!saved) return fail(saved.error() + "; the new set " + path_text(summary.set_path) + " is complete and in place");
+  if (!saved) {
+    saved.error() += "; the new set " + path_text(summary.set_path) + " is complete and in place";
+    return fail(std::move(saved.error()));
+  }
   return summary;
 }
 

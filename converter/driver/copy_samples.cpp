@@ -89,7 +89,7 @@ struct FoundSample {
 Result<FoundSample> find_sample(const CardRoot& card, std::string_view preset_place, const std::string& name) {
   const std::string on_card = name_on_card(name, preset_place);
   const Result<FileOnCard> found = card.open_file(on_card);
-  if (!found) return fail("copying " + name + ": " + found.error());
+  if (!found) return fail(with_context("copying " + name + ": ", found.error()));
   FoundSample sample;
   sample.read.outside = found->reach == CardReach::outside;
   if (found->reach != CardReach::opened) return sample;
@@ -216,7 +216,7 @@ Result<Destination> check_destination(PlannedCopy& copy, const std::string& rela
   copy.needed = true;
   copy.replaces.reset();
   const Result<std::optional<FileStatus>> existing = entry_status(destination);
-  if (!existing) return fail(context + existing.error());
+  if (!existing) return fail(with_context(context, existing.error()));
   if (!*existing) {
     const WrittenFile* gone = written.find(relative);
     if (gone != nullptr && gone->source && *gone->source == copy.stamp) return Destination{};
@@ -424,7 +424,7 @@ Result<SampleCopies> copy_samples(const Preset& preset, const PresetCard& card, 
       };
       const Result<FileStatus> made = copy_one(copy, folders, progress ? PieceCopied(piece_copied) : PieceCopied());
       if (!made && stop_requested() != 0) return fail(std::string(kStopped));
-      if (!made) return fail("copying " + copy.names.front() + ": " + made.error());
+      if (!made) return fail(with_context("copying " + copy.names.front() + ": ", std::move(made.error())));
       written.add(relative, *made, std::nullopt, copy.stamp);
       made_by.emplace(made->id, copy.names.front());
       copied += copy.source_status.size;

@@ -43,7 +43,7 @@ bool entry_exists(const fs::path& path) {
 
 // Removes the folders `project` and its Ableton Project Info as far as this conversion made them
 // (and they are empty), and returns `error`.
-std::string remove_made_folders(const fs::path& project, bool created, bool info_created, std::string error) {
+Error remove_made_folders(const fs::path& project, bool created, bool info_created, Error error) {
   if (info_created) (void)remove_empty_folder(project / kProjectInfo);
   if (created) (void)remove_empty_folder(project);
   return error;
@@ -154,7 +154,7 @@ Result<Project> open_project(const fs::path& requested, const std::string& set_n
   return project;
 }
 
-std::string discard_conversion(Project& project, std::string error) {
+Error discard_conversion(Project& project, Error error) {
   const ProjectStep step = stop_requested() != 0 ? ProjectStep::stop : ProjectStep::fail;
   if (Result<void> moved = advance(project, step); !moved) error += "; " + moved.error();
   std::vector<std::string> fresh(project.written.fresh().begin(), project.written.fresh().end());

@@ -39,6 +39,6 @@ Result<Project> open_project(const std::filesystem::path& requested, const std::
 // it expected is kept): the copies it made where nothing was before are removed again. A project
 // this conversion made is removed whole. The step is `fail`, or `stop` when the process was asked
 // to stop. Returns `error`, the reason the conversion failed.
-std::string discard_conversion(Project& project, std::string error);
+Error discard_conversion(Project& project, Error error);
 
 }  // namespace tessel

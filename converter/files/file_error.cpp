@@ -14,20 +14,39 @@ std::string system_error_text(int errnum) {
 
 #ifndef _WIN32
 // On POSIX an error number is an errno value (file_error_windows.cpp describes Windows codes).
-std::string file_error(const std::filesystem::path& path, int error) {
-  return file_error(path, system_error_text(error));
+Error file_error(const std::filesystem::path& path, int error) {
+  return file_error(path, system_error_text(error), file_error_kind(error));
 }
 
 // A card pulled out gives EIO, ENXIO or ENODEV; a FUSE file system whose process ended ENOTCONN.
 bool device_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
 
-std::string read_error(const std::filesystem::path& path, int error) {
-  return file_error(path, system_error_text(error) + (device_gone(error) ? std::string(kCardRemoved) : ""));
+ErrorKind file_error_kind(int error) {
+  if (device_gone(error)) return ErrorKind::card_removed;
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return ErrorKind::missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ErrorKind::permission;
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorKind::disk_full;
+    default:
+      return ErrorKind::other;
+  }
+}
+
+Error read_error(const std::filesystem::path& path, int error) {
+  return file_error(path, system_error_text(error) + (device_gone(error) ? std::string(kCardRemoved) : ""),
+                    file_error_kind(error));
 }
 #endif
 
-std::string file_error(const std::filesystem::path& path, std::string_view what) {
-  return path_text(path) + ": " + std::string(what);
+Error file_error(const std::filesystem::path& path, std::string_view what, ErrorKind kind) {
+  return Error(kind, path_text(path) + ": " + std::string(what));
 }
 
 }  // namespace tessel

@@ -23,8 +23,9 @@ std::string error_description(DWORD error) {
 
 }  // namespace
 
-std::string file_error(const std::filesystem::path& path, int error) {
-  return file_error(path, error_description(DWORD(error)) + " (os error " + std::to_string(error) + ")");
+Error file_error(const std::filesystem::path& path, int error) {
+  return file_error(path, error_description(DWORD(error)) + " (os error " + std::to_string(error) + ")",
+                    file_error_kind(error));
 }
 
 bool device_gone(int error) {
@@ -32,8 +33,29 @@ bool device_gone(int error) {
          error == ERROR_FILE_INVALID;
 }
 
-std::string read_error(const std::filesystem::path& path, int error) {
-  return file_error(path, error) + (device_gone(error) ? std::string(kCardRemoved) : "");
+ErrorKind file_error_kind(int error) {
+  if (device_gone(error)) return ErrorKind::card_removed;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return ErrorKind::missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return ErrorKind::permission;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ErrorKind::disk_full;
+    default:
+      return ErrorKind::other;
+  }
+}
+
+Error read_error(const std::filesystem::path& path, int error) {
+  Error text = file_error(path, error);
+  if (device_gone(error)) text += kCardRemoved;
+  return text;
 }
 
 }  // namespace tessel

@@ -141,6 +141,25 @@ struct PresetBuilder {
   }
 };
 
+// Returns the error of a preset.xml the XML parser refused: of kind empty_preset when it found no
+// element at all, unreadable_preset with the byte where it stopped when the text is not XML, and
+// other when the parser itself failed (memory).
+Error unparsed_preset_error(const pugi::xml_parse_result& parsed) {
+  const std::string text =
+      "unreadable preset.xml: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+  switch (parsed.status) {
+    case pugi::status_no_document_element:
+      return Error(ErrorKind::empty_preset, text);
+    case pugi::status_out_of_memory:
+    case pugi::status_internal_error:
+    case pugi::status_io_error:
+    case pugi::status_file_not_found:
+      return Error(text);
+    default:
+      return Error(ErrorKind::unreadable_preset, text, std::uint64_t(parsed.offset));
+  }
+}
+
 }  // namespace
 
 Result<Preset> parse_preset(std::string_view content) {
@@ -148,14 +167,12 @@ Result<Preset> parse_preset(std::string_view content) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_auto);
-  if (!parsed)
-    return fail("unreadable preset.xml: " + std::string(parsed.description()) + " at byte " +
-                std::to_string(parsed.offset));
+  if (!parsed) return fail(unparsed_preset_error(parsed));
   // pugixml accepts several top-level elements; XML does not.
   if (std::ranges::count(document.children(), pugi::node_element, &pugi::xml_node::type) > 1)
-    return fail("unreadable preset.xml: more than one root element");
+    return fail(ErrorKind::unreadable_preset, "unreadable preset.xml: more than one root element");
   const pugi::xml_node session = first_child_element(document.document_element(), "session");
-  if (!session) return fail("no <session> in preset.xml");
+  if (!session) return fail(ErrorKind::no_session, "no <session> in preset.xml");
   PresetBuilder builder;
   for (pugi::xml_node cell : session.children())
     if (cell.type() == pugi::node_element) builder.add_cell(cell);

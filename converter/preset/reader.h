@@ -10,8 +10,9 @@
 
 namespace tessel {
 
-// Returns the Preset read from `folder`/preset.xml, or "preset.xml: …",
-// "unreadable preset.xml: …" or "no <session> in preset.xml".
+// Returns the Preset read from `folder`/preset.xml, or "preset.xml: …" (of the file error's kind),
+// "unreadable preset.xml: …" (unreadable_preset with its byte, or empty_preset) or
+// "no <session> in preset.xml" (no_session).
 Result<Preset> read_preset(const std::filesystem::path& folder);
 
 // Returns the Preset parsed from the bytes of a preset.xml (trailing zero bytes ignored).

@@ -594,38 +594,47 @@ class ModelTest : public QObject {
     QCOMPARE(list.index(0, PresetList::presetColumn).data().toString(), shown);
   }
 
-  // A failure the converter names for its command line reads, in the row, as the file at fault and
-  // what to do; texts the app does not know stay as they are.
+  // A failure the converter reports reads, in the row, as the file at fault and what to do, by
+  // the kind of failure it is, whatever its text; kinds the app has no words for keep the text.
   void failuresNameTheFileAndWhatToDo_data() {
     QTest::addColumn<QString>("converter");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("offset");  // -1 for none
     QTest::addColumn<QString>("row");
     const QString saveAgain = QStringLiteral("open it on the Blackbox and save it again.");
-    QTest::newRow("damaged attribute") << "unreadable preset.xml: Error parsing element attribute at byte 2999"
-                                       << "preset.xml is damaged at byte 2999: " + saveAgain;
-    QTest::newRow("tags that do not match") << "unreadable preset.xml: Start-end tags mismatch at byte 17"
-                                            << "preset.xml is damaged at byte 17: " + saveAgain;
-    QTest::newRow("cut short in a tag") << "unreadable preset.xml: Error parsing start element tag at byte 23"
-                                        << "preset.xml is damaged at byte 23: " + saveAgain;
-    QTest::newRow("two roots") << "unreadable preset.xml: more than one root element"
-                               << "preset.xml is damaged: " + saveAgain;
-    QTest::newRow("empty") << "unreadable preset.xml: No document element found at byte 0"
-                           << "preset.xml is empty or not XML: save the preset on the Blackbox again.";
-    QTest::newRow("no session") << "no <session> in preset.xml"
+    const auto K = [](tessel::ErrorKind kind) { return int(kind); };
+    using tessel::ErrorKind;
+    QTest::newRow("damaged, at a byte") << "unreadable preset.xml: Error parsing element attribute at byte 2999"
+                                        << K(ErrorKind::unreadable_preset) << qint64(2999)
+                                        << "preset.xml is damaged at byte 2999: " + saveAgain;
+    QTest::newRow("damaged, in other words") << "preset.xml: reworded" << K(ErrorKind::unreadable_preset) << qint64(17)
+                                             << "preset.xml is damaged at byte 17: " + saveAgain;
+    QTest::newRow("two roots") << "unreadable preset.xml: more than one root element" << K(ErrorKind::unreadable_preset)
+                               << qint64(-1) << "preset.xml is damaged: " + saveAgain;
+    QTest::newRow("empty") << "unreadable preset.xml: No document element found at byte 0" << K(ErrorKind::empty_preset)
+                           << qint64(-1) << "preset.xml is empty or not XML: save the preset on the Blackbox again.";
+    QTest::newRow("no session") << "no <session> in preset.xml" << K(ErrorKind::no_session) << qint64(-1)
                                 << "preset.xml holds no session: " + saveAgain;
-    // Not the parser's words: a fault the app cannot explain better keeps the converter's text.
+    // A fault the app cannot explain better keeps the converter's text, even one that looks like another.
     QTest::newRow("out of memory") << "unreadable preset.xml: Could not allocate memory at byte 0"
+                                   << K(ErrorKind::other) << qint64(-1)
                                    << "unreadable preset.xml: Could not allocate memory at byte 0";
-    QTest::newRow("byte not a number") << "unreadable preset.xml: Error parsing comment at byte x"
-                                       << "unreadable preset.xml: Error parsing comment at byte x";
-    QTest::newRow("another file") << "preset.xml not found"
-                                  << "preset.xml not found";
-    QTest::newRow("the app's own") << ConversionRunner::kStopped << ConversionRunner::kStopped;
+    QTest::newRow("text alone") << "unreadable preset.xml: Error parsing comment at byte 3" << K(ErrorKind::other)
+                                << qint64(-1) << "unreadable preset.xml: Error parsing comment at byte 3";
+    QTest::newRow("another file") << "preset.xml: No such file or directory (os error 2)" << K(ErrorKind::missing)
+                                  << qint64(-1) << "preset.xml: No such file or directory (os error 2)";
+    QTest::newRow("the app's own") << ConversionRunner::kStopped << K(ErrorKind::other) << qint64(-1)
+                                   << ConversionRunner::kStopped;
   }
   void failuresNameTheFileAndWhatToDo() {
     QFETCH(QString, converter);
+    QFETCH(int, kind);
+    QFETCH(qint64, offset);
     QFETCH(QString, row);
     Row failed = rowWith(QStringLiteral("Kit"), Status::failed);
     failed.error = converter;
+    failed.errorKind = tessel::ErrorKind(kind);
+    if (offset >= 0) failed.errorOffset = std::uint64_t(offset);
     QCOMPARE(failed.helpText(), row);
     RunState run;
     PresetList list(run);

@@ -3,7 +3,6 @@
 // writes garbage, crashes, floods standard error or takes its time to stop.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,7 +26,8 @@ const QByteArray kConverting = R"({"name":"Kit","status":"converting"})";
 const QByteArray kDone =
     R"({"dropped":0,"missing":0,"missing_files":[],"name":"Kit","no_sound":[],"ok":true,"out":"/o/Kit.als","pads":16,"scenes":4,"tempo":"120"})";
 
-QJsonObject object(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+// Returns the event of a line the test knows to be one.
+tessel::RunEvent object(const QByteArray& json) { return parseEvent(json).value(); }
 
 // A list holding one ready row "Kit" and a runner over `converterPath`.
 struct Fixture {
@@ -224,6 +224,28 @@ class RunnerTest : public QObject {
     applyEvent(list, run, object(line));
     QCOMPARE(list.rows()[0].noteLines(), lines);
     QCOMPARE(list.rows()[0].pads, 16);
+  }
+
+  // The converter's failure line, written by its own writer, gives the row its words by kind.
+  void failureLinesGiveTheRowWordsByKind() {
+    RunState run;
+    PresetList list(run);
+    Row row;
+    row.id = QStringLiteral("Kit");
+    list.storeRow(row);
+    const tessel::Error damaged(tessel::ErrorKind::unreadable_preset,
+                                "unreadable preset.xml: Start-end tags mismatch at byte 9", 9);
+    const std::string line = tessel::event_line(tessel::failure_event(0, "Kit", damaged));
+    applyEvent(list, run, object(QByteArray::fromStdString(line).chopped(1)), {QStringLiteral("Kit")});
+    QCOMPARE(list.rows()[0].status, Status::failed);
+    QCOMPARE(list.rows()[0].error.value_or(QString()),
+             QStringLiteral("unreadable preset.xml: Start-end tags mismatch at byte 9"));
+    QCOMPARE(list.rows()[0].helpText(),
+             QStringLiteral("preset.xml is damaged at byte 9: open it on the Blackbox and save it again."));
+    // A result afterwards leaves no trace of the failure.
+    applyEvent(list, run, object(kDone));
+    QCOMPARE(list.rows()[0].errorKind, tessel::ErrorKind::other);
+    QCOMPARE(list.rows()[0].helpText(), QString());
   }
 
   void namelessEventsSetTheNotice() {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/app_protocol.h"
 #include "driver/convert.h"
-#include "driver/events.h"
 #include "driver/written_files.h"
 #include "files/file_status.h"
 #include "files/folder.h"
@@ -166,12 +166,13 @@ TEST(UnchangedSet, OnlyAPresetWhoseSourcesAndProjectAreAsRecordedIsLeftAsItIs) {
     EXPECT_EQ(again->unchanged, c.outcome == Outcome::unchanged);
     if (c.outcome == Outcome::unchanged) {
       EXPECT_EQ(snapshot(card.project), before) << "not a byte written, not even the record";
-      std::string line = result_line(0, "Kit", *again);
+      std::string line = event_line(result_event(0, "Kit", *again));
       EXPECT_TRUE(line.ends_with(R"(,"unchanged":true})"
                                  "\n"))
           << line;
       line.erase(line.size() - std::string_view(R"(,"unchanged":true})").size() - 1);
-      EXPECT_EQ(line + "}\n", result_line(0, "Kit", *first)) << "the summary of the conversion that wrote the set";
+      EXPECT_EQ(line + "}\n", event_line(result_event(0, "Kit", *first)))
+          << "the summary of the conversion that wrote the set";
       continue;
     }
     EXPECT_NE(snapshot(card.project), changed) << "converted";

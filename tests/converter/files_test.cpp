@@ -162,7 +162,9 @@ TEST(FileLayer, ErrorsNameTheFileThatFailed) {
     std::string error;
     std::string expected;
   };
-  const auto error_of = [](const auto& result) { return result ? std::string("no error") : result.error(); };
+  const auto error_of = [](const auto& result) {
+    return result ? std::string("no error") : std::string(result.error());
+  };
   const Case cases[] = {
       {"opening a missing file", error_of(ReadFile::open(dir / "missing.wav")),
        testing::not_found_error(dir / "missing.wav")},

@@ -144,28 +144,38 @@ TEST(ParsePreset, IgnoresTrailingZeroBytes) {
 
 TEST(ParsePreset, AcceptsPresetWithoutPads) { EXPECT_TRUE(parse_ok(preset_xml("")).pads.empty()); }
 
+// Each fault is of the kind its words in the app are chosen by; text that is not XML at all reads
+// as holding no element, and a damaged file says at which byte the parser stopped.
 TEST(ParsePreset, ReportsMalformedInput) {
   struct Case {
     std::string content;
     std::string error_prefix;
+    ErrorKind kind;
+    std::optional<std::uint64_t> offset;
   };
   const Case cases[] = {
-      {"", "unreadable preset.xml: "},
-      {std::string(100, '\0'), "unreadable preset.xml: "},
-      {"   \n", "unreadable preset.xml: "},
-      {"<document><session><cell", "unreadable preset.xml: "},
-      {"<document><session></document>", "unreadable preset.xml: "},
-      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "unreadable preset.xml: "},
-      {"<a></a><b/>", "unreadable preset.xml: "},
-      {"<document><other/></document>", "no <session> in preset.xml"},
-      {"<document/>", "no <session> in preset.xml"},
-      {"<session><cell/></session>", "no <session> in preset.xml"},
+      {"", "unreadable preset.xml: ", ErrorKind::empty_preset, std::nullopt},
+      {std::string(100, '\0'), "unreadable preset.xml: ", ErrorKind::empty_preset, std::nullopt},
+      {"   \n", "unreadable preset.xml: ", ErrorKind::empty_preset, std::nullopt},
+      {"<document><session><cell", "unreadable preset.xml: ", ErrorKind::unreadable_preset, 23},
+      {"<document><session></document>", "unreadable preset.xml: ", ErrorKind::unreadable_preset, 21},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "unreadable preset.xml: ", ErrorKind::empty_preset,
+       std::nullopt},
+      {"<a></a><b/>", "unreadable preset.xml: more than one root element", ErrorKind::unreadable_preset, std::nullopt},
+      {"<document><other/></document>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
+      {"<document/>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
+      {"<session><cell/></session>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.content));
     const Result<Preset> preset = parse_preset(c.content);
     ASSERT_FALSE(preset.has_value());
     EXPECT_TRUE(preset.error().starts_with(c.error_prefix)) << preset.error();
+    EXPECT_EQ(preset.error().kind(), c.kind) << preset.error();
+    EXPECT_EQ(preset.error().offset(), c.offset) << preset.error();
+    if (c.offset) {
+      EXPECT_TRUE(preset.error().ends_with(" at byte " + std::to_string(*c.offset))) << preset.error();
+    }
   }
 }
 

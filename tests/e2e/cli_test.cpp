@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/app_protocol.h"
 #include "driver/cli.h"
-#include "driver/events.h"
+#include "driver/json_text.h"
 #include "driver/preset_argument.h"
 #include "files/path_text.h"
 #include "support/files.h"
@@ -301,7 +302,7 @@ TEST(Cli, AppModeReportsALocationThatDoesNotExist) {
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "Empty", "missing"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("{\"error\":\"missing: ")) << run.out;
-  EXPECT_TRUE(run.out.ends_with("\",\"index\":1,\"name\":\"missing\",\"ok\":false}\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\",\"index\":1,\"kind\":\"missing\",\"name\":\"missing\",\"ok\":false}\n")) << run.out;
 }
 
 TEST(Cli, AppModeReportsEveryPresetInOrder) {
@@ -348,7 +349,9 @@ TEST(Cli, AppModeReportsEveryPresetInOrder) {
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 8u) << run.out;
-  EXPECT_TRUE(lines[3].ends_with("\",\"index\":0,\"name\":\"" + second_json + "\",\"ok\":false}")) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with("\",\"index\":0,\"kind\":\"unreadable_preset\",\"name\":\"" + second_json +
+                                 "\",\"offset\":9,\"ok\":false}"))
+      << lines[3];
   // "Nothing", the location at 1, holds no preset.
   EXPECT_EQ(lines[4], "{\"index\":2,\"name\":\"Solo\",\"status\":\"converting\"}");
   EXPECT_EQ(lines[5] + "\n", result(2, "\"Solo\"", "My-Set Project", "My-Set.als", "120.5"));
@@ -389,8 +392,10 @@ TEST(Cli, AppModeNeverReplacesAProjectAnEarlierPresetOfTheRunWrote) {
   const testing::ProcessRun run = run_tesselconv(dir.path(), {"--app", "out", "A/Kit", "B/Kit", "C/Other::Kit"});
   EXPECT_EQ(run.status, 0);
   const std::string refused = "{\"error\":\"another preset of this run is saved as Kit Project\",\"index\":";
-  EXPECT_NE(run.out.find(refused + "1,\"name\":\"Kit\",\"ok\":false}\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(refused + "2,\"name\":\"Other\",\"ok\":false}\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(refused + "1,\"kind\":\"other\",\"name\":\"Kit\",\"ok\":false}\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(refused + "2,\"kind\":\"other\",\"name\":\"Other\",\"ok\":false}\n"), std::string::npos)
+      << run.out;
   EXPECT_EQ(std::ranges::count(run.out, '\n'), 6) << run.out;
   EXPECT_TRUE(fs::exists(dir / "out/Kit Project/Snare.wav")) << "the first preset's project stays";
 }

@@ -729,6 +729,7 @@ TEST(Safety, AnUnreadableFolderIsReportedWithTheSystemsReason) {
   const ProcessRun app = run_as_nobody({"--app", (dir / "out").string(), (dir / "Card").string()});
   EXPECT_EQ(app.status, 0);
   EXPECT_TRUE(app.out.starts_with("{\"error\":\"" + folder + ": Permission denied (os error 13)\"")) << app.out;
+  EXPECT_NE(app.out.find(",\"kind\":\"permission\","), std::string::npos) << app.out;
   const ProcessRun single = run_as_nobody({(dir / "Card/Presets/Kit").string(), (dir / "out").string()});
   EXPECT_EQ(single.status, 1);
   EXPECT_NE(single.err.find("Permission denied (os error 13)"), std::string::npos) << single.err;
