@@ -18,6 +18,12 @@ void Notices::noPresetFound() {
   run_.setNotice(QString::fromUtf8(kNothingFound.data(), qsizetype(kNothingFound.size())));
 }
 
+void Notices::alreadyListed(qsizetype count, const QString& title) {
+  const QString what =
+      count == 1 ? quoted(title) + QStringLiteral(" is") : QStringLiteral("These %1 presets are").arg(count);
+  run_.setNotice(QStringLiteral("%1 in the list already: nothing added.").arg(what));
+}
+
 void Notices::removed(const ListUndo::Taken& taken) {
   const qsizetype count = taken.size();
   const QString what = count == 1 ? quoted(taken.first().second.title()) : QStringLiteral("%1 presets").arg(count);

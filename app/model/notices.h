@@ -26,6 +26,8 @@ class Notices {
   void addWhileRunning();
   // Presets were brought in, none of them found.
   void noPresetFound();
+  // The `count` presets brought in are all in the list already; `title` names the one when one.
+  void alreadyListed(qsizetype count, const QString& title);
   // The rows `taken` were removed from the list, and can be put back.
   void removed(const ListUndo::Taken& taken);
   // The row titled `title` is not renamed: another row is saved as `projectName`.

@@ -86,6 +86,9 @@ void PresetList::add(const QStringList& presetFolders) {
     row.path = folder;
     added.append(row);
   }
+  if (added.isEmpty() && !presetFolders.isEmpty())
+    return Notices(run_).alreadyListed(presetFolders.size(),
+                                       QFileInfo(QDir::cleanPath(presetFolders.first())).fileName());
   append(added);
   resolveClashes();
 }

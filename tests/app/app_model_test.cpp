@@ -171,9 +171,13 @@ class ModelTest : public QObject {
     QCOMPARE(inserted.size(), 1);
 
     addPresets(list, {empty});
-    addPresets(list, {namesake, other, kit + QStringLiteral("/")});  // already listed: no change, the notice goes away
+    addPresets(list, {namesake, other, kit + QStringLiteral("/")});  // already listed: no change, and it says so
     QCOMPARE(list.rows().size(), 3);
-    QCOMPARE(run.notice(), std::nullopt);
+    QCOMPARE(run.notice(),
+             std::optional<QString>(QStringLiteral("These 3 presets are in the list already: nothing added.")));
+    addPresets(list, {kit});
+    QCOMPARE(run.notice(),
+             std::optional<QString>(QStringLiteral("\u201cKit\u201d is in the list already: nothing added.")));
   }
 
   void addMatchesCanonicallyEquivalentNames() {
