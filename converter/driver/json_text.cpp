@@ -175,6 +175,18 @@ class JsonReader {
   std::string_view rest_;
 };
 
+// Returns the number `value` holds when it is a whole one that fits `Number`; nothing for a
+// missing value, another type, a fraction or one out of range.
+template <typename Number>
+std::optional<Number> whole_number(const JsonValue* value) {
+  if (value == nullptr || value->type != JsonValue::Type::number) return std::nullopt;
+  const std::string& text = value->text;
+  Number number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
 }  // namespace
 
 std::string json_string(std::string_view text) {
@@ -283,23 +295,11 @@ std::optional<bool> JsonValue::flag_member(std::string_view key) const {
 }
 
 std::optional<std::uint64_t> JsonValue::count_member(std::string_view key) const {
-  const JsonValue* value = member(key);
-  if (value == nullptr || value->type != Type::number) return std::nullopt;
-  const std::string& text = value->text;
-  std::uint64_t count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return count;
+  return whole_number<std::uint64_t>(member(key));
 }
 
 std::optional<std::int64_t> JsonValue::integer_member(std::string_view key) const {
-  const JsonValue* value = member(key);
-  if (value == nullptr || value->type != Type::number) return std::nullopt;
-  const std::string& text = value->text;
-  std::int64_t integer = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), integer);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return integer;
+  return whole_number<std::int64_t>(member(key));
 }
 
 std::optional<JsonValue> read_json(std::string_view text) { return JsonReader(text).whole(); }
