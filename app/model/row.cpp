@@ -30,7 +30,9 @@ QString Row::projectName() const {
 QString Row::projectFolderElsewhere() const {
   if (!out) return {};
   const QString folder = QFileInfo(QFileInfo(*out).path()).fileName();
-  return folder == QString::fromStdString(project_folder_name(projectName().toStdString())) ? QString() : folder;
+  // Compared with the name as the row shows it: a name no folder can have was made safe, and
+  // the row says so.
+  return folder == QString::fromStdString(project_folder_name(title().toStdString())) ? QString() : folder;
 }
 
 int Row::statusRank() const { return tessel::app::statusRank(status); }

@@ -59,8 +59,9 @@ struct Row {
   QString projectName() const;
   // Returns the name of the project folder the converter will write: savedAs when it has one.
   QString effectiveProjectName() const;
-  // Returns the project folder the row's set went to when its name is not the one the row's own
-  // name gives (another project had it: "Twin Kit 2 Project"); empty otherwise or before a set.
+  // Returns the project folder the row's set went to when its name is not the one the row's shown
+  // name gives (another project had it: "Twin Kit 2 Project"; the name was made safe for a
+  // folder: "Night-Day Project"); empty otherwise or before a set.
   QString projectFolderElsewhere() const;
   // Returns the sort rank of the row's status.
   int statusRank() const;

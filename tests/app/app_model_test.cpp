@@ -567,7 +567,8 @@ class ModelTest : public QObject {
   }
 
   // A converted row whose set went to another project folder than its own name gives (the next
-  // free name, or Keep Both's) says where; the details and screen readers read the same cell.
+  // free name, Keep Both's, or the name made safe for a folder) says where; the details and screen readers read the
+  // same cell.
   void aRowSaysWhereItsSetWentWhenElsewhere_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("out");
@@ -581,6 +582,9 @@ class ModelTest : public QObject {
     QTest::newRow("renamed, in its new name's project") << "Night"
                                                         << "/M/Night Project/Night.als"
                                                         << "Night";
+    QTest::newRow("renamed to a name no folder can have") << "Night/Day"
+                                                          << "/M/Night-Day Project/Night-Day.als"
+                                                          << "Night/Day \u2192 saved in \u201cNight-Day Project\u201d";
     QTest::newRow("before a set") << ""
                                   << ""
                                   << "Twin Kit";
