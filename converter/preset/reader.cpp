@@ -141,23 +141,41 @@ struct PresetBuilder {
   }
 };
 
-// Returns the error of a preset.xml the XML parser refused: of kind empty_preset when it found no
-// element at all, unreadable_preset with the byte where it stopped when the text is not XML, and
-// other when the parser itself failed (memory).
-Error unparsed_preset_error(const pugi::xml_parse_result& parsed) {
+// Returns true when `content` holds nothing but blanks (after a byte order mark, if any).
+bool is_blank(std::string_view content) {
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  return content.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Returns the error of `content`, a preset.xml the XML parser refused: of kind empty_preset when
+// it holds nothing but blanks, unreadable_preset with the byte where the parser stopped when it
+// holds anything else that is not XML (text, a picture, a cut-off file), and other when the
+// parser itself failed (memory).
+Error unparsed_preset_error(std::string_view content, const pugi::xml_parse_result& parsed) {
   const std::string text =
       "unreadable preset.xml: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
   switch (parsed.status) {
-    case pugi::status_no_document_element:
-      return Error(ErrorKind::empty_preset, text);
     case pugi::status_out_of_memory:
     case pugi::status_internal_error:
     case pugi::status_io_error:
     case pugi::status_file_not_found:
       return Error(text);
     default:
+      if (is_blank(content)) return Error(ErrorKind::empty_preset, text);
       return Error(ErrorKind::unreadable_preset, text, std::uint64_t(parsed.offset));
   }
+}
+
+// Returns the error of a document with several top-level elements, which XML does not allow,
+// with the byte where the second begins.
+Error several_roots_error(const pugi::xml_document& document) {
+  const std::string text = "unreadable preset.xml: more than one root element";
+  int roots = 0;
+  for (pugi::xml_node node : document.children())
+    if (node.type() == pugi::node_element && ++roots == 2 && node.offset_debug() >= 0)
+      return Error(ErrorKind::unreadable_preset, text + " at byte " + std::to_string(node.offset_debug()),
+                   std::uint64_t(node.offset_debug()));
+  return Error(ErrorKind::unreadable_preset, text);
 }
 
 }  // namespace
@@ -167,10 +185,10 @@ Result<Preset> parse_preset(std::string_view content) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_auto);
-  if (!parsed) return fail(unparsed_preset_error(parsed));
+  if (!parsed) return fail(unparsed_preset_error(content, parsed));
   // pugixml accepts several top-level elements; XML does not.
   if (std::ranges::count(document.children(), pugi::node_element, &pugi::xml_node::type) > 1)
-    return fail(ErrorKind::unreadable_preset, "unreadable preset.xml: more than one root element");
+    return fail(several_roots_error(document));
   const pugi::xml_node session = first_child_element(document.document_element(), "session");
   if (!session) return fail(ErrorKind::no_session, "no <session> in preset.xml");
   PresetBuilder builder;

@@ -144,8 +144,8 @@ TEST(ParsePreset, IgnoresTrailingZeroBytes) {
 
 TEST(ParsePreset, AcceptsPresetWithoutPads) { EXPECT_TRUE(parse_ok(preset_xml("")).pads.empty()); }
 
-// Each fault is of the kind its words in the app are chosen by; text that is not XML at all reads
-// as holding no element, and a damaged file says at which byte the parser stopped.
+// Each fault is of the kind its words in the app are chosen by: only a blank file is empty, and
+// anything else that is not XML (text, a picture) is damaged at the byte where the parser stopped.
 TEST(ParsePreset, ReportsMalformedInput) {
   struct Case {
     std::string content;
@@ -159,9 +159,10 @@ TEST(ParsePreset, ReportsMalformedInput) {
       {"   \n", "unreadable preset.xml: ", ErrorKind::empty_preset, std::nullopt},
       {"<document><session><cell", "unreadable preset.xml: ", ErrorKind::unreadable_preset, 23},
       {"<document><session></document>", "unreadable preset.xml: ", ErrorKind::unreadable_preset, 21},
-      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "unreadable preset.xml: ", ErrorKind::empty_preset,
-       std::nullopt},
-      {"<a></a><b/>", "unreadable preset.xml: more than one root element", ErrorKind::unreadable_preset, std::nullopt},
+      {"\xEF\xBB\xBF \r\n\t", "unreadable preset.xml: ", ErrorKind::empty_preset, std::nullopt},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "unreadable preset.xml: ", ErrorKind::unreadable_preset, 16},
+      {"hello, not xml", "unreadable preset.xml: ", ErrorKind::unreadable_preset, 14},
+      {"<a></a><b/>", "unreadable preset.xml: more than one root element", ErrorKind::unreadable_preset, 8},
       {"<document><other/></document>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
       {"<document/>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
       {"<session><cell/></session>", "no <session> in preset.xml", ErrorKind::no_session, std::nullopt},
