@@ -22,7 +22,6 @@ Error file_error(const std::filesystem::path& path, int error) {
 bool device_gone(int error) { return error == EIO || error == ENOTCONN || error == ENODEV || error == ENXIO; }
 
 ErrorKind file_error_kind(int error) {
-  if (device_gone(error)) return ErrorKind::card_removed;
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -40,8 +39,8 @@ ErrorKind file_error_kind(int error) {
 }
 
 Error read_error(const std::filesystem::path& path, int error) {
-  return file_error(path, system_error_text(error) + (device_gone(error) ? std::string(kCardRemoved) : ""),
-                    file_error_kind(error));
+  if (!device_gone(error)) return file_error(path, error);
+  return file_error(path, system_error_text(error) + std::string(kCardRemoved), ErrorKind::card_removed);
 }
 #endif
 

@@ -28,8 +28,9 @@ Error file_error(const std::filesystem::path& path, int error);
 // its device (a card pulled out, a file system whose process ended).
 bool device_gone(int error);
 
-// Returns file_error for a file that could not be read, with kCardRemoved after it when
-// device_gone(error).
+// Returns file_error for a file that could not be read; when device_gone(error), of kind
+// card_removed with kCardRemoved after its text (an I/O error elsewhere, writing into the
+// project, is of kind other: the card is not what failed).
 Error read_error(const std::filesystem::path& path, int error);
 
 // Returns "PATH: what", the path shown as lossy UTF-8, of kind `kind`.

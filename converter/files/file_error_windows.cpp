@@ -34,7 +34,6 @@ bool device_gone(int error) {
 }
 
 ErrorKind file_error_kind(int error) {
-  if (device_gone(error)) return ErrorKind::card_removed;
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -53,9 +52,8 @@ ErrorKind file_error_kind(int error) {
 }
 
 Error read_error(const std::filesystem::path& path, int error) {
-  Error text = file_error(path, error);
-  if (device_gone(error)) text += kCardRemoved;
-  return text;
+  if (!device_gone(error)) return file_error(path, error);
+  return Error(ErrorKind::card_removed, file_error(path, error) + std::string(kCardRemoved));
 }
 
 }  // namespace tessel

@@ -182,6 +182,30 @@ TEST(FileLayer, ErrorsNameTheFileThatFailed) {
   for (const Case& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
 }
 
+// A failure's kind follows the system's code; only a read whose device went away blames the card,
+// an I/O error writing into the project does not.
+TEST(FileLayer, FailuresAreOfTheKindTheSystemCodeSays) {
+  struct Case {
+    const char* what;
+    int posix;
+    unsigned long windows;
+    ErrorKind written, read;
+  };
+  const Case cases[] = {
+      {"not there", ENOENT, 2, ErrorKind::missing, ErrorKind::missing},
+      {"refused", EACCES, 5, ErrorKind::permission, ErrorKind::permission},
+      {"full", ENOSPC, 112, ErrorKind::disk_full, ErrorKind::disk_full},
+      {"the device went away", EIO, 1167, ErrorKind::other, ErrorKind::card_removed},
+  };
+  for (const Case& c : cases) {
+    const int code = testing::kWindows ? int(c.windows) : c.posix;
+    EXPECT_EQ(file_error(fs::path("f"), code).kind(), c.written) << c.what;
+    const Error read = read_error(fs::path("f"), code);
+    EXPECT_EQ(read.kind(), c.read) << c.what;
+    EXPECT_EQ(read.ends_with(kCardRemoved), c.read == ErrorKind::card_removed) << c.what;
+  }
+}
+
 TEST(FileLayer, RealPathsAreAbsoluteWithoutDotsOrLinks) {
   testing::TempDir dir;
   fs::create_directories(dir / "a/b");
